@@ -1,0 +1,229 @@
+// The emulated game host: stands in for the script hook and the game off Windows.
+//
+// It runs one registered script on a context of its own, resumed once per emulated frame
+// (1/60 s), answers the plug-in's native calls by hash from a small world model, reads the
+// keyboard from a source that tests drive, and records everything the plug-in draws, posts
+// and moves, plus a log of every native call with its argument slots.
+//
+// It is strict where the real game would be silent: an unknown hash, a wrong number of
+// argument slots, a push or call with no call begun, or a wait outside the script is a host
+// fault. A fault stops the script and makes the next runFrame throw, so a test fails.
+//
+// What it models: one player (id, character), peds, mounts and vehicles with positions,
+// who rides which mount and who sits in which vehicle, the player's last vehicle and each
+// ped's last mount; moving an entity moves whoever rides or sits in it; a top-down camera
+// that follows the player; one prompt; the on-screen keyboard; screen text and markers as
+// records. What it does not: physics, collisions, ground height, rendering, more than one
+// script, real time.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+struct HINSTANCE__;
+
+namespace emu {
+
+using Handle = std::uint32_t;
+
+struct Vec3 {
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 0.0f;
+};
+
+enum class EntityKind { ped, mount, vehicle };
+
+struct Entity {
+    Handle handle = 0;
+    EntityKind kind = EntityKind::ped;
+    Vec3 position;
+    Handle ridingMount = 0; // the mount this ped rides, 0 when none
+    Handle inVehicle = 0;   // the vehicle this ped or mount sits in, 0 when none
+    Handle lastMount = 0;   // the last mount this ped rode
+};
+
+struct NativeCallRecord {
+    std::uint64_t frame = 0;
+    std::uint64_t hash = 0;
+    std::vector<std::uint64_t> args;
+    std::array<std::uint64_t, 3> result{};
+};
+
+struct DrawnText {
+    std::string text;
+    float x = 0.0f;
+    float y = 0.0f;
+    bool centred = false;
+    bool styled = false; // colour, scale and centring were all set before this draw
+    std::array<std::int32_t, 4> colour{};
+    float scaleX = 0.0f;
+    float scaleY = 0.0f;
+};
+
+struct DrawnMarker {
+    std::array<std::uint64_t, 24> slots{};
+    Vec3 position;
+    std::int32_t alpha = 0;
+};
+
+struct ObjectiveMessage {
+    std::uint64_t frame = 0;
+    std::string text;
+};
+
+struct KeyQuery {
+    std::uint64_t frame = 0;
+    bool async = false; // GetAsyncKeyState rather than GetKeyState
+    int virtualKey = 0;
+};
+
+struct PromptState {
+    Handle handle = 0; // 0 until registered
+    bool registered = false;
+    bool enabled = false;
+    bool visible = false;
+    bool standardMode = false;
+    std::uint32_t controlHash = 0;
+    std::string label;
+    bool completionPending = false;
+    int completionsReported = 0;
+};
+
+struct KeyboardAnswer {
+    bool cancelled = false;
+    std::string text;
+    int framesOpen = 0; // frames the keyboard stays open before this answer closes it
+};
+
+struct OnScreenKeyboard {
+    bool open = false;
+    bool answered = false; // an answer is bound to the open keyboard
+    KeyboardAnswer answer;
+    std::uint64_t closesAtFrame = 0;
+    std::int32_t maxLength = 0;
+    std::vector<std::uint64_t> openArgs;
+    bool hasResult = false; // closed; resultText is valid unless cancelled
+    bool resultCancelled = false;
+    std::string resultText;
+    int opened = 0;
+    std::vector<KeyboardAnswer> queue;
+};
+
+// A simple camera over the world: the screen shows `width` by `height` world units
+// around the centre, north up. Points outside give no screen point.
+struct Camera {
+    bool followPlayer = true;
+    Vec3 centre;
+    float width = 40.0f;
+    float height = 22.5f;
+};
+
+struct Host {
+    // Clock: frames of 1/60 s.
+    std::uint64_t frame = 0;
+    std::uint64_t clockMicros = 0;
+
+    // World
+    std::uint32_t playerId = 7;
+    Handle playerPed = 0;
+    Handle lastVehicle = 0;
+    std::vector<Entity> entities;
+    Handle nextHandle = 100;
+    Camera camera;
+
+    // Keyboard source
+    std::array<bool, 256> keyDown{};
+    std::array<bool, 256> pressedSinceAsync{};
+    std::vector<std::pair<std::uint64_t, int>> scheduledReleases; // frame, key
+
+    // Game UI
+    PromptState prompt;
+    OnScreenKeyboard keyboard;
+
+    // What the plug-in produced
+    bool recordCalls = true;  // call log and key queries; benchmarks switch it off
+    bool recordOutput = true; // texts, markers and messages
+    std::vector<NativeCallRecord> calls;
+    std::vector<KeyQuery> keyQueries;
+    std::vector<DrawnText> texts;     // this frame's
+    std::vector<DrawnMarker> markers; // this frame's
+    std::vector<ObjectiveMessage> objectives;
+    std::uint64_t teleports = 0; // set-coords calls on a known entity
+
+    // Script
+    HINSTANCE__* registeredModule = nullptr;
+    void (*registeredEntry)() = nullptr;
+    int registrations = 0;
+    int unregistrations = 0;
+    std::string fault; // first host fault, empty while none
+};
+
+// The process-wide emulated host.
+Host& host();
+
+// --- Set-up -----------------------------------------------------------------------------
+// Stops any script and starts over: frame 0, a player character at the origin, nothing
+// else in the world, no keys down, nothing recorded.
+void resetHost();
+// The module handle the emulated loader gives the plug-in.
+HINSTANCE__* pluginModule();
+// Runs `body` as the registered script, in place of a plug-in's entry (for tests of code
+// that waits).
+void startScript(std::function<void()> body);
+bool isScriptRunning();
+bool isScriptFinished();
+
+// --- World ------------------------------------------------------------------------------
+Handle addPed(Vec3 position);
+Handle addMount(Vec3 position);
+Handle addVehicle(Vec3 position);
+Entity* findEntity(Handle handle);
+Vec3 positionOf(Handle handle);
+// Moves the entity and whoever rides or sits in it; a rider moved alone gets off.
+void placeEntity(Handle handle, Vec3 position);
+void mountOn(Handle ped, Handle mount);
+void dismount(Handle ped);
+void boardVehicle(Handle pedOrMount, Handle vehicle);
+void leaveVehicle(Handle pedOrMount);
+
+// --- Input ------------------------------------------------------------------------------
+void pressKey(int virtualKey);
+void releaseKey(int virtualKey);
+// Presses now and releases once the next frame has run.
+void tapKey(int virtualKey);
+// Presses the prompt's control: completes the prompt if it is enabled and visible.
+void pressPromptControl();
+// Answers the next on-screen keyboard with a text, after it has stayed open some frames.
+void queueTypedText(const std::string& text, int framesOpen = 0);
+// Backs out of the next on-screen keyboard.
+void queueCancelledInput(int framesOpen = 0);
+
+// --- Frames -----------------------------------------------------------------------------
+// Runs one frame: the clock advances, this frame's records start empty, scheduled key
+// releases happen, and the script runs until it waits. Throws on a host fault.
+void runFrame();
+void runFrames(int count);
+// Runs frames until `done` holds (checked after each frame) or `limit` frames have run;
+// true when it held.
+bool runUntil(const std::function<bool()>& done, int limit);
+
+// --- Records ----------------------------------------------------------------------------
+// Calls of one native, in order.
+std::vector<NativeCallRecord> callsOf(std::uint64_t hash);
+// Objective texts in order.
+std::vector<std::string> objectiveTexts();
+void clearRecords();
+
+// --- Host faults ------------------------------------------------------------------------
+// Records the fault and stops the script; on the test's side throws std::logic_error.
+[[noreturn]] void hostFault(const std::string& message);
+
+// Slot helpers for tests that build expected slots by hand.
+std::uint64_t floatSlot(float value);
+float slotFloat(std::uint64_t slot);
+
+} // namespace emu

@@ -1,0 +1,409 @@
+// The emulated host's clock, script scheduling, world model and input sources.
+//
+// Index: host state / script / world / input / frames / records / faults
+
+#include "host_internal.h"
+#include "script_context.h"
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+
+namespace emu {
+
+// ==== host state ==========================================================================
+namespace {
+constexpr std::uint64_t frameMicros = 16667; // 1/60 s
+constexpr int keyControl = 0x11;
+constexpr int keyLeftControl = 0xA2;
+constexpr int keyRightControl = 0xA3;
+
+// Written by resetHost and the frame loop on the test's side, and by the natives on the
+// script's side; the two sides take strict turns.
+Host theHost;
+
+// The script: the context it runs on and when it wants to run next.
+struct ScriptSlot {
+    ScriptContext* context = nullptr;
+    std::function<void()> body; // a test's own script, in place of a registered entry
+    std::uint64_t wakeMicros = 0;
+    bool stopRequested = false;
+};
+ScriptSlot script;
+
+// Stand-in for the module handle Windows would give the plug-in.
+char moduleToken = 0;
+} // namespace
+
+Host& host() {
+    return theHost;
+}
+
+HINSTANCE__* pluginModule() {
+    return reinterpret_cast<HINSTANCE__*>(&moduleToken);
+}
+
+// ==== script ==============================================================================
+namespace {
+void runScriptBody(void*) {
+    if (script.stopRequested) {
+        return; // stopped before its first frame: it never runs
+    }
+    try {
+        if (script.body) {
+            script.body();
+        } else if (theHost.registeredEntry != nullptr) {
+            theHost.registeredEntry();
+        }
+    } catch (const ScriptAbort&) {
+    } catch (const std::exception& error) {
+        if (theHost.fault.empty()) {
+            theHost.fault = std::string("the script threw: ") + error.what();
+        }
+    }
+}
+
+void stopScript() {
+    if (script.context == nullptr) {
+        return;
+    }
+    script.stopRequested = true;
+    // Only a script that has started needs unwinding; one that never ran has no stack.
+    resumeScriptContext(script.context);
+    destroyScriptContext(script.context);
+    script.context = nullptr;
+    script.stopRequested = false;
+}
+
+void ensureScriptContext() {
+    bool hasScript = script.body || theHost.registeredEntry != nullptr;
+    if (script.context == nullptr && hasScript) {
+        script.context = createScriptContext(runScriptBody, nullptr);
+        script.wakeMicros = 0;
+    }
+}
+} // namespace
+
+void registerScript(HINSTANCE__* module, void (*entry)()) {
+    theHost.registeredModule = module;
+    theHost.registeredEntry = entry;
+    ++theHost.registrations;
+}
+
+void unregisterScript(HINSTANCE__* module) {
+    ++theHost.unregistrations;
+    if (module != theHost.registeredModule) {
+        return;
+    }
+    theHost.registeredModule = nullptr;
+    theHost.registeredEntry = nullptr;
+    if (!isOnScriptContext()) {
+        stopScript();
+    }
+}
+
+void waitInScript(std::uint32_t milliseconds) {
+    if (!isOnScriptContext()) {
+        hostFault("scriptWait called outside the script");
+    }
+    if (script.stopRequested) {
+        throw ScriptAbort{};
+    }
+    script.wakeMicros = milliseconds == 0
+                            ? theHost.clockMicros + 1
+                            : theHost.clockMicros + std::uint64_t{milliseconds} * 1000u;
+    yieldScriptContext();
+    if (script.stopRequested || !theHost.fault.empty()) {
+        throw ScriptAbort{};
+    }
+}
+
+void startScript(std::function<void()> body) {
+    stopScript();
+    script.body = std::move(body);
+    ensureScriptContext();
+}
+
+bool isScriptRunning() {
+    return script.context != nullptr && !isScriptContextFinished(script.context);
+}
+
+bool isScriptFinished() {
+    return script.context != nullptr && isScriptContextFinished(script.context);
+}
+
+void resetHost() {
+    stopScript();
+    script = ScriptSlot{};
+    resetNatives();
+    theHost = Host{};
+    theHost.playerPed = addPed(Vec3{});
+}
+
+// ==== world ===============================================================================
+namespace {
+Handle addEntity(EntityKind kind, Vec3 position) {
+    Entity entity;
+    entity.handle = theHost.nextHandle++;
+    entity.kind = kind;
+    entity.position = position;
+    theHost.entities.push_back(entity);
+    return entity.handle;
+}
+
+Entity& entityOrFault(Handle handle) {
+    Entity* entity = findEntity(handle);
+    if (entity == nullptr) {
+        hostFault("no entity with handle " + std::to_string(handle));
+    }
+    return *entity;
+}
+
+// Everything that rides or sits in `carrier`, and what rides those, moves with it.
+void moveCarried(Handle carrier, Vec3 position) {
+    for (Entity& other : theHost.entities) {
+        if (other.handle != carrier &&
+            (other.ridingMount == carrier || other.inVehicle == carrier)) {
+            other.position = position;
+            moveCarried(other.handle, position);
+        }
+    }
+}
+} // namespace
+
+Handle addPed(Vec3 position) {
+    return addEntity(EntityKind::ped, position);
+}
+Handle addMount(Vec3 position) {
+    return addEntity(EntityKind::mount, position);
+}
+Handle addVehicle(Vec3 position) {
+    return addEntity(EntityKind::vehicle, position);
+}
+
+Entity* findEntity(Handle handle) {
+    for (Entity& entity : theHost.entities) {
+        if (entity.handle == handle) {
+            return &entity;
+        }
+    }
+    return nullptr;
+}
+
+Vec3 positionOf(Handle handle) {
+    return entityOrFault(handle).position;
+}
+
+void placeEntity(Handle handle, Vec3 position) {
+    Entity& entity = entityOrFault(handle);
+    entity.ridingMount = 0;
+    entity.inVehicle = 0;
+    entity.position = position;
+    moveCarried(handle, position);
+}
+
+void mountOn(Handle ped, Handle mount) {
+    Entity& rider = entityOrFault(ped);
+    Entity& horse = entityOrFault(mount);
+    rider.inVehicle = 0;
+    rider.ridingMount = mount;
+    rider.lastMount = mount;
+    rider.position = horse.position;
+}
+
+void dismount(Handle ped) {
+    Entity& rider = entityOrFault(ped);
+    rider.ridingMount = 0;
+    rider.position.x += 1.0f;
+}
+
+void boardVehicle(Handle pedOrMount, Handle vehicle) {
+    Entity& passenger = entityOrFault(pedOrMount);
+    Entity& wagon = entityOrFault(vehicle);
+    passenger.inVehicle = vehicle;
+    passenger.position = wagon.position;
+    moveCarried(pedOrMount, wagon.position);
+    if (pedOrMount == theHost.playerPed) {
+        passenger.ridingMount = 0;
+        theHost.lastVehicle = vehicle;
+    }
+}
+
+void leaveVehicle(Handle pedOrMount) {
+    Entity& passenger = entityOrFault(pedOrMount);
+    passenger.inVehicle = 0;
+    passenger.position.x -= 1.5f;
+}
+
+// ==== input ===============================================================================
+namespace {
+std::size_t keyIndex(int virtualKey) {
+    return static_cast<std::size_t>(virtualKey) & 0xFFu;
+}
+
+bool isDown(int virtualKey) {
+    if (virtualKey == keyControl) {
+        return theHost.keyDown[keyLeftControl] || theHost.keyDown[keyRightControl];
+    }
+    return theHost.keyDown[keyIndex(virtualKey)];
+}
+
+void recordKeyQuery(bool async, int virtualKey) {
+    if (theHost.recordCalls) {
+        theHost.keyQueries.push_back(KeyQuery{theHost.frame, async, virtualKey});
+    }
+}
+} // namespace
+
+void pressKey(int virtualKey) {
+    if (!theHost.keyDown[keyIndex(virtualKey)]) {
+        theHost.pressedSinceAsync[keyIndex(virtualKey)] = true;
+    }
+    theHost.keyDown[keyIndex(virtualKey)] = true;
+}
+
+void releaseKey(int virtualKey) {
+    theHost.keyDown[keyIndex(virtualKey)] = false;
+}
+
+void tapKey(int virtualKey) {
+    pressKey(virtualKey);
+    theHost.scheduledReleases.emplace_back(theHost.frame + 1, virtualKey);
+}
+
+std::int16_t keyStateNow(int virtualKey) {
+    recordKeyQuery(false, virtualKey);
+    return isDown(virtualKey) ? static_cast<std::int16_t>(-128) : std::int16_t{0};
+}
+
+std::int16_t asyncKeyState(int virtualKey) {
+    recordKeyQuery(true, virtualKey);
+    int answer = isDown(virtualKey) ? 0x8000 : 0;
+    if (theHost.pressedSinceAsync[keyIndex(virtualKey)]) {
+        answer |= 1;
+        theHost.pressedSinceAsync[keyIndex(virtualKey)] = false;
+    }
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(answer));
+}
+
+void pressPromptControl() {
+    PromptState& prompt = theHost.prompt;
+    if (prompt.registered && prompt.enabled && prompt.visible) {
+        prompt.completionPending = true;
+    }
+}
+
+void queueTypedText(const std::string& text, int framesOpen) {
+    theHost.keyboard.queue.push_back(KeyboardAnswer{false, text, framesOpen});
+}
+
+void queueCancelledInput(int framesOpen) {
+    theHost.keyboard.queue.push_back(KeyboardAnswer{true, std::string(), framesOpen});
+}
+
+// ==== frames ==============================================================================
+void runFrame() {
+    if (!theHost.fault.empty()) {
+        throw std::logic_error("emulated host fault: " + theHost.fault);
+    }
+    ++theHost.frame;
+    theHost.clockMicros += frameMicros;
+    theHost.texts.clear();
+    theHost.markers.clear();
+
+    auto& releases = theHost.scheduledReleases;
+    for (auto it = releases.begin(); it != releases.end();) {
+        if (it->first < theHost.frame) {
+            releaseKey(it->second);
+            it = releases.erase(it);
+        } else {
+            ++it;
+        }
+    }
+
+    ensureScriptContext();
+    if (script.context != nullptr && !isScriptContextFinished(script.context) &&
+        theHost.clockMicros >= script.wakeMicros) {
+        resumeScriptContext(script.context);
+    }
+
+    // A completion is offered only while the prompt shows; walking away drops it.
+    PromptState& prompt = theHost.prompt;
+    if (!(prompt.enabled && prompt.visible)) {
+        prompt.completionPending = false;
+    }
+    if (!theHost.fault.empty()) {
+        throw std::logic_error("emulated host fault: " + theHost.fault);
+    }
+}
+
+void runFrames(int count) {
+    for (int i = 0; i < count; ++i) {
+        runFrame();
+    }
+}
+
+bool runUntil(const std::function<bool()>& done, int limit) {
+    for (int i = 0; i < limit; ++i) {
+        runFrame();
+        if (done()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// ==== records =============================================================================
+std::vector<NativeCallRecord> callsOf(std::uint64_t hash) {
+    std::vector<NativeCallRecord> matching;
+    for (const NativeCallRecord& call : theHost.calls) {
+        if (call.hash == hash) {
+            matching.push_back(call);
+        }
+    }
+    return matching;
+}
+
+std::vector<std::string> objectiveTexts() {
+    std::vector<std::string> texts;
+    for (const ObjectiveMessage& message : theHost.objectives) {
+        texts.push_back(message.text);
+    }
+    return texts;
+}
+
+void clearRecords() {
+    theHost.calls.clear();
+    theHost.keyQueries.clear();
+    theHost.texts.clear();
+    theHost.markers.clear();
+    theHost.objectives.clear();
+}
+
+// ==== faults ==============================================================================
+void hostFault(const std::string& message) {
+    if (theHost.fault.empty()) {
+        theHost.fault = message;
+    }
+    if (isOnScriptContext()) {
+        throw ScriptAbort{};
+    }
+    std::string text = "emulated host fault: " + message;
+    theHost.fault.clear(); // reported here, on the test's side, once
+    throw std::logic_error(text);
+}
+
+std::uint64_t floatSlot(float value) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+float slotFloat(std::uint64_t slot) {
+    auto bits = static_cast<std::uint32_t>(slot);
+    float value = 0.0f;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+} // namespace emu

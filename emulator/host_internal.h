@@ -1,0 +1,31 @@
+// Shared between the emulator's own files; not for tests or the plug-in.
+#pragma once
+
+#include "emulator.h"
+
+#include <cstdint>
+
+namespace emu {
+
+// Thrown on the script's context to unwind it when the host stops it or faults. Not a
+// std::exception, so the plug-in's own guards let it pass.
+struct ScriptAbort {};
+
+// The hook's side of the script: what scriptRegister, scriptWait and scriptUnregister do.
+void registerScript(HINSTANCE__* module, void (*entry)());
+void unregisterScript(HINSTANCE__* module);
+void waitInScript(std::uint32_t milliseconds);
+
+// Native dispatch.
+void beginNative(std::uint64_t hash);
+void pushNativeSlot(std::uint64_t slot);
+std::uint64_t* callNative();
+
+// Keyboard source.
+std::int16_t keyStateNow(int virtualKey);
+std::int16_t asyncKeyState(int virtualKey);
+
+// Forgets native-call state between tests.
+void resetNatives();
+
+} // namespace emu

@@ -1,0 +1,196 @@
+// Creation wizard: two capture loops, three text inputs, one portal file, one reload.
+
+#include "creation/wizard.h"
+
+#include "game/natives.h"
+#include "game/position.h"
+#include "game/screen.h"
+#include "game/text_input.h"
+#include "host/native_call.h"
+#include "input/keys.h"
+#include "portals/file_format.h"
+#include "portals/loader.h"
+
+#include <array>
+#include <cstdio>
+
+namespace {
+constexpr const char* instructionFirst = "Creating portal: press T to add your current location "
+                                         "as the first portal. Press CTRL + Y to cancel";
+constexpr const char* instructionSecond = "Creating portal: press T to add your current location "
+                                          "as the second portal. Press CTRL + Y to cancel";
+constexpr float instructionX = 0.5f;
+constexpr float instructionY = 0.9f;
+constexpr WaitMilliseconds messagePause = 2500;
+// Spots are stored this much below where the character stands.
+constexpr float heightDrop = 1.0f;
+constexpr std::string_view fileSuffix = ".ini";
+
+constexpr const char* messageCancelled = "Portal creation cancelled";
+constexpr const char* messageInvalid = "Invalid input. Portal creation cancelled";
+constexpr const char* messageFirstTitle = "Set a title for the starting portal";
+constexpr const char* messageFirstSaved = "Saved coords for the first portal";
+constexpr const char* messageSecondTitle = "Set a title for the destination portal";
+constexpr const char* messageSecondSaved = "Saved coords for the second portal";
+constexpr const char* messageFileName = "Set a file name for your portals";
+constexpr const char* messageSaved = "Portals saved to: ";
+constexpr const char* messageNotSaved = "Could not save portals to: ";
+
+// Device names Windows reserves in every folder, with or without an extension.
+constexpr std::array<std::string_view, 22> reservedNames = {
+    "CON",  "PRN",  "AUX",  "NUL",  "COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7",
+    "COM8", "COM9", "LPT1", "LPT2", "LPT3", "LPT4", "LPT5", "LPT6", "LPT7", "LPT8", "LPT9"};
+
+enum class Capture { recorded, cancelled };
+
+// One frame per pass until T records the spot or left CTRL+Y cancels.
+Capture awaitSpot(const char* instruction) {
+    for (;;) {
+        if (isKeyJustPressed(keyT)) {
+            return Capture::recorded;
+        }
+        drawScreenText(instruction, instructionX, instructionY, true);
+        if (isKeyHeld(keyLeftControl) && isKeyJustPressed(keyY)) {
+            showObjective(messageCancelled);
+            return Capture::cancelled;
+        }
+        scriptWait(0);
+    }
+}
+
+void showAndPause(const char* message) {
+    showObjective(message);
+    scriptWait(messagePause);
+}
+
+// The player's character, found through the player id as the wizard always has.
+EntityHandle lookUpCharacter() {
+    std::uint32_t player = readInt(invokeNative(native::playerId));
+    return readInt(invokeNative(native::playerPedOfId, player));
+}
+
+WorldPosition spotOf(EntityHandle character) {
+    WorldPosition spot = getEntityPosition(character);
+    spot.z -= heightDrop;
+    return spot;
+}
+
+bool equalsIgnoreCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        char x = a[i] >= 'a' && a[i] <= 'z' ? static_cast<char>(a[i] - 'a' + 'A') : a[i];
+        if (x != b[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// "CON", "con.backup" and "Nul " all name a device on Windows, whatever follows the dot.
+bool isReservedDeviceName(std::string_view name) {
+    std::string_view base = name.substr(0, name.find('.'));
+    while (!base.empty() && base.back() == ' ') {
+        base.remove_suffix(1);
+    }
+    for (std::string_view reserved : reservedNames) {
+        if (equalsIgnoreCase(base, reserved)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool fileExists(const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        return false;
+    }
+    std::fclose(file);
+    return true;
+}
+
+void savePortals(const std::string& fileName, const WorldPosition& first,
+                 const WorldPosition& second, const std::string& firstTitle,
+                 const std::string& secondTitle) {
+    const std::string pathText = portalPathText(fileName + std::string(fileSuffix));
+    const std::string path = platformPath(pathText);
+    const bool existed = fileExists(path);
+    const bool saved =
+        writePortalFile(path.c_str(), first, second, safePortalTitle(firstTitle).c_str(),
+                        safePortalTitle(secondTitle).c_str());
+    if (saved) {
+        showObjective((messageSaved + pathText).c_str());
+    } else {
+        // A half-written new file would load as a portal at the world origin.
+        if (!existed && fileExists(path)) {
+            std::remove(path.c_str());
+        }
+        showObjective((messageNotSaved + pathText).c_str());
+    }
+}
+} // namespace
+
+std::string safePortalFileName(std::string_view typed) {
+    std::string name(typed);
+    for (char& c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte >= 1 && byte <= 31) ||
+            std::string_view("\\/:*?\"<>|").find(c) != std::string_view::npos) {
+            c = '_';
+        }
+    }
+    if (isReservedDeviceName(name)) {
+        name.insert(0, 1, '_');
+    }
+    const std::size_t room = maxPathTextLength - portalsFolderText.size() - fileSuffix.size();
+    if (name.size() > room) {
+        name.resize(room);
+    }
+    return name;
+}
+
+std::string safePortalTitle(std::string_view typed) {
+    std::string title(typed);
+    for (char& c : title) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 1 && byte <= 31) {
+            c = ' ';
+        }
+    }
+    return title;
+}
+
+void createPortals() {
+    if (awaitSpot(instructionFirst) == Capture::cancelled) {
+        return;
+    }
+    showAndPause(messageFirstTitle);
+    const std::string firstTitle = readTextInput();
+    if (firstTitle.empty()) {
+        showObjective(messageInvalid);
+        return;
+    }
+    const EntityHandle character = lookUpCharacter();
+    const WorldPosition first = spotOf(character);
+    showAndPause(messageFirstSaved);
+
+    if (awaitSpot(instructionSecond) == Capture::cancelled) {
+        return;
+    }
+    showAndPause(messageSecondTitle);
+    const std::string secondTitle = readTextInput();
+    if (secondTitle.empty()) {
+        showObjective(messageInvalid);
+        return;
+    }
+    // The same character as the first spot's: no second lookup.
+    const WorldPosition second = spotOf(character);
+    showAndPause(messageSecondSaved);
+    showAndPause(messageFileName);
+
+    const std::string fileName = safePortalFileName(readTextInput());
+    savePortals(fileName, first, second, firstTitle, secondTitle);
+    loadPortals();
+}

@@ -1,0 +1,20 @@
+// The left CTRL+T wizard: the player marks two spots with T, types a title for each and a
+// file name, and the pair is written to a new portal file, after which every portal is
+// reloaded. Left CTRL+Y cancels while a spot is awaited. Runs to its end inside the tick
+// that started it, waiting frames and pauses itself.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Runs the whole wizard; returns on a cancel, an empty title, or after the save and reload.
+void createPortals();
+
+// The typed file name made safe to use as one file name inside the portals folder:
+// separators and bytes Windows refuses become '_', a reserved device name gets a leading
+// '_', and the name is cut so that the whole path text stays within 254 bytes.
+std::string safePortalFileName(std::string_view typed);
+
+// A typed title with its control bytes (CR, LF and the others below 32) made spaces, so that
+// it cannot add lines to the portal file.
+std::string safePortalTitle(std::string_view typed);

@@ -1,0 +1,46 @@
+// The game's natives the plug-in calls, one row a native: hash and what it does.
+// Argument orders and slot values stand with the functions that make each call.
+#pragma once
+
+#include <cstdint>
+
+namespace native {
+// Screen text and objective line
+constexpr std::uint64_t setTextColor = 0x50A41AD966910F03;       // r, g, b, a
+constexpr std::uint64_t setTextScale = 0xA1253A3C870B6843;       // x scale, y scale
+constexpr std::uint64_t setTextCentre = 0xBE5261939FBECB8C;      // centred?
+constexpr std::uint64_t createVarString = 0xFA925AC00EB830B9;    // 10, "LITERAL_STRING", text
+constexpr std::uint64_t displayText = 0xD79334A4BB99BAD1;        // string, x, y
+constexpr std::uint64_t setObjectiveText = 0xFA233F8FE190514C;   // string
+constexpr std::uint64_t showObjectiveText = 0xE9990552DEC71600;  // -
+constexpr std::uint64_t clearObjectiveText = 0xDFF0D417277B41F8; // -
+constexpr std::uint64_t drawMarker = 0x2A32FAA57B937173;         // 24 slots
+// On-screen keyboard
+constexpr std::uint64_t openKeyboard = 0x044131118D8DB3CD;   // 0, "" x6, max length
+constexpr std::uint64_t keyboardStatus = 0x37DF360F235A3893; // 0 while open
+constexpr std::uint64_t keyboardResult = 0xAFB4CF58A4A292B1; // text address or null
+// Player, entities, positions
+constexpr std::uint64_t playerId = 0x217E9DC48139933D;           // -> player id
+constexpr std::uint64_t playerPedOfId = 0x275F255ED201B937;      // player id -> ped
+constexpr std::uint64_t playerPed = 0x096275889B8E0EE0;          // -> ped
+constexpr std::uint64_t entityCoords = 0xA86D5F069399F44D;       // entity, 1, 1 -> vector
+constexpr std::uint64_t distanceBetween = 0x0BE7F4E3CDBAFB28;    // x1..z2, 1 -> float
+constexpr std::uint64_t isPedOnMount = 0x460BC76A0E10655E;       // ped
+constexpr std::uint64_t mountOfPed = 0xE7E11B8DCBED1058;         // ped -> mount
+constexpr std::uint64_t isPedInAnyVehicle = 0x997ABD671D25CA0B;  // ped, 0
+constexpr std::uint64_t vehiclePedIsUsing = 0x6094AD011A2EA87D;  // ped -> vehicle
+constexpr std::uint64_t playersLastVehicle = 0x2F96E7720B0B19EA; // -> vehicle
+constexpr std::uint64_t lastMountOfPed = 0x4C8B59171957BCF7;     // ped -> mount
+constexpr std::uint64_t setEntityCoords = 0x06843DA7060A026B;    // entity, x, y, z, 0, 0, 1, 0
+constexpr std::uint64_t worldToScreen = 0xCB50D7AFCC8B0EC6;      // x, y, z, &sx, &sy
+// Prompt
+constexpr std::uint64_t beginPrompt = 0x04F97DE45A519419;           // -> prompt
+constexpr std::uint64_t hashOfName = 0xFD340785ADF8CFB7;            // text -> hash
+constexpr std::uint64_t setPromptControl = 0xB5352B7494A08258;      // prompt, control hash
+constexpr std::uint64_t setPromptText = 0x5DD02A8318420DD7;         // prompt, string
+constexpr std::uint64_t setPromptStandardMode = 0xCC6656799977741B; // prompt, 1
+constexpr std::uint64_t endPrompt = 0xF7AA2696A22AD8B9;             // prompt
+constexpr std::uint64_t setPromptEnabled = 0x8A0FB4D03A630D21;      // prompt, on
+constexpr std::uint64_t setPromptVisible = 0x71215ACCFDE075EE;      // prompt, on
+constexpr std::uint64_t isPromptCompleted = 0xC92AC953F0A982AE;     // prompt, 0
+} // namespace native

@@ -1,0 +1,40 @@
+// Finding the player, reading where entities stand, measuring distances, moving entities
+// and placing world points on the screen. Each operation asks the game afresh; nothing is
+// cached. Handles are passed on as the game gives them, never tested for validity.
+#pragma once
+
+#include "host/world_position.h"
+
+#include <cstdint>
+
+using EntityHandle = std::uint32_t;
+
+struct ScreenPoint {
+    float x = 0.0f;
+    float y = 0.0f;
+};
+
+// Radius within which the player's last vehicle (and mount) counts as near.
+constexpr float companionRadius = 15.5f;
+
+EntityHandle getPlayerPed();
+WorldPosition getEntityPosition(EntityHandle entity);
+// 3-D distance, height included.
+float distanceBetween(float x1, float y1, float z1, float x2, float y2, float z2);
+// The player's character is at most `radius` from the point (a distance equal counts).
+bool isPlayerWithin(float x, float y, float z, float radius);
+// The player's last vehicle stands at most 15.5 from the player's character.
+bool isLastVehicleNear();
+// The player's last mount stands at most 15.5 from the player's character.
+bool isLastMountNear();
+bool isRidingMount(EntityHandle ped);
+EntityHandle getMountOf(EntityHandle ped);
+bool isInAnyVehicle(EntityHandle ped);
+EntityHandle getVehicleInUse(EntityHandle ped);
+EntityHandle getPlayersLastVehicle();
+EntityHandle getLastMount(EntityHandle ped);
+// Moves the entity, or the mount it rides, or the vehicle that (or its mount) sits in.
+void teleportEntity(EntityHandle entity, float x, float y, float z);
+void setEntityPosition(EntityHandle entity, float x, float y, float z);
+// The screen point the game gives for a world point; (0, 0) when the game leaves it unset.
+ScreenPoint projectToScreen(float x, float y, float z);

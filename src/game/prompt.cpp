@@ -1,0 +1,44 @@
+// Teleport prompt registration and per-frame switches as native sequences.
+
+#include "game/prompt.h"
+
+#include "game/natives.h"
+#include "game/screen.h"
+#include "host/native_call.h"
+
+TeleportPrompt teleportPrompt;
+
+namespace {
+constexpr const char* promptControl = "INPUT_ENTER";
+constexpr const char* promptLabel = "Teleport";
+constexpr bool standardModeOn = true;
+constexpr std::int32_t completedQueryFlag = 0;
+} // namespace
+
+void registerTeleportPrompt() {
+    teleportPrompt.handle = readInt(invokeNative(native::beginPrompt));
+    std::uint32_t control = hashOfName(promptControl);
+    invokeNative(native::setPromptControl, teleportPrompt.handle, control);
+    GameString label = makeLiteralString(promptLabel);
+    invokeNative(native::setPromptText, teleportPrompt.handle, label);
+    invokeNative(native::setPromptStandardMode, teleportPrompt.handle, standardModeOn);
+    invokeNative(native::endPrompt, teleportPrompt.handle);
+    setPromptEnabled(teleportPrompt.handle, false);
+    setPromptVisible(teleportPrompt.handle, false);
+}
+
+std::uint32_t hashOfName(const char* name) {
+    return readInt(invokeNative(native::hashOfName, name));
+}
+
+void setPromptEnabled(std::uint32_t prompt, bool on) {
+    invokeNative(native::setPromptEnabled, prompt, on);
+}
+
+void setPromptVisible(std::uint32_t prompt, bool on) {
+    invokeNative(native::setPromptVisible, prompt, on);
+}
+
+bool isPromptCompleted(std::uint32_t prompt) {
+    return readBool(invokeNative(native::isPromptCompleted, prompt, completedQueryFlag));
+}

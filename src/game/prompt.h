@@ -1,0 +1,23 @@
+// The one "Teleport" prompt on the game's Enter control. Registered once at start-up,
+// disabled and hidden; the tick switches it off every frame and on for each portal the
+// player stands at. Owns the process-wide TeleportPrompt.
+#pragma once
+
+#include <cstdint>
+
+struct TeleportPrompt {
+    std::uint32_t handle = 0;
+};
+
+// Process-wide. Zero until registerTeleportPrompt stores the game's handle; written
+// nowhere else, never released.
+extern TeleportPrompt teleportPrompt;
+
+// Registers the prompt (label, control, press mode) and leaves it disabled and hidden.
+void registerTeleportPrompt();
+// The game's 32-bit hash of a name, such as a control name.
+std::uint32_t hashOfName(const char* name);
+void setPromptEnabled(std::uint32_t prompt, bool on);
+void setPromptVisible(std::uint32_t prompt, bool on);
+// True once the player has completed the prompt by pressing its control.
+bool isPromptCompleted(std::uint32_t prompt);

@@ -1,0 +1,50 @@
+// Screen text, objective messages and portal markers as native sequences.
+
+#include "game/screen.h"
+
+#include "game/natives.h"
+
+namespace {
+// Text style, set before every draw: nothing carries over from one draw to the next.
+constexpr std::int32_t textOpaque = 255;
+constexpr float textScale = 0.342f;
+// The string-making native's kind argument for literal text.
+constexpr std::int32_t literalStringKind = 10;
+
+// Marker type hash and colour: a red cylinder-like ground marker.
+constexpr std::uint32_t markerType = 0x94FDAE17;
+constexpr std::int32_t markerRed = 176;
+constexpr std::int32_t markerGreen = 14;
+constexpr std::int32_t markerBlue = 27;
+// The marker's trailing flag slots, as the game expects them: 0, 0, 2, 0, 0, 0, 0.
+constexpr std::int32_t markerRotateFlag = 2;
+} // namespace
+
+GameString makeLiteralString(const char* text) {
+    NativeResult result =
+        invokeNative(native::createVarString, literalStringKind, "LITERAL_STRING", text);
+    return GameString{readText(result)};
+}
+
+void drawScreenText(const char* text, float x, float y, bool centre) {
+    invokeNative(native::setTextColor, textOpaque, textOpaque, textOpaque, textOpaque);
+    invokeNative(native::setTextScale, textScale, textScale);
+    invokeNative(native::setTextCentre, centre);
+    GameString string = makeLiteralString(text);
+    invokeNative(native::displayText, string, x, y);
+}
+
+void showObjective(const char* text) {
+    GameString string = makeLiteralString(text);
+    invokeNative(native::setObjectiveText, string);
+    invokeNative(native::showObjectiveText);
+    invokeNative(native::clearObjectiveText);
+}
+
+void drawPortalMarker(float x, float y, float z, std::int32_t alpha) {
+    invokeNative(native::drawMarker, markerType, x, y, z, 0.0f, 0.0f, 0.0f, // direction
+                 0.0f, 0.0f, 0.0f,                                          // rotation
+                 1.0f, 1.0f, 1.0f,                                          // scale
+                 markerRed, markerGreen, markerBlue, alpha,                 //
+                 0, 0, markerRotateFlag, 0, 0, 0, 0);
+}

@@ -1,0 +1,22 @@
+// The plug-in's visible output apart from moving entities: text drawn at a screen point
+// for one frame, a message on the objective line, and the red ground marker of a portal
+// end. Each is a fixed sequence of natives; nothing is kept between calls.
+#pragma once
+
+#include "host/native_call.h"
+
+// Makes a game text handle from literal text; use it at once as the next native's argument.
+GameString makeLiteralString(const char* text);
+
+// Draws `text` at the normalised screen point (x, y) for this frame, in opaque white.
+void drawScreenText(const char* text, float x, float y, bool centre);
+
+// Posts `text` once to the objective line.
+void showObjective(const char* text);
+
+// Draws a portal end's marker at (x, y, z); alpha 250 away from the portal, 75 at it.
+void drawPortalMarker(float x, float y, float z, std::int32_t alpha);
+
+// Marker alphas the tick uses.
+constexpr std::int32_t markerAlphaAway = 250;
+constexpr std::int32_t markerAlphaNear = 75;

@@ -1,0 +1,10 @@
+// One line of text from the game's on-screen keyboard. Blocks its caller frame by frame
+// (scriptWait 0) until the keyboard closes; there is no time-out.
+#pragma once
+
+// Longest text the keyboard accepts, in characters.
+constexpr int textInputMaxLength = 64;
+
+// The typed text (owned by the game: copy it at once), or a constant empty text after a
+// cancel, which also posts "Cancelled input.". Never null.
+const char* readTextInput();

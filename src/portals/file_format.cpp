@@ -1,0 +1,169 @@
+// Portal file reader and writer over the INI service.
+
+#include "portals/file_format.h"
+
+#include <array>
+#include <cfloat>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <system_error>
+
+#if defined(_WIN32)
+#define WIN32_LEAN_AND_MEAN
+#define NOMINMAX
+#include <windows.h>
+#else
+#include "platform/ini_service.h"
+#endif
+
+namespace {
+constexpr const char* section = "portal";
+constexpr std::array<const char*, 6> numberKeys = {"x", "y", "z", "x2", "y2", "z2"};
+constexpr const char* numberDefault = "0.000000";
+constexpr const char* titleDefault = " ";
+constexpr const char* firstTitleKey = "title";
+constexpr const char* secondTitleKey = "title2";
+// Every read passes one less than the buffer size, as the format always has.
+constexpr std::uint32_t readSize = static_cast<std::uint32_t>(titleBufferSize);
+
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+bool isHexDigit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// A number too large or too small for a double: strtod gives an infinity or zero.
+double outOfRangeValue(const char* begin, const char* end, bool hexadecimal) {
+    const char exponentMark = hexadecimal ? 'p' : 'e';
+    bool negativeExponent = false;
+    for (const char* p = begin; p < end; ++p) {
+        if ((*p | 0x20) == exponentMark) {
+            negativeExponent = p + 1 < end && p[1] == '-';
+            break;
+        }
+    }
+    return negativeExponent ? 0.0 : HUGE_VAL;
+}
+
+float readNumber(const char* path, const char* key) {
+    char text[iniBufferSize] = {};
+    GetPrivateProfileStringA(section, key, numberDefault, text, readSize, path);
+    return narrowToFloat(parseNumberText(text).value);
+}
+
+const char* readTitle(PortalList& list, const char* path, const char* key) {
+    char* title = allocateTitle(list);
+    GetPrivateProfileStringA(section, key, titleDefault, title, readSize, path);
+    return title;
+}
+} // namespace
+
+std::string portalPathText(std::string_view fileName) {
+    std::string text(portalsFolderText);
+    text.append(fileName);
+    return text;
+}
+
+std::string platformPath(std::string_view pathText) {
+#if defined(_WIN32)
+    return std::string(pathText);
+#else
+    std::string path(pathText);
+    if (path.size() >= 2 && path[0] == '.' && path[1] == '\\') {
+        path[1] = '/';
+    }
+    return path;
+#endif
+}
+
+void formatFloat(float value, char* out) {
+    std::snprintf(out, iniBufferSize, "%f", static_cast<double>(value));
+}
+
+NumberText parseNumberText(const char* text) {
+    // Our own conversion, not the C runtime's: not every Windows runtime's atof reads the
+    // hexadecimal, infinity and not-a-number forms, and files must read the same everywhere.
+    const char* begin = text;
+    const char* p = text;
+    while (isSpace(*p)) {
+        ++p;
+    }
+    bool negative = false;
+    if (*p == '+' || *p == '-') {
+        negative = *p == '-';
+        ++p;
+    }
+    if (*p == '-') {
+        return NumberText{}; // a second sign: from_chars would take it, strtod does not
+    }
+    const char* end = p + std::strlen(p);
+    double value = 0.0;
+    std::from_chars_result result{p, std::errc::invalid_argument};
+    bool hexadecimal = p[0] == '0' && (p[1] == 'x' || p[1] == 'X') &&
+                       (isHexDigit(p[2]) || (p[2] == '.' && isHexDigit(p[3])));
+    if (hexadecimal) {
+        result = std::from_chars(p + 2, end, value, std::chars_format::hex);
+    } else {
+        result = std::from_chars(p, end, value, std::chars_format::general);
+    }
+    if (result.ec == std::errc::invalid_argument) {
+        return NumberText{};
+    }
+    if (result.ec == std::errc::result_out_of_range) {
+        value = outOfRangeValue(p, result.ptr, hexadecimal);
+    }
+    return NumberText{negative ? -value : value, static_cast<std::size_t>(result.ptr - begin)};
+}
+
+float narrowToFloat(double value) {
+    // Beyond FLT_MAX by half an ulp or more rounds to infinity; the cast itself would be
+    // undefined for finite values out of range.
+    constexpr double limit = static_cast<double>(FLT_MAX) + 0x1p103;
+    if (value >= limit) {
+        return HUGE_VALF;
+    }
+    if (value <= -limit) {
+        return -HUGE_VALF;
+    }
+    if (value > static_cast<double>(FLT_MAX)) {
+        return FLT_MAX;
+    }
+    if (value < -static_cast<double>(FLT_MAX)) {
+        return -FLT_MAX;
+    }
+    return static_cast<float>(value);
+}
+
+PortalRecord readPortalFile(PortalList& list, const char* path) {
+    PortalRecord record;
+    record.first.position.x = readNumber(path, numberKeys[0]);
+    record.first.position.y = readNumber(path, numberKeys[1]);
+    record.first.position.z = readNumber(path, numberKeys[2]);
+    record.second.position.x = readNumber(path, numberKeys[3]);
+    record.second.position.y = readNumber(path, numberKeys[4]);
+    record.second.position.z = readNumber(path, numberKeys[5]);
+    record.first.title = readTitle(list, path, firstTitleKey);
+    record.second.title = readTitle(list, path, secondTitleKey);
+    return record;
+}
+
+bool writePortalFile(const char* path, const WorldPosition& first, const WorldPosition& second,
+                     const char* firstTitle, const char* secondTitle) {
+    const std::array<float, 6> values = {first.x, first.y, first.z, second.x, second.y, second.z};
+    bool allWritten = true;
+    char number[iniBufferSize] = {};
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        formatFloat(values[i], number);
+        allWritten =
+            WritePrivateProfileStringA(section, numberKeys[i], number, path) != 0 && allWritten;
+    }
+    allWritten =
+        WritePrivateProfileStringA(section, firstTitleKey, firstTitle, path) != 0 && allWritten;
+    allWritten =
+        WritePrivateProfileStringA(section, secondTitleKey, secondTitle, path) != 0 && allWritten;
+    return allWritten;
+}

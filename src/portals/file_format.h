@@ -1,0 +1,49 @@
+// The portal file: one INI section "portal" with the keys x, y, z, x2, y2, z2, title,
+// title2, one portal pair per file in the folder Portals. Numbers are written as "%f" of
+// the value widened to double and read as the C library's atof reads them (the full strtod
+// syntax, the same on every platform), then narrowed to float.
+#pragma once
+
+#include "portals/records.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// The folder part of every portal file's path text, as the player is shown it.
+constexpr std::string_view portalsFolderText = ".\\Portals/";
+// The path text by which the folder is listed.
+constexpr const char* portalsListingText = "Portals/";
+// Longest path text the 256-byte path buffers carry before their terminator.
+constexpr std::size_t maxPathTextLength = 254;
+// Size of the buffers INI values pass through.
+constexpr std::size_t iniBufferSize = 256;
+
+// ".\Portals/" followed by the file name.
+std::string portalPathText(std::string_view fileName);
+// The path the platform's file services take for a path text: off Windows the leading
+// ".\" of the folder part becomes "./"; on Windows the text is taken as it is.
+std::string platformPath(std::string_view pathText);
+
+// "%f" of the value widened to double; `out` holds iniBufferSize bytes.
+void formatFloat(float value, char* out);
+
+// How a number text converts: the value and how many characters formed the number
+// (0 when none did, and the value is then 0.0).
+struct NumberText {
+    double value = 0.0;
+    std::size_t consumed = 0;
+};
+// Converts as atof does: leading white space skipped, the longest prefix in strtod syntax
+// (decimal, hexadecimal, exponent, infinity and not-a-number words), 0.0 when none.
+NumberText parseNumberText(const char* text);
+// Narrows to float, rounding to nearest; beyond float's range gives an infinity.
+float narrowToFloat(double value);
+
+// Reads one portal file into a record whose titles are fresh buffers owned by `list`.
+// Missing keys take their defaults (0.0 and " "); an unreadable path gives all defaults.
+PortalRecord readPortalFile(PortalList& list, const char* path);
+
+// Writes the eight keys in order into the file; true when every write succeeded.
+bool writePortalFile(const char* path, const WorldPosition& first, const WorldPosition& second,
+                     const char* firstTitle, const char* secondTitle);

@@ -1,0 +1,77 @@
+// The portal loader and its name filter.
+
+#include "portals/loader.h"
+
+#include "game/screen.h"
+#include "platform/folder_listing.h"
+#include "portals/file_format.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+constexpr const char* portalNameMark = ".ini";
+
+// Folder path texts: the plug-in's own folder keeps its fixed texts; any other folder
+// (the checker's) is listed and read by its own path.
+std::string listingPathOf(const std::string& folder) {
+    return folder == "Portals" ? std::string(portalsListingText) : folder + "/";
+}
+
+std::string filePathOf(const std::string& folder, const char* name) {
+    return folder == "Portals" ? platformPath(portalPathText(name)) : folder + "/" + name;
+}
+} // namespace
+
+bool containsIgnoreCase(std::string needle, std::string haystack) {
+    if (needle.empty()) {
+        return false;
+    }
+    // Only A to Z fold, as tolower does in the default locale; bytes from 128 stay as they are.
+    auto lower = [](std::string& text) {
+        for (char& c : text) {
+            if (c >= 'A' && c <= 'Z') {
+                c = static_cast<char>(c - 'A' + 'a');
+            }
+        }
+    };
+    lower(needle);
+    lower(haystack);
+    if (needle.size() > haystack.size()) {
+        return false;
+    }
+    return haystack.find(needle) != std::string::npos;
+}
+
+bool loadPortalsFrom(PortalList& list, const std::string& folder,
+                     const std::function<void(const FolderEntry&)>& visit) {
+    clearPortals(list);
+    FolderListing* listing = openFolderListing(listingPathOf(folder).c_str());
+    if (listing == nullptr) {
+        return false;
+    }
+    while (const char* name = readFolderEntry(listing)) {
+        FolderEntry entry;
+        entry.name = name;
+        if (!containsIgnoreCase(portalNameMark, name)) {
+            entry.outcome = EntryOutcome::notPortalName;
+        } else if (portalsFolderText.size() + std::strlen(name) > maxPathTextLength) {
+            entry.outcome = EntryOutcome::pathTooLong;
+        } else {
+            entry.path = filePathOf(folder, name);
+            entry.position = portalCount(list);
+            appendPortal(list, readPortalFile(list, entry.path.c_str()));
+        }
+        if (visit) {
+            visit(entry);
+        }
+    }
+    closeFolderListing(listing);
+    return true;
+}
+
+void loadPortals() {
+    if (!loadPortalsFrom(portalList, "Portals")) {
+        showObjective(portalsMissingMessage);
+    }
+}

@@ -1,0 +1,110 @@
+// Runtime loop and per-frame portal tick.
+
+#include "runtime/runtime.h"
+
+#include "creation/wizard.h"
+#include "game/position.h"
+#include "game/prompt.h"
+#include "game/screen.h"
+#include "input/keys.h"
+#include "portals/loader.h"
+#include "portals/records.h"
+#include "runtime/teleport.h"
+
+#include <cmath>
+#include <exception>
+
+namespace {
+constexpr float labelRadius = 4.5f;
+constexpr float labelLift = 1.0f;
+constexpr float nearRadius = 1.5f;
+
+bool isFinite(const WorldPosition& p) {
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+
+void drawTitleIfClose(const PortalEndpoint& end) {
+    const WorldPosition& p = end.position;
+    if (!isFinite(p) || !isPlayerWithin(p.x, p.y, p.z, labelRadius)) {
+        return;
+    }
+    ScreenPoint point = projectToScreen(p.x, p.y, p.z + labelLift);
+    if (end.title != nullptr) {
+        drawScreenText(end.title, point.x, point.y, false);
+    }
+}
+
+void drawMarkerIfFinite(const PortalEndpoint& end, std::int32_t alpha) {
+    // A hand-edited "nan" or "inf" coordinate has no place in the world to draw at.
+    if (isFinite(end.position)) {
+        drawPortalMarker(end.position.x, end.position.y, end.position.z, alpha);
+    }
+}
+
+bool isPlayerAt(const PortalEndpoint& end) {
+    const WorldPosition& p = end.position;
+    return isPlayerWithin(p.x, p.y, p.z, nearRadius);
+}
+
+// Runs the tick; an exception (memory running out in the wizard, say) costs that one
+// frame, not the script.
+void runTickGuarded() {
+    try {
+        portalTick();
+    } catch (const std::exception&) {
+    }
+}
+} // namespace
+
+void portalRuntimeMain() {
+    try {
+        loadPortals();
+    } catch (const std::exception&) {
+        clearPortals(portalList);
+    }
+    registerTeleportPrompt();
+    for (;;) {
+        runTickGuarded();
+        scriptWait(0);
+    }
+}
+
+void portalTick() {
+    if (isKeyHeld(keyLeftControl) && isKeyJustPressed(keyT)) {
+        createPortals();
+    }
+    setPromptEnabled(teleportPrompt.handle, false);
+    setPromptVisible(teleportPrompt.handle, false);
+
+    // The wizard may have reloaded the list: it is read only from here on, in place.
+    const std::size_t count = portalCount(portalList);
+    for (std::size_t i = 0; i < count; ++i) {
+        const PortalRecord& record = portalAt(portalList, i);
+        drawTitleIfClose(record.first);
+        drawTitleIfClose(record.second);
+
+        // A record with a non-finite end never offers the prompt and never teleports.
+        const bool usable = isFinite(record.first.position) && isFinite(record.second.position);
+        const bool near = usable && (isPlayerAt(record.first) || isPlayerAt(record.second));
+        const std::int32_t alpha = near ? markerAlphaNear : markerAlphaAway;
+        drawMarkerIfFinite(record.first, alpha);
+        drawMarkerIfFinite(record.second, alpha);
+        if (!near) {
+            continue;
+        }
+        setPromptEnabled(teleportPrompt.handle, true);
+        setPromptVisible(teleportPrompt.handle, true);
+        if (!isPromptCompleted(teleportPrompt.handle)) {
+            continue;
+        }
+        const auto position = static_cast<std::int32_t>(i);
+        if (isPlayerAt(record.first)) {
+            teleportWithCompanions(record.second, position);
+            return;
+        }
+        if (isPlayerAt(record.second)) {
+            teleportWithCompanions(record.first, position);
+            return;
+        }
+    }
+}

@@ -1,0 +1,11 @@
+// The script's whole life after start-up: load the portals, register the prompt, then one
+// tick per frame, forever. The tick draws markers and nearby titles, offers the prompt at
+// a portal end, teleports on completion, and starts the creation wizard on left CTRL+T.
+#pragma once
+
+// Never returns. Called once, by the script entry.
+void portalRuntimeMain();
+
+// One frame of the portals. Waits only inside the creation wizard; allocates nothing and
+// copies no record otherwise.
+void portalTick();

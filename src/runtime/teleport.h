@@ -1,0 +1,16 @@
+// The teleport: companions first (the last vehicle, then the last mount, 3.0 beside the
+// destination, for the first seven portals of the list only), then the player.
+#pragma once
+
+#include "portals/records.h"
+
+#include <cstdint>
+
+// Companions move only for records at list positions below this.
+constexpr std::int32_t companionLimit = 7;
+// Companions stand this far along x from the destination.
+constexpr float companionOffset = 3.0f;
+
+// Moves the player (with whatever it rides or sits in) to the destination end, and the
+// nearby last vehicle and last mount beside it, for the record at `position`.
+void teleportWithCompanions(const PortalEndpoint& destination, std::int32_t position);

@@ -1,0 +1,76 @@
+// Small fixtures shared by the tests: a fresh working folder per test, file bytes in and
+// out, and the plug-in started in the emulated host as the hook would start it.
+#pragma once
+
+#include "emulator.h"
+#include "host/entry.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace support {
+
+// A fresh, empty folder that is the working directory for the test's life; the previous
+// working directory comes back and the folder is removed afterwards.
+struct WorkingFolder {
+    std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::path path;
+
+    WorkingFolder() {
+        static std::atomic<int> counter{0};
+        path = std::filesystem::temp_directory_path() /
+               ("portals-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        std::filesystem::remove_all(path);
+        std::filesystem::create_directories(path);
+        std::filesystem::current_path(path);
+    }
+    ~WorkingFolder() {
+        std::error_code ignored;
+        std::filesystem::current_path(previous, ignored);
+        std::filesystem::remove_all(path, ignored);
+    }
+    WorkingFolder(const WorkingFolder&) = delete;
+    WorkingFolder& operator=(const WorkingFolder&) = delete;
+};
+
+inline void writeFile(const std::filesystem::path& path, const std::string& bytes) {
+    std::filesystem::create_directories(path.parent_path().empty() ? "." : path.parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+inline std::string readFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A portal file as the wizard writes it.
+inline std::string portalFileBytes(const std::string& x, const std::string& y, const std::string& z,
+                                   const std::string& x2, const std::string& y2,
+                                   const std::string& z2, const std::string& title,
+                                   const std::string& title2) {
+    return "[portal]\r\nx=" + x + "\r\ny=" + y + "\r\nz=" + z + "\r\nx2=" + x2 + "\r\ny2=" + y2 +
+           "\r\nz2=" + z2 + "\r\ntitle=" + title + "\r\ntitle2=" + title2 + "\r\n";
+}
+
+// Fresh host, the plug-in attached as the loader would, and its first frame run (portals
+// loaded, prompt registered, first tick made).
+inline void startPlugin() {
+    emu::resetHost();
+    handleModuleEvent(emu::pluginModule(), processAttach);
+    emu::runFrame();
+}
+
+// Detaches the plug-in, which stops its script.
+inline void stopPlugin() {
+    handleModuleEvent(emu::pluginModule(), processDetach);
+}
+
+} // namespace support
