@@ -139,6 +139,9 @@ struct Host {
     std::array<bool, 256> keyDown{};
     std::array<bool, 256> pressedSinceAsync{};
     std::vector<std::pair<std::uint64_t, int>> scheduledReleases; // frame, key
+    // GetKeyState answers given front first, for any key, in place of the keyboard's state;
+    // lets a test change a key between the two queries of one key test.
+    std::vector<std::int16_t> scriptedKeyStates;
 
     // Game UI
     PromptState prompt;
@@ -153,6 +156,10 @@ struct Host {
     std::vector<DrawnMarker> markers; // this frame's
     std::vector<ObjectiveMessage> objectives;
     std::uint64_t teleports = 0; // set-coords calls on a known entity
+
+    // Fault injection: a native with this hash throws std::runtime_error instead of
+    // answering, as an unexpected failure inside the plug-in would. 0 for none.
+    std::uint64_t throwingNative = 0;
 
     // Script
     HINSTANCE__* registeredModule = nullptr;

@@ -273,6 +273,11 @@ void tapKey(int virtualKey) {
 
 std::int16_t keyStateNow(int virtualKey) {
     recordKeyQuery(false, virtualKey);
+    if (!theHost.scriptedKeyStates.empty()) {
+        std::int16_t answer = theHost.scriptedKeyStates.front();
+        theHost.scriptedKeyStates.erase(theHost.scriptedKeyStates.begin());
+        return answer;
+    }
     return isDown(virtualKey) ? static_cast<std::int16_t>(-128) : std::int16_t{0};
 }
 

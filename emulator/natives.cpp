@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <stdexcept>
 #include <string>
 
 namespace emu {
@@ -481,6 +482,9 @@ std::uint64_t* callNative() {
     if (entry->slots != call.count) {
         hostFault("native " + hexOf(call.hash) + " takes " + std::to_string(entry->slots) +
                   " slots, got " + std::to_string(call.count));
+    }
+    if (call.hash == host().throwingNative) {
+        throw std::runtime_error("injected failure in native " + hexOf(call.hash));
     }
     entry->run();
     if (host().recordCalls) {

@@ -22,7 +22,7 @@ using NativeResult = std::uint64_t*;
 
 #if defined(_WIN32) && !defined(_MSC_VER)
 // GCC mangles differently from MSVC: bind the declarations to the hook DLL's exported
-// (MSVC-decorated) names through the import library built from hook/ScriptHookRDR2.def.
+// (MSVC-decorated) names through the import library built from src/host/ScriptHookRDR2.def.
 #define PORTALS_HOOK_API extern "C"
 #else
 #define PORTALS_HOOK_API

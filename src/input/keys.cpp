@@ -4,7 +4,9 @@
 
 #if defined(_WIN32)
 #define WIN32_LEAN_AND_MEAN
+#ifndef NOMINMAX // the C++ library's Windows configuration may define it first
 #define NOMINMAX
+#endif
 #include <windows.h>
 #else
 #include "platform/keyboard_service.h"

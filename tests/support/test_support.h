@@ -3,7 +3,10 @@
 #pragma once
 
 #include "emulator.h"
+#include "game/prompt.h"
 #include "host/entry.h"
+#include "input/keys.h"
+#include "portals/records.h"
 
 #include <gtest/gtest.h>
 
@@ -60,10 +63,19 @@ inline std::string portalFileBytes(const std::string& x, const std::string& y, c
            "\r\nz2=" + z2 + "\r\ntitle=" + title + "\r\ntitle2=" + title2 + "\r\n";
 }
 
-// Fresh host, the plug-in attached as the loader would, and its first frame run (portals
-// loaded, prompt registered, first tick made).
+// Forgets the plug-in's process-wide state, as a fresh load of the module would have it,
+// so that tests sharing one process do not see each other's latches, prompt or portals.
+inline void resetPluginState() {
+    keyStateTable = KeyStateTable{};
+    teleportPrompt = TeleportPrompt{};
+    releasePortals(portalList);
+}
+
+// Fresh host and plug-in state, the plug-in attached as the loader would, and its first frame run
+// (portals loaded, prompt registered, first tick made).
 inline void startPlugin() {
     emu::resetHost();
+    resetPluginState();
     handleModuleEvent(emu::pluginModule(), processAttach);
     emu::runFrame();
 }

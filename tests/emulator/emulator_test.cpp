@@ -1,0 +1,404 @@
+// The emulated host's own rules: protocol faults fail loudly on either side, the prompt
+// reports one completion per press while it shows, the on-screen keyboard answers as
+// queued, waits resume on the frame their time has passed, and carriers move their load.
+
+#include "game/natives.h"
+#include "game/prompt.h"
+#include "host/hook.h"
+#include "host/native_call.h"
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+void freshHost() {
+    emu::resetHost();
+    support::resetPluginState();
+}
+
+std::uint32_t statusNow() {
+    return readInt(invokeNative(native::keyboardStatus));
+}
+
+const char* resultNow() {
+    return reinterpret_cast<const char*>(
+        static_cast<std::uintptr_t>(readText(invokeNative(native::keyboardResult))));
+}
+
+void openKeyboard(std::int32_t maxLength) {
+    static const char empty[] = "";
+    invokeNative(native::openKeyboard, 0, empty, empty, empty, empty, empty, empty, maxLength);
+}
+
+struct FaultRow {
+    const char* name;
+    std::function<void()> act;
+    const char* message; // part of the fault's text
+};
+
+std::vector<FaultRow> protocolFaults() {
+    return {
+        {"unknown hash",
+         [] {
+             nativeInit(0x1234567890ABCDEF);
+             nativeCall();
+         },
+         "unknown native 0x1234567890ABCDEF"},
+        {"too many slots",
+         [] {
+             nativeInit(native::playerPed);
+             nativePush64(1);
+             nativeCall();
+         },
+         "takes 0 slots, got 1"},
+        {"too few slots",
+         [] {
+             nativeInit(native::entityCoords);
+             nativePush64(100);
+             nativePush64(1);
+             nativeCall();
+         },
+         "takes 3 slots, got 2"},
+        {"push with no call begun", [] { nativePush64(1); }, "nativePush64 with no native begun"},
+        {"call with no call begun", [] { nativeCall(); }, "nativeCall with no native begun"},
+        {"init twice without a call",
+         [] {
+             nativeInit(native::playerPed);
+             nativeInit(native::playerId);
+         },
+         "while 0x096275889B8E0EE0 is not called"},
+        {"prompt native before any prompt",
+         [] { invokeNative(native::setPromptEnabled, 0x7001u, true); },
+         "prompt native before the prompt was begun"},
+        {"32-bit slot not zero-extended",
+         [] {
+             nativeInit(native::entityCoords);
+             nativePush64(0xFFFFFFFF00000064);
+             nativePush64(1);
+             nativePush64(1);
+             nativeCall();
+         },
+         "slot 1 is not zero-extended"},
+    };
+}
+
+TEST(HostFaults, protocolFaultThrowsOnTheTestSide) {
+    for (const FaultRow& row : protocolFaults()) {
+        SCOPED_TRACE(row.name);
+        freshHost();
+        try {
+            row.act();
+            ADD_FAILURE() << "no fault";
+        } catch (const std::logic_error& fault) {
+            EXPECT_NE(std::string(fault.what()).find(row.message), std::string::npos)
+                << fault.what();
+        }
+        // Reported once: the host goes on afterwards.
+        EXPECT_NO_THROW(emu::runFrame());
+    }
+}
+
+TEST(HostFaults, protocolFaultInTheScriptFailsTheNextFrame) {
+    for (const FaultRow& row : protocolFaults()) {
+        SCOPED_TRACE(row.name);
+        freshHost();
+        bool carriedOn = false;
+        emu::startScript([&] {
+            row.act();
+            carriedOn = true;
+        });
+        try {
+            emu::runFrame();
+            ADD_FAILURE() << "no fault";
+        } catch (const std::logic_error& fault) {
+            EXPECT_NE(std::string(fault.what()).find(row.message), std::string::npos)
+                << fault.what();
+        }
+        EXPECT_FALSE(carriedOn) << "the script went on past the fault";
+        EXPECT_FALSE(emu::isScriptRunning());
+        // The fault stands until the host is reset.
+        EXPECT_THROW(emu::runFrame(), std::logic_error);
+    }
+    freshHost();
+}
+
+TEST(HostFaults, waitOutsideTheScriptThrows) {
+    freshHost();
+    try {
+        scriptWait(0);
+        ADD_FAILURE() << "no fault";
+    } catch (const std::logic_error& fault) {
+        EXPECT_NE(std::string(fault.what()).find("scriptWait called outside the script"),
+                  std::string::npos);
+    }
+}
+
+TEST(HostFaults, scriptFaultStopsItBeforeItsNextNative) {
+    freshHost();
+    emu::startScript([] {
+        nativeInit(0x1);
+        nativeCall();
+    });
+    EXPECT_THROW(emu::runFrame(), std::logic_error);
+    EXPECT_TRUE(emu::host().calls.empty());
+    EXPECT_FALSE(emu::host().fault.empty());
+    freshHost();
+    EXPECT_TRUE(emu::host().fault.empty());
+    EXPECT_NO_THROW(emu::runFrame());
+}
+
+TEST(PromptCompletion, onePressGivesOneCompletionOnlyWhileShown) {
+    struct Row {
+        const char* name;
+        bool enabled;
+        bool visible;
+        bool completes;
+    };
+    const Row rows[] = {
+        {"enabled and visible", true, true, true},
+        {"enabled but hidden", true, false, false},
+        {"visible but disabled", false, true, false},
+        {"disabled and hidden", false, false, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        freshHost();
+        registerTeleportPrompt();
+        setPromptEnabled(teleportPrompt.handle, row.enabled);
+        setPromptVisible(teleportPrompt.handle, row.visible);
+
+        emu::pressPromptControl();
+        EXPECT_EQ(isPromptCompleted(teleportPrompt.handle), row.completes);
+        EXPECT_FALSE(isPromptCompleted(teleportPrompt.handle)) << "reported twice for one press";
+        // Showing it afterwards does not bring back a press made while it was off.
+        setPromptEnabled(teleportPrompt.handle, true);
+        setPromptVisible(teleportPrompt.handle, true);
+        EXPECT_FALSE(isPromptCompleted(teleportPrompt.handle));
+        EXPECT_EQ(emu::host().prompt.completionsReported, row.completes ? 1 : 0);
+    }
+}
+
+TEST(PromptCompletion, hidingThePromptDropsAPendingPress) {
+    freshHost();
+    registerTeleportPrompt();
+    setPromptEnabled(teleportPrompt.handle, true);
+    setPromptVisible(teleportPrompt.handle, true);
+    emu::pressPromptControl();
+    setPromptVisible(teleportPrompt.handle, false);
+    emu::runFrame();
+    setPromptVisible(teleportPrompt.handle, true);
+    EXPECT_FALSE(isPromptCompleted(teleportPrompt.handle));
+
+    emu::pressPromptControl();
+    emu::runFrame();
+    EXPECT_TRUE(isPromptCompleted(teleportPrompt.handle)) << "a press kept while it shows";
+}
+
+TEST(OnScreenKeyboard, queuedAnswersCloseItAsQueued) {
+    struct Row {
+        const char* name;
+        std::function<void()> queue;
+        std::vector<std::uint32_t> statusByFrame; // one status read per frame, from opening
+        const char* result;                       // null when cancelled
+    };
+    const Row rows[] = {
+        {"typed text at once", [] { emu::queueTypedText("Camp"); }, {1, 1}, "Camp"},
+        {"typed text after two frames open",
+         [] { emu::queueTypedText("Creek", 2); },
+         {0, 0, 1, 1},
+         "Creek"},
+        {"cancelled at once", [] { emu::queueCancelledInput(); }, {2, 2}, nullptr},
+        {"cancelled after a frame open", [] { emu::queueCancelledInput(1); }, {0, 2}, nullptr},
+        {"empty text confirmed", [] { emu::queueTypedText(""); }, {1}, ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        freshHost();
+        row.queue();
+        openKeyboard(64);
+        for (std::size_t frame = 0; frame < row.statusByFrame.size(); ++frame) {
+            SCOPED_TRACE("frame " + std::to_string(frame));
+            EXPECT_EQ(statusNow(), row.statusByFrame[frame]);
+            emu::runFrame();
+        }
+        EXPECT_FALSE(emu::host().keyboard.open);
+        const char* result = resultNow();
+        if (row.result == nullptr) {
+            EXPECT_EQ(result, nullptr);
+        } else {
+            ASSERT_NE(result, nullptr);
+            EXPECT_STREQ(result, row.result);
+        }
+    }
+}
+
+TEST(OnScreenKeyboard, staysOpenWithNoAnswer) {
+    freshHost();
+    EXPECT_EQ(statusNow(), 3u) << "no keyboard shown yet";
+    openKeyboard(64);
+    for (int frame = 0; frame < 300; ++frame) {
+        ASSERT_EQ(statusNow(), 0u) << "frame " << frame;
+        emu::runFrame();
+    }
+    EXPECT_TRUE(emu::host().keyboard.open);
+    EXPECT_THROW(resultNow(), std::logic_error) << "result read while open";
+    EXPECT_THROW(openKeyboard(64), std::logic_error) << "second keyboard while one is open";
+}
+
+TEST(OnScreenKeyboard, answersGoToKeyboardsInTurnAndKeepToTheLimit) {
+    freshHost();
+    const std::string seventy(70, 'x');
+    emu::queueTypedText(seventy);
+    emu::queueCancelledInput();
+    emu::queueTypedText("third");
+
+    openKeyboard(64);
+    EXPECT_EQ(statusNow(), 1u);
+    EXPECT_EQ(std::string(resultNow()), std::string(64, 'x'));
+    openKeyboard(64);
+    EXPECT_EQ(statusNow(), 2u);
+    EXPECT_EQ(resultNow(), nullptr);
+    openKeyboard(3);
+    EXPECT_EQ(statusNow(), 1u);
+    EXPECT_STREQ(resultNow(), "thi");
+    EXPECT_EQ(emu::host().keyboard.opened, 3);
+    EXPECT_TRUE(emu::host().keyboard.queue.empty());
+}
+
+TEST(ScriptWaits, waitResumesOnTheFrameItsTimeHasPassed) {
+    struct Row {
+        const char* name;
+        WaitMilliseconds wait;
+        std::uint64_t framesLater;
+    };
+    const Row rows[] = {
+        {"0 waits for the next frame", 0, 1},
+        {"1 ms waits for the next frame", 1, 1},
+        {"one frame's time", 17, 2},
+        {"the wizard's pause", 2500, 150},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        freshHost();
+        std::uint64_t waitedAt = 0;
+        std::uint64_t resumedAt = 0;
+        emu::startScript([&] {
+            waitedAt = emu::host().frame;
+            scriptWait(row.wait);
+            resumedAt = emu::host().frame;
+        });
+        ASSERT_TRUE(emu::runUntil([&] { return resumedAt != 0; }, 400));
+        EXPECT_EQ(resumedAt - waitedAt, row.framesLater);
+        EXPECT_TRUE(emu::isScriptFinished());
+    }
+}
+
+TEST(ScriptWaits, scriptRunsOnceAFrameBetweenWaits) {
+    freshHost();
+    std::vector<std::uint64_t> frames;
+    emu::startScript([&] {
+        for (;;) {
+            frames.push_back(emu::host().frame);
+            scriptWait(0);
+        }
+    });
+    emu::runFrames(4);
+    EXPECT_EQ(frames, (std::vector<std::uint64_t>{1, 2, 3, 4}));
+    freshHost();
+}
+
+TEST(WorldModel, movingACarrierMovesItsLoad) {
+    const emu::Vec3 there{30.0f, -12.0f, 2.0f};
+    struct Placed {
+        emu::Handle moved;
+        std::vector<emu::Handle> movedAlong;
+        std::vector<emu::Handle> leftBehind;
+    };
+    struct Row {
+        const char* name;
+        std::function<Placed()> build;
+    };
+    const Row rows[] = {
+        {"vehicle with a passenger",
+         [] {
+             const emu::Handle wagon = emu::addVehicle(emu::Vec3{5.0f, 0, 0});
+             const emu::Handle passenger = emu::addPed(emu::Vec3{});
+             emu::boardVehicle(passenger, wagon);
+             return Placed{wagon, {passenger}, {}};
+         }},
+        {"vehicle carrying a mount and its rider",
+         [] {
+             const emu::Handle wagon = emu::addVehicle(emu::Vec3{5.0f, 0, 0});
+             const emu::Handle horse = emu::addMount(emu::Vec3{});
+             emu::boardVehicle(horse, wagon);
+             emu::mountOn(emu::host().playerPed, horse);
+             return Placed{wagon, {horse, emu::host().playerPed}, {}};
+         }},
+        {"mount with its rider",
+         [] {
+             const emu::Handle horse = emu::addMount(emu::Vec3{-4.0f, 0, 0});
+             emu::mountOn(emu::host().playerPed, horse);
+             return Placed{horse, {emu::host().playerPed}, {}};
+         }},
+        {"rider moved alone gets off",
+         [] {
+             const emu::Handle horse = emu::addMount(emu::Vec3{-4.0f, 0, 0});
+             emu::mountOn(emu::host().playerPed, horse);
+             return Placed{emu::host().playerPed, {}, {horse}};
+         }},
+        {"passenger who left stays",
+         [] {
+             const emu::Handle wagon = emu::addVehicle(emu::Vec3{5.0f, 0, 0});
+             const emu::Handle passenger = emu::addPed(emu::Vec3{});
+             emu::boardVehicle(passenger, wagon);
+             emu::leaveVehicle(passenger);
+             return Placed{wagon, {}, {passenger}};
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        freshHost();
+        const Placed placed = row.build();
+        std::vector<emu::Vec3> before;
+        for (emu::Handle entity : placed.leftBehind) {
+            before.push_back(emu::positionOf(entity));
+        }
+
+        emu::placeEntity(placed.moved, there);
+
+        std::vector<emu::Handle> atThere = placed.movedAlong;
+        atThere.push_back(placed.moved);
+        for (emu::Handle entity : atThere) {
+            EXPECT_EQ(emu::positionOf(entity).x, there.x) << "entity " << entity;
+            EXPECT_EQ(emu::positionOf(entity).y, there.y) << "entity " << entity;
+            EXPECT_EQ(emu::positionOf(entity).z, there.z) << "entity " << entity;
+        }
+        for (std::size_t i = 0; i < placed.leftBehind.size(); ++i) {
+            EXPECT_EQ(emu::positionOf(placed.leftBehind[i]).x, before[i].x);
+            EXPECT_EQ(emu::positionOf(placed.leftBehind[i]).y, before[i].y);
+        }
+        EXPECT_EQ(emu::findEntity(placed.moved)->ridingMount, 0u);
+        EXPECT_EQ(emu::findEntity(placed.moved)->inVehicle, 0u);
+    }
+}
+
+TEST(WorldModel, setCoordsNativeMovesTheVehicleWithWhoSitsInIt) {
+    freshHost();
+    const emu::Handle wagon = emu::addVehicle(emu::Vec3{5.0f, 0, 0});
+    emu::boardVehicle(emu::host().playerPed, wagon);
+
+    invokeNative(native::setEntityCoords, wagon, 30.0f, -12.0f, 2.0f, 0, 0, 1, 0);
+
+    EXPECT_EQ(emu::positionOf(emu::host().playerPed).x, 30.0f);
+    EXPECT_EQ(emu::positionOf(emu::host().playerPed).y, -12.0f);
+    EXPECT_EQ(emu::findEntity(emu::host().playerPed)->inVehicle, wagon);
+    EXPECT_EQ(emu::host().teleports, 1u);
+    EXPECT_EQ(emu::host().lastVehicle, wagon);
+}
+
+} // namespace

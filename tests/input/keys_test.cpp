@@ -1,0 +1,212 @@
+// Key latches over the key-state queries: which answers report a press, which entry each
+// leaves behind, and how many queries each test makes.
+
+#include "input/keys.h"
+#include "platform/keyboard_service.h"
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+namespace {
+// GetKeyState answers: bit 15 is "down now", bit 0 only "toggled".
+constexpr std::int16_t down = static_cast<std::int16_t>(0xFF80);
+constexpr std::int16_t downOnlyTopBit = static_cast<std::int16_t>(0x8000);
+constexpr std::int16_t up = 0x0000;
+constexpr std::int16_t toggledUp = 0x0001;
+
+constexpr int keyRightControl = 0xA3;
+
+void freshHost() {
+    emu::resetHost();
+    support::resetPluginState();
+}
+
+KeyState& entryOf(int virtualKey) {
+    return keyStateTable.keys[static_cast<std::size_t>(virtualKey)];
+}
+
+void expectEntry(int virtualKey, std::uint8_t wantDown, std::uint8_t wantReleased) {
+    EXPECT_EQ(entryOf(virtualKey).down, wantDown) << "down";
+    EXPECT_EQ(entryOf(virtualKey).released, wantReleased) << "released";
+}
+
+// Every key query so far was of this key, synchronous or not, and there were `count`.
+void expectQueries(int virtualKey, bool async, std::size_t count) {
+    const std::vector<emu::KeyQuery>& queries = emu::host().keyQueries;
+    ASSERT_EQ(queries.size(), count) << "key queries";
+    for (const emu::KeyQuery& query : queries) {
+        EXPECT_EQ(query.virtualKey, virtualKey);
+        EXPECT_EQ(query.async, async);
+    }
+}
+
+TEST(KeyJustPressed, answersDecideReportAndEntry) {
+    struct Row {
+        const char* name;
+        KeyState before;
+        std::vector<std::int16_t> answers;
+        bool expected;
+        KeyState after;
+    };
+    const Row rows[] = {
+        {"idle, key up", {0, 0}, {up}, false, {0, 0}},
+        {"idle, key up keeps the released flag", {0, 1}, {up}, false, {0, 1}},
+        {"idle, only the toggle bit is not down", {0, 0}, {toggledUp}, false, {0, 0}},
+        {"idle, key down", {0, 0}, {down}, true, {1, 0}},
+        {"idle, bit 15 alone is down", {0, 1}, {downOnlyTopBit}, true, {1, 0}},
+        {"latched, down at both looks", {1, 0}, {down, down}, false, {1, 0}},
+        {"latched, down then up: the second look releases", {1, 0}, {down, up}, false, {0, 1}},
+        {"latched, up then down: the second look keeps it", {1, 0}, {up, down}, false, {1, 0}},
+        {"latched, up at both looks", {1, 0}, {up, up}, false, {0, 1}},
+        {"latched, toggled but up at the second look", {1, 0}, {down, toggledUp}, false, {0, 1}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        freshHost();
+        entryOf(keyT) = row.before;
+        emu::host().scriptedKeyStates = row.answers;
+
+        EXPECT_EQ(isKeyJustPressed(keyT), row.expected);
+        expectEntry(keyT, row.after.down, row.after.released);
+        expectQueries(keyT, false, row.answers.size());
+        EXPECT_TRUE(emu::host().scriptedKeyStates.empty()) << "answers left unasked";
+    }
+}
+
+// One step of a key's life: what happens to the key, then one test of it in a new frame.
+struct KeyStep {
+    const char* name;
+    std::function<void()> change;
+    bool expected;
+    KeyState after;
+};
+
+void runSteps(int virtualKey, const std::vector<KeyStep>& steps) {
+    for (const KeyStep& step : steps) {
+        SCOPED_TRACE(step.name);
+        if (step.change) {
+            step.change();
+        }
+        emu::runFrame();
+        EXPECT_EQ(isKeyJustPressed(virtualKey), step.expected);
+        expectEntry(virtualKey, step.after.down, step.after.released);
+    }
+}
+
+TEST(KeyJustPressed, heldKeyReportsOnce) {
+    freshHost();
+    const auto press = [] { emu::pressKey(keyT); };
+    const auto release = [] { emu::releaseKey(keyT); };
+    runSteps(keyT, {
+                       {"up at the start", nullptr, false, {0, 0}},
+                       {"pressed", press, true, {1, 0}},
+                       {"held 1", nullptr, false, {1, 0}},
+                       {"held 2", nullptr, false, {1, 0}},
+                       {"held 3", nullptr, false, {1, 0}},
+                       {"held 4", nullptr, false, {1, 0}},
+                       {"let go", release, false, {0, 1}},
+                       {"still up", nullptr, false, {0, 1}},
+                       {"pressed again", press, true, {1, 0}},
+                   });
+}
+
+TEST(KeyJustPressed, changesBetweenTestsAreSeenOnlyAsTheyStandAtTheTest) {
+    freshHost();
+    const auto tap = [] {
+        emu::pressKey(keyY);
+        emu::releaseKey(keyY);
+    };
+    const auto releaseAndPress = [] {
+        emu::releaseKey(keyY);
+        emu::pressKey(keyY);
+    };
+    runSteps(
+        keyY,
+        {
+            {"press and release before a test give nothing", tap, false, {0, 0}},
+            {"pressed", [] { emu::pressKey(keyY); }, true, {1, 0}},
+            {"release and press before a test: still latched", releaseAndPress, false, {1, 0}},
+            {"release and press again: still no second report", releaseAndPress, false, {1, 0}},
+            {"let go", [] { emu::releaseKey(keyY); }, false, {0, 1}},
+            {"tap while idle still gives nothing", tap, false, {0, 1}},
+        });
+}
+
+TEST(KeyJustPressed, keysHaveSeparateLatches) {
+    freshHost();
+    emu::pressKey(keyT);
+    EXPECT_TRUE(isKeyJustPressed(keyT));
+    emu::pressKey(keyY);
+    EXPECT_TRUE(isKeyJustPressed(keyY));
+    EXPECT_FALSE(isKeyJustPressed(keyT));
+    expectEntry(keyT, 1, 0);
+    expectEntry(keyY, 1, 0);
+}
+
+TEST(KeyHeld, anyNonZeroAsyncAnswerIsHeldAndDownIsNeverTouched) {
+    struct Row {
+        const char* name;
+        std::function<void()> keyboard;
+        std::uint8_t downBefore;
+        bool expected;
+        std::uint8_t releasedAfter;
+    };
+    // Reads and forgets the "pressed since" bit, as an earlier test of the key would.
+    const auto consumePress = [] { GetAsyncKeyState(keyLeftControl); };
+    const Row rows[] = {
+        {"nothing pressed", [] {}, 0, false, 1},
+        {"nothing pressed, latch left set", [] {}, 1, false, 1},
+        {"down and newly pressed", [] { emu::pressKey(keyLeftControl); }, 0, true, 0},
+        {"down, press already seen",
+         [&] {
+             emu::pressKey(keyLeftControl);
+             consumePress();
+         },
+         1, true, 0},
+        {"pressed and let go since the last query: bit 0 only",
+         [] {
+             emu::pressKey(keyLeftControl);
+             emu::releaseKey(keyLeftControl);
+         },
+         0, true, 0},
+        {"let go, press already seen",
+         [&] {
+             emu::pressKey(keyLeftControl);
+             consumePress();
+             emu::releaseKey(keyLeftControl);
+         },
+         1, false, 1},
+        {"right CTRL is not left CTRL", [] { emu::pressKey(keyRightControl); }, 0, false, 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        freshHost();
+        entryOf(keyLeftControl) =
+            KeyState{row.downBefore, static_cast<std::uint8_t>(1 - row.releasedAfter)};
+        row.keyboard();
+        emu::host().keyQueries.clear();
+
+        EXPECT_EQ(isKeyHeld(keyLeftControl), row.expected);
+        expectEntry(keyLeftControl, row.downBefore, row.releasedAfter);
+        expectQueries(keyLeftControl, true, 1);
+    }
+}
+
+TEST(KeyHeld, heldOverFramesStaysHeldUntilLetGo) {
+    freshHost();
+    emu::pressKey(keyLeftControl);
+    for (int frame = 0; frame < 4; ++frame) {
+        SCOPED_TRACE(frame);
+        emu::runFrame();
+        EXPECT_TRUE(isKeyHeld(keyLeftControl));
+    }
+    emu::releaseKey(keyLeftControl);
+    emu::runFrame();
+    EXPECT_FALSE(isKeyHeld(keyLeftControl));
+    expectEntry(keyLeftControl, 0, 1);
+}
+
+} // namespace
