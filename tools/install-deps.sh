@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
     cmake ninja-build g++ clang libclang-rt-14-dev clang-format
     libgtest-dev libgmock-dev libbenchmark-dev libncurses-dev
-    g++-mingw-w64-x86-64 wine64 tmux python3
+    g++-mingw-w64-x86-64 wine64 wine tmux python3
 )
 
 missing=()

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Every test: the format check, the GCC build with its tests, the Clang build with its tests,
-# the sanitizer build with its tests, and a bounded fuzzing run. Installs what it needs.
+# the sanitizer build with its tests, the Windows build with its scenarios under Wine and the
+# players' zip, the MSVC-mode check, and a bounded fuzzing run. Installs what it needs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -15,6 +16,15 @@ for preset in linux linux-clang linux-sanitize; do
     cmake --build --preset "$preset"
     ctest --preset "$preset"
 done
+
+echo "== mingw: Portals.asi for Windows, its import table, the scenarios under Wine"
+cmake --preset mingw >/dev/null
+cmake --build --preset mingw
+ctest --preset mingw
+tools/make-release.sh
+
+echo "== msvc mode"
+tools/check-msvc-syntax.sh
 
 if [ -x fuzz/run-fuzz.sh ]; then
     echo "== fuzz"

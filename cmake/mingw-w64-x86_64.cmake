@@ -1,0 +1,23 @@
+# Cross build for 64-bit Windows with MinGW-w64 from Linux. The posix-threads variant of the
+# compiler is preferred where both are installed: it carries the whole C++ thread library.
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+
+set(PORTALS_MINGW_PREFIX x86_64-w64-mingw32)
+
+find_program(PORTALS_MINGW_CXX NAMES ${PORTALS_MINGW_PREFIX}-g++-posix ${PORTALS_MINGW_PREFIX}-g++
+             REQUIRED)
+find_program(PORTALS_MINGW_CC NAMES ${PORTALS_MINGW_PREFIX}-gcc-posix ${PORTALS_MINGW_PREFIX}-gcc)
+set(CMAKE_CXX_COMPILER ${PORTALS_MINGW_CXX})
+if(PORTALS_MINGW_CC)
+    set(CMAKE_C_COMPILER ${PORTALS_MINGW_CC})
+endif()
+set(CMAKE_RC_COMPILER ${PORTALS_MINGW_PREFIX}-windres)
+set(CMAKE_DLLTOOL ${PORTALS_MINGW_PREFIX}-dlltool)
+set(CMAKE_OBJDUMP ${PORTALS_MINGW_PREFIX}-objdump)
+
+set(CMAKE_FIND_ROOT_PATH /usr/${PORTALS_MINGW_PREFIX})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)

@@ -1,0 +1,750 @@
+// Plays one scenario of the real plug-in on Windows (under Wine in CI). The emulated game
+// host, built as a stand-in ScriptHookRDR2.dll, is linked in and so loaded first; Portals.asi
+// is then loaded with LoadLibrary, its DllMain registers the script, and each frame the host
+// resumes the script on a fiber of this thread. The plug-in uses the real INI calls, the real
+// key-state calls and its own folder listing over FindFirstFileExW. Keys are typed with
+// SendInput; the on-screen keyboard, the world and the records are the emulator's, driven
+// through the DLL's exported emu:: API (one host, the DLL's).
+//
+// Usage: portals_wine_runner SCENARIO. Each run works in a fresh folder under %TEMP% and
+// exits with 0 when every check held.
+//
+// Index: checks / keyboard / files / plug-in / scenarios / main
+
+#define WIN32_LEAN_AND_MEAN
+#ifndef NOMINMAX // the C++ library's Windows configuration may define it first
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include "emulator.h"
+#include "platform/folder_listing.h"
+#include "portals/file_format.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <exception>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+// ==== checks ==================================================================================
+int failedChecks = 0;
+
+void check(bool holds, const std::string& what) {
+    if (!holds) {
+        ++failedChecks;
+        std::printf("FAILED: %s\n", what.c_str());
+    }
+}
+
+// Bytes outside ASCII as \xHH, for messages.
+std::string printable(const std::string& text) {
+    std::string shown;
+    for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7F) {
+            shown.push_back(c);
+        } else {
+            char escaped[8] = {};
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+            shown += escaped;
+        }
+    }
+    return shown;
+}
+
+std::string joined(const std::vector<std::string>& texts) {
+    std::string all;
+    for (const std::string& text : texts) {
+        all.append("\n    \"").append(printable(text)).append("\"");
+    }
+    return all.empty() ? " (none)" : all;
+}
+
+void checkTexts(const std::vector<std::string>& found, const std::vector<std::string>& expected,
+                const std::string& what) {
+    check(found == expected, what + ": expected" + joined(expected) + "\n  found" + joined(found));
+}
+
+struct Spot {
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 0.0f;
+};
+
+std::string spotText(Spot spot) {
+    char text[96] = {};
+    std::snprintf(text, sizeof text, "(%g, %g, %g)", static_cast<double>(spot.x),
+                  static_cast<double>(spot.y), static_cast<double>(spot.z));
+    return text;
+}
+
+std::vector<Spot> markerSpots() {
+    std::vector<Spot> spots;
+    for (const emu::DrawnMarker& marker : emu::host().markers) {
+        spots.push_back(Spot{marker.position.x, marker.position.y, marker.position.z});
+    }
+    return spots;
+}
+
+// The markers of this frame, in drawing order, compared exactly.
+void checkMarkers(const std::vector<Spot>& expected, const std::string& what) {
+    const std::vector<Spot> found = markerSpots();
+    bool same = found.size() == expected.size();
+    for (std::size_t i = 0; same && i < found.size(); ++i) {
+        same = found[i].x == expected[i].x && found[i].y == expected[i].y &&
+               found[i].z == expected[i].z;
+    }
+    std::string list = ": expected";
+    for (Spot spot : expected) {
+        list.append(" ").append(spotText(spot));
+    }
+    list.append(", found");
+    for (Spot spot : found) {
+        list.append(" ").append(spotText(spot));
+    }
+    check(same, what + list);
+}
+
+bool isAt(emu::Handle handle, Spot spot) {
+    const emu::Vec3 at = emu::positionOf(handle);
+    return at.x == spot.x && at.y == spot.y && at.z == spot.z;
+}
+
+bool hasObjective(const std::string& text) {
+    const std::vector<std::string> texts = emu::objectiveTexts();
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+bool isDrawn(const std::string& text) {
+    for (const emu::DrawnText& drawn : emu::host().texts) {
+        if (drawn.text == text) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// ==== keyboard ================================================================================
+// Windows virtual-key codes the plug-in reads.
+constexpr WORD keyLeftControl = VK_LCONTROL; // 0xA2
+constexpr WORD keyRightControl = VK_RCONTROL;
+constexpr WORD keyT = 'T';
+constexpr WORD keyY = 'Y';
+
+void pumpMessages() {
+    MSG message{};
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE) != FALSE) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
+void sendKey(WORD virtualKey, bool down) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = virtualKey;
+    input.ki.wScan = static_cast<WORD>(MapVirtualKeyW(virtualKey, MAPVK_VK_TO_VSC));
+    input.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
+    if (virtualKey == keyRightControl) {
+        input.ki.dwFlags |= KEYEVENTF_EXTENDEDKEY;
+    }
+    check(SendInput(1, &input, sizeof input) == 1,
+          "SendInput of key " + std::to_string(virtualKey));
+    pumpMessages();
+}
+
+void pressKey(WORD virtualKey) {
+    sendKey(virtualKey, true);
+}
+
+void releaseKey(WORD virtualKey) {
+    sendKey(virtualKey, false);
+}
+
+// The key states live on the Wine desktop and outlast a process: start and end with all up.
+void releaseAllKeys() {
+    for (WORD key : {keyLeftControl, keyRightControl, keyT, keyY}) {
+        releaseKey(key);
+    }
+}
+
+// One frame: the queued input is taken in, then the host runs the script once.
+void runFrame() {
+    pumpMessages();
+    emu::runFrame();
+}
+
+void runFrames(int count) {
+    for (int i = 0; i < count; ++i) {
+        runFrame();
+    }
+}
+
+bool runUntil(const std::function<bool()>& done, int limit) {
+    for (int i = 0; i < limit; ++i) {
+        runFrame();
+        if (done()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A key pressed for one frame and let go.
+void tapKey(WORD virtualKey) {
+    pressKey(virtualKey);
+    runFrame();
+    releaseKey(virtualKey);
+}
+
+// ==== files ===================================================================================
+std::wstring wideText(std::string_view text) {
+    std::wstring wide;
+    for (char c : text) {
+        wide.push_back(static_cast<wchar_t>(static_cast<unsigned char>(c)));
+    }
+    return wide;
+}
+
+std::string asciiText(std::wstring_view wide) {
+    std::string text;
+    for (wchar_t c : wide) {
+        text.push_back(c < 0x80 ? static_cast<char>(c) : '?');
+    }
+    return text;
+}
+
+bool writeFile(const std::wstring& path, std::string_view bytes) {
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        check(false, "could not create a scenario file");
+        return false;
+    }
+    DWORD written = 0;
+    const BOOL ok =
+        WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    CloseHandle(file);
+    check(ok != FALSE && written == bytes.size(), "could not write a scenario file");
+    return ok != FALSE;
+}
+
+// The whole file, or nothing when it cannot be read.
+bool readFile(const std::wstring& path, std::string& bytes) {
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    bytes.clear();
+    char buffer[4096];
+    DWORD count = 0;
+    while (ReadFile(file, buffer, sizeof buffer, &count, nullptr) != FALSE && count > 0) {
+        bytes.append(buffer, count);
+    }
+    CloseHandle(file);
+    return true;
+}
+
+bool exists(const std::wstring& path) {
+    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+void makeFolder(const std::wstring& path) {
+    check(CreateDirectoryW(path.c_str(), nullptr) != FALSE, "could not create a scenario folder");
+}
+
+// The entries of a folder as Windows lists them, "." and ".." only when asked for.
+std::vector<WIN32_FIND_DATAW> listWide(const std::wstring& folder, bool withDots = false) {
+    std::vector<WIN32_FIND_DATAW> entries;
+    WIN32_FIND_DATAW found{};
+    HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) {
+        return entries;
+    }
+    do {
+        const std::wstring_view name = found.cFileName;
+        if (withDots || (name != L"." && name != L"..")) {
+            entries.push_back(found);
+        }
+    } while (FindNextFileW(search, &found) != FALSE);
+    FindClose(search);
+    return entries;
+}
+
+void removeTree(const std::wstring& path) {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        return;
+    }
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+        DeleteFileW(path.c_str());
+        return;
+    }
+    for (const WIN32_FIND_DATAW& entry : listWide(path)) {
+        removeTree(path + L"\\" + entry.cFileName);
+    }
+    RemoveDirectoryW(path.c_str());
+}
+
+// A portal file as a player writes one, CRLF lines.
+std::string portalFile(std::string_view x, std::string_view y, std::string_view z,
+                       std::string_view x2, std::string_view y2, std::string_view z2,
+                       std::string_view title, std::string_view title2) {
+    std::string text = "[portal]\r\n";
+    const std::pair<std::string_view, std::string_view> lines[] = {
+        {"x", x},   {"y", y},   {"z", z},         {"x2", x2},
+        {"y2", y2}, {"z2", z2}, {"title", title}, {"title2", title2}};
+    for (const auto& [key, value] : lines) {
+        text.append(key).append("=").append(value).append("\r\n");
+    }
+    return text;
+}
+
+const std::string campFile = "[portal]\r\nx=10.500000\r\ny=-20.250000\r\nz=2.000000\r\n"
+                             "x2=100.000000\r\ny2=200.000000\r\nz2=50.000000\r\n"
+                             "title=Camp\r\ntitle2=Town\r\n";
+const std::string creekFile = "[portal]\r\nx=-6.000000\r\ny=4.000000\r\nz=-1.000000\r\n"
+                              "x2=-40.000000\r\ny2=30.000000\r\nz2=-1.000000\r\n"
+                              "title=Creek\r\ntitle2=Lookout\r\n";
+constexpr Spot campFirst{10.5f, -20.25f, 2.0f};
+constexpr Spot campSecond{100.0f, 200.0f, 50.0f};
+constexpr Spot creekFirst{-6.0f, 4.0f, -1.0f};
+constexpr Spot creekSecond{-40.0f, 30.0f, -1.0f};
+
+// ==== plug-in =================================================================================
+constexpr const char* missingFolderMessage = "Portals folder is missing. No portals were loaded";
+constexpr const char* firstInstruction = "Creating portal: press T to add your current location "
+                                         "as the first portal. Press CTRL + Y to cancel";
+constexpr const char* secondInstruction = "Creating portal: press T to add your current "
+                                          "location as the second portal. Press CTRL + Y to "
+                                          "cancel";
+// The wizard's pauses are 2500 ms, 150 frames; a whole step fits well within this.
+constexpr int stepFrameLimit = 600;
+
+std::wstring runnerFolder() {
+    wchar_t path[MAX_PATH] = {};
+    const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring folder(path, length);
+    return folder.substr(0, folder.find_last_of(L"\\/") + 1);
+}
+
+// A fresh host, then Portals.asi loaded as the hook's loader would: DllMain registers.
+HMODULE loadPlugin() {
+    emu::resetHost();
+    const std::wstring path = runnerFolder() + L"Portals.asi";
+    HMODULE plugin = LoadLibraryW(path.c_str());
+    check(plugin != nullptr,
+          "LoadLibrary of Portals.asi failed: error " + std::to_string(GetLastError()));
+    return plugin;
+}
+
+void unloadPlugin(HMODULE plugin) {
+    if (plugin != nullptr) {
+        check(FreeLibrary(plugin) != FALSE, "FreeLibrary of Portals.asi failed");
+    }
+}
+
+// Left CTRL+T, as a player starts the wizard; the instruction for the first spot shows.
+void startWizard() {
+    pressKey(keyLeftControl);
+    pressKey(keyT);
+    runFrame();
+    check(isDrawn(firstInstruction), "left CTRL+T shows the first spot's instruction");
+    releaseKey(keyT);
+    releaseKey(keyLeftControl);
+    runFrames(2);
+}
+
+// Marks a spot with T and answers the title (and after it the file name, when given);
+// returns once `saved` has been shown.
+void markSpot(const std::string& title, const std::string& saved,
+              const std::string& fileName = "") {
+    emu::queueTypedText(title, 3);
+    if (!fileName.empty()) {
+        emu::queueTypedText(fileName, 3);
+    }
+    tapKey(keyT);
+    check(runUntil([&] { return hasObjective(saved); }, stepFrameLimit),
+          "the wizard reaches \"" + saved + "\"");
+}
+
+// ==== scenarios ===============================================================================
+void missingFolder() {
+    HMODULE plugin = loadPlugin();
+    check(emu::host().registrations == 1, "DllMain registers the script once");
+    check(emu::host().registeredModule == reinterpret_cast<HINSTANCE__*>(plugin),
+          "the script is registered with the plug-in's own module handle");
+    runFrames(3);
+    checkTexts(emu::objectiveTexts(), {missingFolderMessage}, "messages at start-up");
+    check(emu::host().prompt.registered, "start-up goes on to register the prompt");
+    check(emu::isScriptRunning(), "the script keeps running");
+    check(emu::host().markers.empty(), "no markers without portals");
+    check(!exists(L"Portals"), "the folder is not created");
+    unloadPlugin(plugin);
+}
+
+void exampleFolder() {
+    makeFolder(L"Portals");
+    writeFile(L"Portals\\camp.ini", campFile);
+    writeFile(L"Portals\\creek.ini", creekFile);
+    writeFile(L"Portals\\readme.txt", "not a portal\r\n");
+    // The loader keeps the listing's order, whatever it is: take it from Windows itself.
+    std::vector<Spot> expected;
+    for (const WIN32_FIND_DATAW& entry : listWide(L"Portals")) {
+        const std::wstring_view name = entry.cFileName;
+        if (name == L"camp.ini") {
+            expected.insert(expected.end(), {campFirst, campSecond});
+        } else if (name == L"creek.ini") {
+            expected.insert(expected.end(), {creekFirst, creekSecond});
+        }
+    }
+    check(expected.size() == 4, "Windows lists both portal files");
+    HMODULE plugin = loadPlugin();
+    runFrames(2);
+    checkTexts(emu::objectiveTexts(), {}, "messages at start-up");
+    checkMarkers(expected, "markers of both portals, in listing order");
+    unloadPlugin(plugin);
+}
+
+// The 8.3 name Windows gives an entry, empty when it has none.
+std::wstring shortNameOf(const std::wstring& path) {
+    WIN32_FIND_DATAW found{};
+    HANDLE search = FindFirstFileW(path.c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) {
+        return L"";
+    }
+    FindClose(search);
+    return found.cAlternateFileName;
+}
+
+// What the folder listing should deliver for a name outside the code page.
+std::string expectedFallbackName(const std::wstring& path) {
+    const std::wstring shortName = shortNameOf(path);
+    std::string name;
+    for (wchar_t c : shortName) {
+        if (c > 0x7F) {
+            return "?";
+        }
+        name.push_back(static_cast<char>(c));
+    }
+    return name.empty() ? "?" : name;
+}
+
+constexpr const wchar_t* latinName = L"Portals\\caf\u00e9.ini";      // "café.ini": in 1252
+constexpr const wchar_t* chineseName = L"Portals\\\u4e2d\u6587.ini"; // "中文.ini": not in 1252
+// "ŝ.ini": not in 1252, but best fit would make it "s.ini", a different file.
+constexpr const wchar_t* bestFitName = L"Portals\\\u015d.ini";
+
+bool isCodePage1252() {
+    check(GetACP() == 1252, "the ANSI code page is 1252 (run with LC_ALL=C.UTF-8), found " +
+                                std::to_string(GetACP()));
+    return GetACP() == 1252;
+}
+
+void nonAsciiNames() {
+    if (!isCodePage1252()) {
+        return;
+    }
+    makeFolder(L"Portals");
+    writeFile(latinName, portalFile("1", "2", "3", "4", "5", "6", "Caf\xe9", "B"));
+    writeFile(chineseName, portalFile("7", "8", "9", "10", "11", "12", "C", "D"));
+    const std::string chineseArrives = expectedFallbackName(chineseName);
+    std::printf("the name outside the code page arrives as \"%s\"\n", chineseArrives.c_str());
+
+    HMODULE plugin = loadPlugin();
+    runFrames(2);
+    checkTexts(emu::objectiveTexts(), {}, "messages at start-up");
+    // A short name is read by that name; "?" is no portal name.
+    std::vector<Spot> expected;
+    const bool chineseLoads = chineseArrives != "?";
+    for (const WIN32_FIND_DATAW& entry : listWide(L"Portals")) {
+        if (std::wstring(L"Portals\\") + entry.cFileName == latinName) {
+            expected.insert(expected.end(), {Spot{1, 2, 3}, Spot{4, 5, 6}});
+        } else if (chineseLoads) {
+            expected.insert(expected.end(), {Spot{7, 8, 9}, Spot{10, 11, 12}});
+        }
+    }
+    checkMarkers(expected, "markers of the files read by their 8-bit names");
+    // The title came through the ANSI INI call byte for byte: stand at the start to see it.
+    emu::placeEntity(emu::host().playerPed, emu::Vec3{1, 2, 3});
+    runFrame();
+    check(isDrawn("Caf\xe9"), "the title \"Caf\\xe9\" is drawn in code page 1252");
+    unloadPlugin(plugin);
+}
+
+std::vector<std::string> listNames(const char* path) {
+    std::vector<std::string> names;
+    FolderListing* listing = openFolderListing(path);
+    if (listing == nullptr) {
+        names.push_back("<no listing>");
+        return names;
+    }
+    while (const char* name = readFolderEntry(listing)) {
+        names.emplace_back(name);
+    }
+    closeFolderListing(listing);
+    return names;
+}
+
+void folderListing() {
+    if (!isCodePage1252()) {
+        return;
+    }
+    checkTexts(listNames("Portals/"), {"<no listing>"}, "a missing folder");
+    writeFile(L"Portals", "a file, not a folder");
+    checkTexts(listNames("Portals/"), {"<no listing>"}, "a file in place of the folder");
+    DeleteFileW(L"Portals");
+
+    makeFolder(L"Portals");
+    makeFolder(L"Portals\\old.ini");
+    writeFile(L"Portals\\plain.ini", "");
+    writeFile(latinName, "");
+    writeFile(chineseName, "");
+    writeFile(bestFitName, "");
+    // Every entry, dots included, in the order Windows lists them, named by the rule for names.
+    std::vector<std::string> expected;
+    for (const WIN32_FIND_DATAW& entry : listWide(L"Portals", true)) {
+        const std::wstring path = std::wstring(L"Portals\\") + entry.cFileName;
+        if (path == latinName) {
+            expected.emplace_back("caf\xe9.ini");
+        } else if (path == chineseName || path == bestFitName) {
+            expected.push_back(expectedFallbackName(path));
+        } else {
+            expected.push_back(asciiText(entry.cFileName));
+        }
+    }
+    for (const std::string& name : expected) {
+        std::printf("listed: \"%s\"\n", printable(name).c_str());
+    }
+    checkTexts(listNames("Portals/"), expected, "names listed through \"Portals/\"");
+    checkTexts(listNames("Portals"), expected, "names listed through \"Portals\"");
+}
+
+void numbers() {
+    // The plug-in's own conversion, called directly: what atof reads, the same on every runtime.
+    struct Row {
+        const char* text;
+        double value;
+        std::size_t consumed;
+    };
+    const Row rows[] = {
+        {"12.5", 12.5, 4},           {"  12.5abc", 12.5, 6}, {"1e2", 100.0, 3},
+        {"0x1p4", 16.0, 5},          {"-0X1.8p1", -3.0, 8},  {"inf", HUGE_VAL, 3},
+        {"-Infinity", -HUGE_VAL, 9}, {"abc", 0.0, 0},        {"", 0.0, 0},
+    };
+    for (const Row& row : rows) {
+        const NumberText parsed = parseNumberText(row.text);
+        check(parsed.value == row.value && parsed.consumed == row.consumed,
+              std::string("parseNumberText(\"") + row.text + "\") gave " +
+                  std::to_string(parsed.value) + " from " + std::to_string(parsed.consumed));
+    }
+    for (const char* text : {"nan", " NaN", "-nan", "nan(1)"}) {
+        const NumberText parsed = parseNumberText(text);
+        check(std::isnan(parsed.value) && parsed.consumed == std::string_view(text).size(),
+              std::string("parseNumberText(\"") + text + "\") is not-a-number");
+    }
+
+    // The same through the plug-in: an end with "nan" or "inf" has no marker; hexadecimal
+    // reads as a number, where the C runtime's atof would read 0.
+    makeFolder(L"Portals");
+    writeFile(L"Portals\\odd.ini",
+              portalFile("0x1p4", "-0x1.8p1", "1e1", "nan", "2", "3", "A", "B"));
+    HMODULE plugin = loadPlugin();
+    runFrames(2);
+    checkMarkers({Spot{16.0f, -3.0f, 10.0f}}, "the finite end of odd.ini only");
+    unloadPlugin(plugin);
+
+    DeleteFileW(L"Portals\\odd.ini");
+    writeFile(L"Portals\\far.ini", portalFile("inf", "0", "0", "5", "6", "7", "A", "B"));
+    plugin = loadPlugin();
+    runFrames(2);
+    checkMarkers({Spot{5.0f, 6.0f, 7.0f}}, "the finite end of far.ini only");
+    unloadPlugin(plugin);
+}
+
+void teleportVehicle() {
+    makeFolder(L"Portals");
+    writeFile(L"Portals\\camp.ini", campFile);
+    HMODULE plugin = loadPlugin();
+    const emu::Handle player = emu::host().playerPed;
+    const emu::Handle wagon = emu::addVehicle(emu::Vec3{14.0f, -20.25f, 2.0f});
+    emu::boardVehicle(player, wagon);
+    emu::leaveVehicle(player);
+    emu::placeEntity(player, emu::Vec3{campFirst.x, campFirst.y, campFirst.z});
+    runFrame();
+    check(emu::host().prompt.visible, "the prompt shows at the first end");
+    emu::pressPromptControl();
+    runFrame();
+    check(isAt(player, campSecond), "the player is at the other end");
+    check(isAt(wagon, Spot{103.0f, 200.0f, 50.0f}), "the wagon stands 3.0 beside the other end");
+    check(emu::host().teleports == 2, "two entities moved");
+    unloadPlugin(plugin);
+}
+
+const std::string wizardMessages[] = {
+    "Set a title for the starting portal", "Saved coords for the first portal",
+    "Set a title for the destination portal", "Saved coords for the second portal",
+    "Set a file name for your portals"};
+
+void wizard() {
+    makeFolder(L"Portals");
+    HMODULE plugin = loadPlugin();
+    const emu::Handle player = emu::host().playerPed;
+    emu::placeEntity(player, emu::Vec3{10.5f, -20.25f, 3.0f});
+    runFrames(2);
+    checkTexts(emu::objectiveTexts(), {}, "messages at start-up");
+
+    startWizard();
+    markSpot("Camp", "Saved coords for the first portal");
+    emu::placeEntity(player, emu::Vec3{100.0f, 200.0f, 51.0f});
+    check(runUntil([] { return isDrawn(secondInstruction); }, stepFrameLimit),
+          "the second spot's instruction shows");
+    markSpot("Town", "Portals saved to: .\\Portals/camp-town.ini", "camp-town");
+
+    std::vector<std::string> expected(std::begin(wizardMessages), std::end(wizardMessages));
+    expected.emplace_back("Portals saved to: .\\Portals/camp-town.ini");
+    checkTexts(emu::objectiveTexts(), expected, "the wizard's messages");
+    std::string bytes;
+    check(readFile(L"Portals\\camp-town.ini", bytes), "the portal file exists");
+    check(bytes == campFile, "the file's bytes: found\n" + bytes);
+    runFrame();
+    checkMarkers({campFirst, campSecond}, "the reloaded portal's markers");
+    unloadPlugin(plugin);
+}
+
+void wizardCancel() {
+    makeFolder(L"Portals");
+    HMODULE plugin = loadPlugin();
+    runFrames(2);
+    // Right CTRL does not count.
+    pressKey(keyRightControl);
+    tapKey(keyT);
+    runFrame();
+    releaseKey(keyRightControl);
+    check(!isDrawn(firstInstruction), "right CTRL+T does not start the wizard");
+
+    startWizard();
+    pressKey(keyLeftControl);
+    tapKey(keyY);
+    releaseKey(keyLeftControl);
+    runFrames(2);
+    checkTexts(emu::objectiveTexts(), {"Portal creation cancelled"}, "messages after the cancel");
+    check(!isDrawn(firstInstruction), "the wizard has ended");
+    check(listWide(L"Portals").empty(), "nothing is saved");
+    unloadPlugin(plugin);
+}
+
+void saveMissingFolder() {
+    makeFolder(L"Portals");
+    writeFile(L"Portals\\camp.ini", campFile);
+    HMODULE plugin = loadPlugin();
+    runFrames(2);
+    checkMarkers({campFirst, campSecond}, "markers before the wizard");
+
+    startWizard();
+    // The folder goes while the wizard runs; the list in memory stays until the reload.
+    removeTree(L"Portals");
+    markSpot("Here", "Saved coords for the first portal");
+    check(runUntil([] { return isDrawn(secondInstruction); }, stepFrameLimit),
+          "the second spot's instruction shows");
+    markSpot("There", missingFolderMessage, "lost");
+
+    std::vector<std::string> expected(std::begin(wizardMessages), std::end(wizardMessages));
+    expected.emplace_back("Could not save portals to: .\\Portals/lost.ini");
+    expected.emplace_back(missingFolderMessage);
+    checkTexts(emu::objectiveTexts(), expected, "the wizard's messages");
+    check(!exists(L"Portals"), "the folder is not created");
+    runFrame();
+    checkMarkers({}, "no markers after the failed reload");
+    unloadPlugin(plugin);
+}
+
+void unload() {
+    HMODULE plugin = loadPlugin();
+    runFrames(3);
+    check(emu::isScriptRunning(), "the script runs");
+    check(emu::host().unregistrations == 0, "nothing unregistered yet");
+    unloadPlugin(plugin);
+    check(GetModuleHandleW(L"Portals.asi") == nullptr, "Portals.asi is unloaded");
+    check(emu::host().unregistrations == 1, "DllMain unregisters the script once");
+    check(emu::host().registeredEntry == nullptr, "no script is registered");
+    check(!emu::isScriptRunning(), "the script has stopped");
+    const std::size_t calls = emu::host().calls.size();
+    runFrames(3);
+    check(emu::host().calls.size() == calls, "no native is called after the unload");
+}
+
+struct Scenario {
+    const char* name;
+    void (*play)();
+};
+
+const Scenario scenarios[] = {
+    {"missing-folder", missingFolder},
+    {"example-folder", exampleFolder},
+    {"non-ascii-names", nonAsciiNames},
+    {"folder-listing", folderListing},
+    {"numbers", numbers},
+    {"teleport-vehicle", teleportVehicle},
+    {"wizard", wizard},
+    {"wizard-cancel", wizardCancel},
+    {"save-missing-folder", saveMissingFolder},
+    {"unload", unload},
+};
+
+// A fresh working folder under %TEMP%, made current.
+std::wstring enterWorkFolder(const std::string& scenario) {
+    wchar_t temp[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, temp);
+    const std::wstring folder = std::wstring(temp) + L"portals-" + wideText(scenario) + L"-" +
+                                std::to_wstring(GetCurrentProcessId());
+    removeTree(folder);
+    makeFolder(folder);
+    check(SetCurrentDirectoryW(folder.c_str()) != FALSE, "could not enter the work folder");
+    return folder;
+}
+
+} // namespace
+
+// ==== main ====================================================================================
+int main(int argc, char** argv) {
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
+    const std::string wanted = argc == 2 ? argv[1] : "";
+    const Scenario* scenario = nullptr;
+    for (const Scenario& candidate : scenarios) {
+        if (wanted == candidate.name) {
+            scenario = &candidate;
+        }
+    }
+    if (scenario == nullptr) {
+        std::printf("usage: portals_wine_runner SCENARIO\nscenarios:");
+        for (const Scenario& candidate : scenarios) {
+            std::printf(" %s", candidate.name);
+        }
+        std::printf("\n");
+        return 2;
+    }
+
+    const std::wstring folder = enterWorkFolder(wanted);
+    releaseAllKeys();
+    try {
+        scenario->play();
+    } catch (const std::exception& error) {
+        check(false, std::string("exception: ") + error.what());
+    }
+    releaseAllKeys();
+    wchar_t temp[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, temp);
+    SetCurrentDirectoryW(temp);
+    removeTree(folder);
+
+    std::printf("%s: %s\n", wanted.c_str(), failedChecks == 0 ? "passed" : "FAILED");
+    return failedChecks == 0 ? 0 : 1;
+}
