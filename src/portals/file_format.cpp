@@ -12,7 +12,9 @@
 
 #if defined(_WIN32)
 #define WIN32_LEAN_AND_MEAN
+#ifndef NOMINMAX // the C++ library's Windows configuration may define it first
 #define NOMINMAX
+#endif
 #include <windows.h>
 #else
 #include "platform/ini_service.h"
@@ -36,17 +38,41 @@ bool isHexDigit(char c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
 
-// A number too large or too small for a double: strtod gives an infinity or zero.
+// A number too large or too small for a double: strtod gives an infinity or zero. Which one
+// follows from where the first non-zero digit stands, moved by the exponent: the exponent's
+// sign alone misjudges texts such as 0.000...1 with no exponent at all.
 double outOfRangeValue(const char* begin, const char* end, bool hexadecimal) {
     const char exponentMark = hexadecimal ? 'p' : 'e';
-    bool negativeExponent = false;
-    for (const char* p = begin; p < end; ++p) {
-        if ((*p | 0x20) == exponentMark) {
-            negativeExponent = p + 1 < end && p[1] == '-';
-            break;
+    const long long digitWeight = hexadecimal ? 4 : 1; // a hex digit is four binary places
+    const char* p = hexadecimal ? begin + 2 : begin;
+    long long magnitude = 0;
+    bool nonZeroSeen = false;
+    bool afterPoint = false;
+    for (; p < end && (*p | 0x20) != exponentMark; ++p) {
+        if (*p == '.') {
+            afterPoint = true;
+            continue;
+        }
+        nonZeroSeen = nonZeroSeen || *p != '0';
+        if (!afterPoint && nonZeroSeen) {
+            magnitude += digitWeight;
+        } else if (afterPoint && !nonZeroSeen) {
+            magnitude -= digitWeight;
         }
     }
-    return negativeExponent ? 0.0 : HUGE_VAL;
+    if (p < end) {
+        ++p;
+        const bool negativeExponent = p < end && *p == '-';
+        if (p < end && (*p == '-' || *p == '+')) {
+            ++p;
+        }
+        long long exponent = 0;
+        for (; p < end && exponent < 1000000000; ++p) {
+            exponent = exponent * 10 + (*p - '0');
+        }
+        magnitude += negativeExponent ? -exponent : exponent;
+    }
+    return magnitude > 0 ? HUGE_VAL : 0.0;
 }
 
 float readNumber(const char* path, const char* key) {

@@ -1,0 +1,337 @@
+// The loader: which folder entries become records, in which order, what a reload keeps,
+// and the one message it ever shows, as the game sees it through the objective natives.
+
+#include "game/natives.h"
+#include "portals/file_format.h"
+#include "portals/loader.h"
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A portal file whose first title is its own name and whose first x is `x`.
+void writePortal(const std::string& name, int x = 1) {
+    support::writeFile("Portals/" + name,
+                       support::portalFileBytes(std::to_string(x), "2", "3", "4", "5", "6", name,
+                                                "second of " + name));
+}
+
+// The folder's entry names in the order the platform lists them.
+std::vector<std::string> listingOrder(const char* folder) {
+    std::vector<std::string> names;
+    DIR* directory = opendir(folder);
+    if (directory == nullptr) {
+        return names;
+    }
+    while (const dirent* entry = readdir(directory)) {
+        names.emplace_back(entry->d_name);
+    }
+    closedir(directory);
+    return names;
+}
+
+// The listed names that are among `accepted`, in listing order.
+std::vector<std::string> listedAmong(const std::set<std::string>& accepted) {
+    std::vector<std::string> names;
+    for (const std::string& name : listingOrder("Portals")) {
+        if (accepted.count(name) != 0) {
+            names.push_back(name);
+        }
+    }
+    return names;
+}
+
+std::vector<std::string> firstTitles() {
+    std::vector<std::string> titles;
+    for (std::size_t i = 0; i < portalCount(portalList); ++i) {
+        titles.emplace_back(portalAt(portalList, i).first.title);
+    }
+    return titles;
+}
+
+const char* slotText(std::uint64_t slot) {
+    return reinterpret_cast<const char*>(static_cast<std::uintptr_t>(slot));
+}
+
+void startHost() {
+    emu::resetHost();
+    support::resetPluginState();
+}
+
+} // namespace
+
+TEST(ContainsIgnoreCase, findsTheNeedleAnywhereIgnoringTheCaseOfLetters) {
+    struct Row {
+        std::string needle;
+        std::string haystack;
+        bool found;
+    };
+    const Row rows[] = {
+        {".ini", "a.ini", true},
+        {".ini", "A.INI", true},
+        {".ini", "Camp.Ini", true},
+        {".ini", "a.ini.bak", true},
+        {".ini", "notes.ini.txt", true},
+        {".ini", "x.initial", true},
+        {".ini", ".ini", true},
+        {".INI", "camp.ini", true},
+        {".ini", "a.in", false},
+        {".ini", "aini", false},
+        {".ini", "a_ini", false},
+        {".ini", ".", false},
+        {".ini", "..", false},
+        {".ini", "", false},
+        {"", "a.ini", false},
+        {"", "", false},
+        {"camp.ini", "camp", false},
+        {"\xC9", "\xE9", false}, // only A to Z fold; bytes from 128 stay as they are
+        {"\xC9", "caf\xC9", true},
+        {"[", "{", false}, // 0x5B and 0x7B differ by the letter-case bit but are not letters
+        {"@", "`", false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE("'" + row.needle + "' in '" + row.haystack + "'");
+        EXPECT_EQ(containsIgnoreCase(row.needle, row.haystack), row.found);
+    }
+}
+
+TEST(LoadPortals, unlistableFolderIsReportedOnceThroughTheObjectiveNatives) {
+    struct Row {
+        const char* name;
+        bool portalsIsFile;
+    };
+    const Row rows[] = {{"folder missing", false}, {"Portals is a file", true}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        startHost();
+        support::WorkingFolder folder;
+        writePortal("earlier.ini");
+        loadPortals();
+        ASSERT_EQ(portalCount(portalList), 1u);
+        std::filesystem::remove_all("Portals");
+        if (row.portalsIsFile) {
+            support::writeFile("Portals", "[portal]\r\nx=1\r\n");
+        }
+        emu::clearRecords();
+
+        loadPortals();
+
+        EXPECT_EQ(portalCount(portalList), 0u); // the earlier records are gone too
+        EXPECT_EQ(emu::objectiveTexts(),
+                  std::vector<std::string>{"Portals folder is missing. No portals were loaded"});
+        const std::vector<emu::NativeCallRecord>& calls = emu::host().calls;
+        ASSERT_EQ(calls.size(), 4u);
+        EXPECT_EQ(calls[0].hash, 0xFA925AC00EB830B9u);
+        ASSERT_EQ(calls[0].args.size(), 3u);
+        EXPECT_EQ(calls[0].args[0], 10u);
+        EXPECT_STREQ(slotText(calls[0].args[1]), "LITERAL_STRING");
+        EXPECT_STREQ(slotText(calls[0].args[2]),
+                     "Portals folder is missing. No portals were loaded");
+        EXPECT_EQ(calls[1].hash, 0xFA233F8FE190514Cu);
+        EXPECT_EQ(calls[1].args, std::vector<std::uint64_t>{calls[0].result[0]});
+        EXPECT_EQ(calls[2].hash, 0xE9990552DEC71600u);
+        EXPECT_TRUE(calls[2].args.empty());
+        EXPECT_EQ(calls[3].hash, 0xDFF0D417277B41F8u);
+        EXPECT_TRUE(calls[3].args.empty());
+    }
+}
+
+TEST(LoadPortals, missingFolderAtStartUpIsReportedOnlyOnce) {
+    support::WorkingFolder folder;
+    support::startPlugin();
+    emu::runFrames(5);
+
+    EXPECT_EQ(emu::objectiveTexts(),
+              std::vector<std::string>{"Portals folder is missing. No portals were loaded"});
+    EXPECT_EQ(emu::callsOf(native::setObjectiveText).size(), 1u);
+    EXPECT_EQ(portalCount(portalList), 0u);
+    EXPECT_TRUE(emu::host().prompt.registered); // start-up goes on
+    EXPECT_TRUE(emu::host().fault.empty());
+    support::stopPlugin();
+}
+
+TEST(LoadPortals, folderWithoutPortalNamesGivesNoRecordsAndNoMessage) {
+    struct Row {
+        const char* name;
+        std::vector<std::string> files;
+    };
+    const Row rows[] = {
+        {"empty folder", {}},
+        {"other names only", {"a.in", "aini", "readme.txt", "portal", "ini"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        startHost();
+        support::WorkingFolder folder;
+        std::filesystem::create_directory("Portals");
+        for (const std::string& name : row.files) {
+            writePortal(name);
+        }
+        writePortal("earlier.ini");
+        loadPortals();
+        std::filesystem::remove("Portals/earlier.ini");
+        emu::clearRecords();
+
+        loadPortals();
+
+        EXPECT_EQ(portalCount(portalList), 0u);
+        EXPECT_TRUE(emu::host().calls.empty());
+        EXPECT_TRUE(emu::objectiveTexts().empty());
+    }
+}
+
+TEST(LoadPortals, everyNameHoldingDotIniIsReadInListingOrder) {
+    startHost();
+    support::WorkingFolder folder;
+    const std::set<std::string> accepted = {"b.ini",         "C.INI",     "Camp.Ini", "d.ini.bak",
+                                            "notes.ini.txt", "x.initial", ".ini"};
+    for (const std::string& name : accepted) {
+        writePortal(name);
+    }
+    for (const char* name : {"a.in", "aini", "readme.txt"}) {
+        writePortal(name);
+    }
+
+    loadPortals();
+
+    EXPECT_EQ(firstTitles(), listedAmong(accepted));
+    EXPECT_TRUE(emu::host().calls.empty());
+}
+
+TEST(LoadPortals, recordsFollowTheFoldersListingOrder) {
+    startHost();
+    support::WorkingFolder folder;
+    std::set<std::string> names;
+    for (int i = 0; i < 40; ++i) {
+        const std::string name = "p" + std::to_string(i) + ".ini";
+        writePortal(name, i);
+        names.insert(name);
+    }
+
+    loadPortals();
+
+    const std::vector<std::string> expected = listedAmong(names);
+    ASSERT_EQ(firstTitles(), expected);
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(expected[i]);
+        const PortalRecord& record = portalAt(portalList, i);
+        EXPECT_EQ(record.first.position.x, std::stof(expected[i].substr(1)));
+        EXPECT_EQ(record.first.position.y, 2.0f);
+        EXPECT_EQ(record.first.position.z, 3.0f);
+        EXPECT_EQ(record.second.position.x, 4.0f);
+        EXPECT_EQ(record.second.position.y, 5.0f);
+        EXPECT_EQ(record.second.position.z, 6.0f);
+        EXPECT_EQ(std::string(record.second.title), "second of " + expected[i]);
+    }
+}
+
+TEST(LoadPortals, eachFileIsReadByItsNameAsListed) {
+    startHost();
+    support::WorkingFolder folder;
+    writePortal("CAMP.INI");
+    std::vector<std::string> paths;
+
+    loadPortalsFrom(portalList, "Portals",
+                    [&](const FolderEntry& entry) { paths.push_back(entry.path); });
+
+    std::vector<std::string> loadedPaths;
+    std::copy_if(paths.begin(), paths.end(), std::back_inserter(loadedPaths),
+                 [](const std::string& path) { return !path.empty(); });
+    EXPECT_EQ(loadedPaths, std::vector<std::string>{"./Portals/CAMP.INI"});
+    ASSERT_EQ(portalCount(portalList), 1u);
+    EXPECT_STREQ(portalAt(portalList, 0).first.title, "CAMP.INI");
+}
+
+TEST(LoadPortals, subFolderNamedLikeAPortalGivesARecordOfDefaults) {
+    startHost();
+    support::WorkingFolder folder;
+    std::filesystem::create_directories("Portals/old.ini");
+    support::writeFile("Portals/old.ini/inner.ini", "[portal]\r\nx=9\r\n");
+
+    loadPortals();
+
+    ASSERT_EQ(portalCount(portalList), 1u);
+    const PortalRecord& record = portalAt(portalList, 0);
+    EXPECT_EQ(record.first.position.x, 0.0f);
+    EXPECT_EQ(record.first.position.y, 0.0f);
+    EXPECT_EQ(record.first.position.z, 0.0f);
+    EXPECT_EQ(record.second.position.x, 0.0f);
+    EXPECT_EQ(record.second.position.y, 0.0f);
+    EXPECT_EQ(record.second.position.z, 0.0f);
+    EXPECT_STREQ(record.first.title, " ");
+    EXPECT_STREQ(record.second.title, " ");
+    EXPECT_TRUE(emu::host().calls.empty());
+}
+
+TEST(LoadPortals, reloadRebuildsTheListFromTheFolderAlone) {
+    startHost();
+    support::WorkingFolder folder;
+    writePortal("a.ini", 1);
+    writePortal("b.ini", 2);
+    loadPortals();
+    ASSERT_EQ(portalCount(portalList), 2u);
+
+    std::filesystem::remove("Portals/a.ini");
+    writePortal("b.ini", 9); // same size as before: only the contents tell
+    writePortal("c.ini", 3);
+    loadPortals();
+
+    EXPECT_EQ(firstTitles(), listedAmong({"b.ini", "c.ini"}));
+    for (std::size_t i = 0; i < portalCount(portalList); ++i) {
+        const PortalRecord& record = portalAt(portalList, i);
+        SCOPED_TRACE(record.first.title);
+        EXPECT_EQ(record.first.position.x, record.first.title[0] == 'b' ? 9.0f : 3.0f);
+    }
+    EXPECT_EQ(portalList.titleBuffers.size(), 4u); // the dropped records' titles are freed
+}
+
+TEST(LoadPortals, reloadOfAnUnchangedFolderGivesTheSameRecords) {
+    startHost();
+    support::WorkingFolder folder;
+    writePortal("a.ini", 1);
+    writePortal("b.ini", 2);
+    loadPortals();
+    const std::vector<std::string> firstLoad = firstTitles();
+
+    loadPortals();
+
+    EXPECT_EQ(firstTitles(), firstLoad);
+    EXPECT_EQ(portalCount(portalList), 2u);
+    EXPECT_EQ(portalList.titleBuffers.size(), 4u);
+}
+
+TEST(LoadPortals, identicalFilesGiveTwoRecords) {
+    startHost();
+    support::WorkingFolder folder;
+    const std::string bytes =
+        support::portalFileBytes("10.500000", "-20.250000", "2.000000", "100.000000", "200.000000",
+                                 "50.000000", "Camp", "Town");
+    support::writeFile("Portals/one.ini", bytes);
+    support::writeFile("Portals/two.ini", bytes);
+
+    loadPortals();
+
+    ASSERT_EQ(portalCount(portalList), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const PortalRecord& record = portalAt(portalList, i);
+        EXPECT_EQ(record.first.position.x, 10.5f);
+        EXPECT_EQ(record.first.position.y, -20.25f);
+        EXPECT_EQ(record.first.position.z, 2.0f);
+        EXPECT_EQ(record.second.position.x, 100.0f);
+        EXPECT_EQ(record.second.position.y, 200.0f);
+        EXPECT_EQ(record.second.position.z, 50.0f);
+        EXPECT_STREQ(record.first.title, "Camp");
+        EXPECT_STREQ(record.second.title, "Town");
+    }
+    EXPECT_NE(portalAt(portalList, 0).first.title, portalAt(portalList, 1).first.title);
+}
