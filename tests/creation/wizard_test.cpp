@@ -1,0 +1,721 @@
+// The left CTRL+T wizard as the game and the disk see it: the instruction texts and the
+// messages frame by frame, the pauses, the keys, the character lookups, the file written
+// byte for byte, every way out, and the typed names and titles made safe.
+
+#include "creation/wizard.h"
+#include "runtime/scenario.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+
+using namespace scenario;
+
+namespace {
+
+// Spots recorded at (10.5, -20.25, 3.0) and (100, 200, 51), titled Camp and Town.
+const WizardRun campAndTown{{10.5f, -20.25f, 3.0f}, {100.0f, 200.0f, 51.0f}};
+const std::string campAndTownFile = "[portal]\r\nx=10.500000\r\ny=-20.250000\r\nz=2.000000\r\n"
+                                    "x2=100.000000\r\ny2=200.000000\r\nz2=50.000000\r\n"
+                                    "title=Camp\r\ntitle2=Town\r\n";
+
+const PortalSpec millPortal{{1000.0f, 20.0f, 5.0f}, {1000.0f, 120.0f, 5.0f}, "Mill", "Ridge"};
+
+std::vector<std::string> folderEntries(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// No native call and no key query in any frame from `first` to `last`.
+void expectIdle(std::uint64_t first, std::uint64_t last) {
+    for (std::uint64_t frame = first; frame <= last; ++frame) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        EXPECT_TRUE(callsInFrame(frame).empty());
+        for (const emu::KeyQuery& query : emu::host().keyQueries) {
+            EXPECT_NE(query.frame, frame);
+        }
+    }
+}
+
+std::vector<emu::KeyQuery> keyQueriesInFrame(std::uint64_t frame) {
+    std::vector<emu::KeyQuery> queries;
+    for (const emu::KeyQuery& query : emu::host().keyQueries) {
+        if (query.frame == frame) {
+            queries.push_back(query);
+        }
+    }
+    return queries;
+}
+
+std::size_t indexOf(const std::vector<std::uint64_t>& hashes, std::uint64_t hash) {
+    return static_cast<std::size_t>(std::find(hashes.begin(), hashes.end(), hash) - hashes.begin());
+}
+
+// Lets files grow to `bytes` at most while it lives; a write past the limit fails with
+// EFBIG instead of raising SIGXFSZ.
+struct FileSizeLimit {
+    rlimit previous{};
+    void (*previousHandler)(int) = nullptr;
+
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &previous);
+        previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = previous;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &previous);
+        std::signal(SIGXFSZ, previousHandler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+};
+
+} // namespace
+
+// ==== a whole run =======================================================================
+
+TEST(CreationWizard, writesThePairAndReloadsItInTheSameFrame) {
+    support::WorkingFolder folder;
+    makePortalsFolder();
+    startClean();
+
+    ASSERT_NO_FATAL_FAILURE(runWizardToSave(campAndTown));
+
+    EXPECT_EQ(support::readFile("Portals/camp.ini"), campAndTownFile);
+    EXPECT_EQ(objectivesInFrame(frameNow()),
+              std::vector<std::string>{"Portals saved to: .\\Portals/camp.ini"});
+    // The tick went on over the reloaded list: the player stands 1.0 above the second end.
+    EXPECT_EQ(markersNow(), (std::vector<std::string>{"10.5,-20.25,2@75", "100,200,50@75"}));
+    EXPECT_EQ(textsNow(), std::vector<std::string>{"Town"});
+    EXPECT_TRUE(promptShows());
+    EXPECT_EQ(emu::objectiveTexts(),
+              (std::vector<std::string>{
+                  "Set a title for the starting portal", "Saved coords for the first portal",
+                  "Set a title for the destination portal", "Saved coords for the second portal",
+                  "Set a file name for your portals", "Portals saved to: .\\Portals/camp.ini"}));
+}
+
+TEST(CreationWizard, pausesLast150FramesAndTheSaveEndsInOneFrame) {
+    support::WorkingFolder folder;
+    makePortalsFolder();
+    startClean();
+    emu::queueTypedText("Camp");
+    emu::queueTypedText("Town");
+    emu::queueTypedText("camp");
+    standAt(campAndTown.firstSpot);
+    startWizard();
+
+    const std::uint64_t firstSpot = pressSpotKey();
+    EXPECT_EQ(objectivesInFrame(firstSpot),
+              std::vector<std::string>{"Set a title for the starting portal"});
+
+    emu::runFrames(pauseFrames);
+    const std::uint64_t firstTitle = frameNow();
+    EXPECT_EQ(firstTitle, firstSpot + 150);
+    expectIdle(firstSpot + 1, firstTitle - 1);
+    EXPECT_EQ(callsOfInFrame(hashOpenKeyboard, firstTitle).size(), 1u);
+    EXPECT_EQ(objectivesInFrame(firstTitle),
+              std::vector<std::string>{"Saved coords for the first portal"});
+
+    // The pause after the first spot's message comes before the second loop's first frame.
+    emu::runFrames(pauseFrames - 1);
+    expectIdle(firstTitle + 1, frameNow());
+    emu::runFrame();
+    EXPECT_EQ(textsNow(), std::vector<std::string>{instructionSecond});
+
+    standAt(campAndTown.secondSpot);
+    const std::uint64_t secondSpot = pressSpotKey();
+    EXPECT_EQ(objectivesInFrame(secondSpot),
+              std::vector<std::string>{"Set a title for the destination portal"});
+
+    emu::runFrames(pauseFrames);
+    const std::uint64_t secondTitle = frameNow();
+    expectIdle(secondSpot + 1, secondTitle - 1);
+    EXPECT_EQ(callsOfInFrame(hashOpenKeyboard, secondTitle).size(), 1u);
+    EXPECT_EQ(objectivesInFrame(secondTitle),
+              std::vector<std::string>{"Saved coords for the second portal"});
+
+    emu::runFrames(pauseFrames);
+    const std::uint64_t askName = frameNow();
+    expectIdle(secondTitle + 1, askName - 1);
+    EXPECT_TRUE(callsOfInFrame(hashOpenKeyboard, askName).empty());
+    EXPECT_EQ(objectivesInFrame(askName),
+              std::vector<std::string>{"Set a file name for your portals"});
+
+    emu::runFrames(pauseFrames);
+    const std::uint64_t saved = frameNow();
+    expectIdle(askName + 1, saved - 1);
+    // The name is read, the file written, the message posted, the list reloaded and the tick
+    // finished, all in this one frame.
+    EXPECT_EQ(callsOfInFrame(hashOpenKeyboard, saved).size(), 1u);
+    EXPECT_EQ(objectivesInFrame(saved),
+              std::vector<std::string>{"Portals saved to: .\\Portals/camp.ini"});
+    EXPECT_EQ(markersNow().size(), 2u);
+    const std::vector<std::uint64_t> hashes = hashesInFrame(saved);
+    EXPECT_LT(indexOf(hashes, hashSetObjectiveText), indexOf(hashes, hashSetPromptEnabled));
+    EXPECT_LT(indexOf(hashes, hashSetPromptEnabled), indexOf(hashes, hashDrawMarker));
+}
+
+TEST(CreationWizard, characterIsLookedUpOnceAndReadAgainForTheSecondSpot) {
+    support::WorkingFolder folder;
+    makePortalsFolder();
+    startClean();
+    emu::queueTypedText("Camp");
+    emu::queueTypedText("Town");
+    emu::queueTypedText("camp");
+    standAt(campAndTown.firstSpot);
+    startWizard();
+    pressSpotKey();
+    emu::runFrames(pauseFrames);
+
+    const std::uint64_t firstTitle = frameNow();
+    EXPECT_EQ(hashesInFrame(firstTitle),
+              (std::vector<std::uint64_t>{
+                  hashOpenKeyboard, hashKeyboardStatus, hashKeyboardResult, hashKeyboardResult,
+                  hashPlayerId, hashPlayerPedOfId, hashEntityCoords, hashCreateVarString,
+                  hashSetObjectiveText, hashShowObjectiveText, hashClearObjectiveText}));
+    const emu::Handle character = player();
+    ASSERT_EQ(emu::callsOf(hashPlayerId).size(), 1u);
+    const auto lookup = emu::callsOf(hashPlayerPedOfId);
+    ASSERT_EQ(lookup.size(), 1u);
+    EXPECT_EQ(lookup[0].args, std::vector<std::uint64_t>{7});
+    EXPECT_EQ(lookup[0].result[0], character);
+    EXPECT_EQ(callsOfInFrame(hashEntityCoords, firstTitle)[0].args,
+              (std::vector<std::uint64_t>{character, 1, 1}));
+
+    // Another ped becomes the player's; the recorded character walks to the second spot.
+    emu::host().playerPed = emu::addPed({500.0f, 500.0f, 0.0f});
+    emu::placeEntity(character, campAndTown.secondSpot);
+    ASSERT_TRUE(runUntilDrawn(instructionSecond));
+    pressSpotKey();
+    ASSERT_TRUE(runUntilMessage("Saved coords for the second portal"));
+
+    EXPECT_EQ(hashesInFrame(frameNow()),
+              (std::vector<std::uint64_t>{hashOpenKeyboard, hashKeyboardStatus, hashKeyboardResult,
+                                          hashKeyboardResult, hashEntityCoords, hashCreateVarString,
+                                          hashSetObjectiveText, hashShowObjectiveText,
+                                          hashClearObjectiveText}));
+    EXPECT_EQ(callsOfInFrame(hashEntityCoords, frameNow())[0].args,
+              (std::vector<std::uint64_t>{character, 1, 1}));
+    ASSERT_NO_FATAL_FAILURE(finishSave());
+    EXPECT_EQ(emu::callsOf(hashPlayerId).size(), 1u);
+    EXPECT_EQ(emu::callsOf(hashPlayerPedOfId).size(), 1u);
+    EXPECT_EQ(support::readFile("Portals/camp.ini"), campAndTownFile);
+}
+
+TEST(CreationWizard, spotIsReadWhenItsTitleIsAcceptedNotAtTheKeyPress) {
+    support::WorkingFolder folder;
+    makePortalsFolder();
+    startClean();
+    emu::queueTypedText("Camp");
+    emu::queueTypedText("Town");
+    emu::queueTypedText("camp");
+    standAt({-1.0f, -1.0f, -1.0f});
+    startWizard();
+    pressSpotKey();
+    // The player moves on during the pause; where it stands when the title comes counts.
+    standAt(campAndTown.firstSpot);
+    ASSERT_TRUE(runUntilMessage("Saved coords for the first portal"));
+    ASSERT_TRUE(runUntilDrawn(instructionSecond));
+    pressSpotKey();
+    standAt(campAndTown.secondSpot);
+    ASSERT_NO_FATAL_FAILURE(finishSave());
+
+    EXPECT_EQ(support::readFile("Portals/camp.ini"), campAndTownFile);
+}
+
+// ==== the keys inside the wizard ========================================================
+
+TEST(CreationWizard, startingPressRecordsNothingAndRecordingFrameDrawsNoInstruction) {
+    support::WorkingFolder folder;
+    makePortalsFolder();
+    scenario::writePortalToFolder("mill.ini", millPortal);
+    startClean();
+    standAt({1000.0f, 20.0f, 5.0f}); // at the mill: the tick would draw its title and markers
+    emu::pressKey(vkLeftCtrl);
+    emu::pressKey(vkT);
+    emu::runFrame();
+    ASSERT_EQ(textsNow(), std::vector<std::string>{instructionFirst});
+
+    // T held on: each frame draws the instruction and records nothing; the tick is suspended.
+    for (int i = 0; i < 10; ++i) {
+        emu::runFrame();
+        EXPECT_EQ(textsNow(), std::vector<std::string>{instructionFirst});
+        EXPECT_TRUE(emu::host().markers.empty());
+    }
+    emu::releaseKey(vkT);
+    emu::runFrame();
+    EXPECT_EQ(textsNow(), std::vector<std::string>{instructionFirst});
+    EXPECT_TRUE(emu::objectiveTexts().empty());
+
+    emu::pressKey(vkT);
+    emu::runFrame();
+
+    EXPECT_EQ(emu::objectiveTexts(),
+              std::vector<std::string>{"Set a title for the starting portal"});
+    EXPECT_TRUE(emu::host().texts.empty());
+    // Only T was asked about in the recording frame: no CTRL or Y test follows it.
+    const auto queries = keyQueriesInFrame(frameNow());
+    ASSERT_EQ(queries.size(), 1u);
+    EXPECT_FALSE(queries[0].async);
+    EXPECT_EQ(queries[0].virtualKey, 0x54);
+}
+
+TEST(CreationWizard, onePressRecordsOneSpot) {
+    support::WorkingFolder folder;
+    makePortalsFolder();
+    startClean();
+    emu::queueTypedText("Camp");
+    emu::queueTypedText("Town");
+    startWizard();
+
+    // T goes down and stays down through the title and both pauses.
+    emu::pressKey(vkT);
+    emu::runFrame();
+    ASSERT_EQ(emu::objectiveTexts(),
+              std::vector<std::string>{"Set a title for the starting portal"});
+    ASSERT_TRUE(runUntilDrawn(instructionSecond));
+    emu::runFrames(20);
+    EXPECT_EQ(textsNow(), std::vector<std::string>{instructionSecond});
+    EXPECT_EQ(emu::objectiveTexts().size(), 2u);
+
+    emu::releaseKey(vkT);
+    emu::runFrame();
+    EXPECT_EQ(emu::objectiveTexts().size(), 2u);
+    emu::pressKey(vkT);
+    emu::runFrame();
+    EXPECT_EQ(emu::objectiveTexts().back(), "Set a title for the destination portal");
+}
+
+TEST(CreationWizard, cancelInTheFirstLoopDrawsTheInstructionFirst) {
+    support::WorkingFolder folder;
+    makePortalsFolder();
+    scenario::writePortalToFolder("mill.ini", millPortal);
+    startClean();
+    startWizard();
+    emu::runFrames(3);
+
+    emu::pressKey(vkLeftCtrl);
+    emu::pressKey(vkY);
+    emu::runFrame();
+
+    const std::uint64_t cancelled = frameNow();
+    EXPECT_EQ(objectivesInFrame(cancelled), std::vector<std::string>{"Portal creation cancelled"});
+    EXPECT_EQ(textsNow(), std::vector<std::string>{instructionFirst});
+    const std::vector<std::uint64_t> hashes = hashesInFrame(cancelled);
+    EXPECT_LT(indexOf(hashes, hashDisplayText), indexOf(hashes, hashSetObjectiveText));
+    // The tick goes on in the same frame.
+    EXPECT_EQ(markersNow(), (std::vector<std::string>{"1000,20,5@250", "1000,120,5@250"}));
+
+    emu::runFrames(400);
+    EXPECT_EQ(emu::objectiveTexts(), std::vector<std::string>{"Portal creation cancelled"});
+    EXPECT_TRUE(emu::callsOf(hashOpenKeyboard).empty());
+    EXPECT_EQ(folderEntries("Portals"), std::vector<std::string>{"mill.ini"});
+}
+
+TEST(CreationWizard, cancelInTheSecondLoopDiscardsTheFirstSpot) {
+    support::WorkingFolder folder;
+    makePortalsFolder();
+    startClean();
+    emu::queueTypedText("Camp");
+    startWizard();
+    pressSpotKey();
+    ASSERT_TRUE(runUntilDrawn(instructionSecond));
+
+    emu::pressKey(vkLeftCtrl);
+    emu::pressKey(vkY);
+    emu::runFrame();
+
+    EXPECT_EQ(objectivesInFrame(frameNow()), std::vector<std::string>{"Portal creation cancelled"});
+    EXPECT_EQ(textsNow(), std::vector<std::string>{instructionSecond});
+    emu::runFrames(400);
+    EXPECT_EQ(emu::objectiveTexts(),
+              (std::vector<std::string>{"Set a title for the starting portal",
+                                        "Saved coords for the first portal",
+                                        "Portal creation cancelled"}));
+    EXPECT_EQ(emu::callsOf(hashOpenKeyboard).size(), 1u);
+    EXPECT_TRUE(folderEntries("Portals").empty());
+}
+
+TEST(CreationWizard, yCancelsOnlyWithLeftCtrlHeld) {
+    support::WorkingFolder folder;
+    makePortalsFolder();
+    startClean();
+    startWizard();
+
+    const std::uint64_t pressed = frameNow() + 1;
+    emu::pressKey(vkY);
+    emu::runFrames(5);
+    EXPECT_TRUE(emu::objectiveTexts().empty());
+    EXPECT_EQ(textsNow(), std::vector<std::string>{instructionFirst});
+    for (const emu::KeyQuery& query : emu::host().keyQueries) {
+        EXPECT_TRUE(query.frame < pressed || query.virtualKey != vkY);
+    }
+
+    // Y already down when CTRL goes down: its entry is clear, so the first frame cancels.
+    emu::pressKey(vkLeftCtrl);
+    emu::runFrame();
+    EXPECT_EQ(emu::objectiveTexts(), std::vector<std::string>{"Portal creation cancelled"});
+}
+
+TEST(CreationWizard, yStillHeldFromACancelDoesNotCancelTheNextRun) {
+    support::WorkingFolder folder;
+    makePortalsFolder();
+    startClean();
+    startWizard();
+    emu::pressKey(vkLeftCtrl);
+    emu::pressKey(vkY);
+    emu::runFrame();
+    ASSERT_EQ(emu::objectiveTexts(), std::vector<std::string>{"Portal creation cancelled"});
+
+    // CTRL and Y stay down; a fresh T press starts the next run.
+    emu::pressKey(vkT);
+    emu::runFrame();
+    ASSERT_EQ(textsNow(), std::vector<std::string>{instructionFirst});
+    emu::releaseKey(vkT);
+    emu::runFrames(5);
+    EXPECT_EQ(emu::objectiveTexts().size(), 1u);
+    EXPECT_EQ(textsNow(), std::vector<std::string>{instructionFirst});
+
+    // Y must be seen up with CTRL held before it cancels again.
+    emu::releaseKey(vkY);
+    emu::runFrame();
+    EXPECT_EQ(emu::objectiveTexts().size(), 1u);
+    emu::pressKey(vkY);
+    emu::runFrame();
+    EXPECT_EQ(emu::objectiveTexts(),
+              (std::vector<std::string>{"Portal creation cancelled", "Portal creation cancelled"}));
+}
+
+// ==== the other ways out ================================================================
+
+TEST(CreationWizard, emptyTitleEndsTheRunWithoutWriting) {
+    struct Row {
+        const char* label;
+        bool atSecondTitle;
+        bool cancelled; // the keyboard backed out of, rather than confirmed empty
+        std::vector<std::string> messages;
+        std::vector<std::string> lastFrame;
+    };
+    const std::string invalid = "Invalid input. Portal creation cancelled";
+    const Row rows[] = {
+        {"first typed empty",
+         false,
+         false,
+         {"Set a title for the starting portal", invalid},
+         {invalid}},
+        {"first cancelled",
+         false,
+         true,
+         {"Set a title for the starting portal", "Cancelled input.", invalid},
+         {"Cancelled input.", invalid}},
+        {"second typed empty",
+         true,
+         false,
+         {"Set a title for the starting portal", "Saved coords for the first portal",
+          "Set a title for the destination portal", invalid},
+         {invalid}},
+        {"second cancelled",
+         true,
+         true,
+         {"Set a title for the starting portal", "Saved coords for the first portal",
+          "Set a title for the destination portal", "Cancelled input.", invalid},
+         {"Cancelled input.", invalid}},
+    };
+    support::WorkingFolder folder;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        std::filesystem::remove_all("Portals");
+        makePortalsFolder();
+        startClean();
+        if (row.atSecondTitle) {
+            emu::queueTypedText("Camp");
+        }
+        if (row.cancelled) {
+            emu::queueCancelledInput();
+        } else {
+            emu::queueTypedText("");
+        }
+        startWizard();
+        pressSpotKey();
+        if (row.atSecondTitle) {
+            ASSERT_TRUE(runUntilDrawn(instructionSecond));
+            pressSpotKey();
+        }
+
+        ASSERT_TRUE(runUntilMessage(invalid));
+
+        EXPECT_EQ(emu::objectiveTexts(), row.messages);
+        EXPECT_EQ(objectivesInFrame(frameNow()), row.lastFrame);
+        // The tick goes on in the same frame and switches the prompt off.
+        EXPECT_EQ(hashesInFrame(frameNow()).back(), hashSetPromptVisible);
+        EXPECT_EQ(emu::callsOf(hashPlayerId).size(), row.atSecondTitle ? 1u : 0u);
+        emu::runFrames(400);
+        EXPECT_EQ(emu::objectiveTexts(), row.messages);
+        EXPECT_TRUE(folderEntries("Portals").empty());
+    }
+}
+
+TEST(CreationWizard, emptyFileNameSavesDotIniAndLoadsIt) {
+    struct Row {
+        const char* label;
+        bool cancelled;
+        std::vector<std::string> lastFrame;
+    };
+    const Row rows[] = {
+        {"typed empty", false, {"Portals saved to: .\\Portals/.ini"}},
+        {"cancelled", true, {"Cancelled input.", "Portals saved to: .\\Portals/.ini"}},
+    };
+    support::WorkingFolder folder;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        std::filesystem::remove_all("Portals");
+        makePortalsFolder();
+        startClean();
+        WizardRun run = campAndTown;
+        run.fileName = "";
+        run.cancelFileName = row.cancelled;
+
+        ASSERT_NO_FATAL_FAILURE(runWizardToSave(run));
+
+        EXPECT_EQ(objectivesInFrame(frameNow()), row.lastFrame);
+        EXPECT_EQ(folderEntries("Portals"), std::vector<std::string>{".ini"});
+        EXPECT_EQ(support::readFile("Portals/.ini"), campAndTownFile);
+        EXPECT_EQ(markersNow(), (std::vector<std::string>{"10.5,-20.25,2@75", "100,200,50@75"}));
+    }
+}
+
+TEST(CreationWizard, missingFolderIsReportedByTheSaveAndTheReload) {
+    support::WorkingFolder folder;
+    startClean();
+
+    ASSERT_NO_FATAL_FAILURE(runWizardToSave(campAndTown));
+
+    EXPECT_EQ(objectivesInFrame(frameNow()),
+              (std::vector<std::string>{"Could not save portals to: .\\Portals/camp.ini",
+                                        "Portals folder is missing. No portals were loaded"}));
+    EXPECT_FALSE(std::filesystem::exists("Portals"));
+    EXPECT_TRUE(emu::host().markers.empty());
+    EXPECT_EQ(portalCount(portalList), 0u);
+}
+
+TEST(CreationWizard, existingFileOfTheNameIsOverwritten) {
+    support::WorkingFolder folder;
+    support::writeFile("Portals/camp.ini",
+                       support::portalFileBytes("1.000000", "2.000000", "3.000000", "4.000000",
+                                                "5.000000", "6.000000", "Old", "Older"));
+    startClean();
+    ASSERT_EQ(portalCount(portalList), 1u);
+
+    ASSERT_NO_FATAL_FAILURE(runWizardToSave(campAndTown));
+
+    EXPECT_EQ(objectivesInFrame(frameNow()),
+              std::vector<std::string>{"Portals saved to: .\\Portals/camp.ini"});
+    EXPECT_EQ(support::readFile("Portals/camp.ini"), campAndTownFile);
+    EXPECT_EQ(markersNow(), (std::vector<std::string>{"10.5,-20.25,2@75", "100,200,50@75"}));
+}
+
+TEST(CreationWizard, refusedWriteIsReportedAndTheReloadFollows) {
+    // A folder stands where the file would go.
+    support::WorkingFolder folder;
+    std::filesystem::create_directories("Portals/camp.ini");
+    startClean();
+    // Written after start-up: only a reload brings it in.
+    scenario::writePortalToFolder("mill.ini", millPortal);
+
+    ASSERT_NO_FATAL_FAILURE(runWizardToSave(campAndTown));
+
+    EXPECT_EQ(objectivesInFrame(frameNow()),
+              std::vector<std::string>{"Could not save portals to: .\\Portals/camp.ini"});
+    EXPECT_TRUE(std::filesystem::is_directory("Portals/camp.ini"));
+    const std::vector<std::string> markers = markersNow();
+    EXPECT_NE(std::find(markers.begin(), markers.end(), "1000,20,5@250"), markers.end());
+}
+
+TEST(CreationWizard, halfWrittenFileIsRemovedOnlyWhenTheSaveCreatedIt) {
+    struct Row {
+        const char* label;
+        bool existed;
+    };
+    const Row rows[] = {{"new file", false}, {"existing file", true}};
+    support::WorkingFolder folder;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        std::filesystem::remove_all("Portals");
+        makePortalsFolder();
+        if (row.existed) {
+            support::writeFile("Portals/camp.ini",
+                               support::portalFileBytes("1.000000", "2.000000", "3.000000",
+                                                        "4.000000", "5.000000", "6.000000", "Old",
+                                                        "Older"));
+        }
+        startClean();
+        ASSERT_NO_FATAL_FAILURE(runWizardToFileName(campAndTown));
+
+        {
+            // Room for the section line and the first key only.
+            FileSizeLimit limit(30);
+            ASSERT_NO_FATAL_FAILURE(finishSave());
+        }
+
+        EXPECT_EQ(objectivesInFrame(frameNow()),
+                  std::vector<std::string>{"Could not save portals to: .\\Portals/camp.ini"});
+        EXPECT_EQ(std::filesystem::exists("Portals/camp.ini"), row.existed);
+        EXPECT_EQ(portalCount(portalList), row.existed ? 1u : 0u);
+    }
+}
+
+TEST(CreationWizard, keyboardOpenForFramesDrawsNothing) {
+    support::WorkingFolder folder;
+    makePortalsFolder();
+    scenario::writePortalToFolder("mill.ini", millPortal);
+    startClean();
+    standAt({1000.0f, 20.0f, 5.0f});
+    emu::queueTypedText("Camp", 10);
+    startWizard();
+    pressSpotKey();
+    emu::runFrames(pauseFrames);
+    ASSERT_EQ(emu::callsOf(hashOpenKeyboard).size(), 1u);
+
+    for (int i = 0; i < 9; ++i) {
+        emu::runFrame();
+        EXPECT_TRUE(emu::host().texts.empty());
+        EXPECT_TRUE(emu::host().markers.empty());
+        EXPECT_EQ(hashesInFrame(frameNow()), std::vector<std::uint64_t>{hashKeyboardStatus});
+    }
+    emu::runFrame();
+    EXPECT_EQ(emu::objectiveTexts().back(), "Saved coords for the first portal");
+}
+
+// ==== typed names and titles ============================================================
+
+TEST(PortalFileName, typedNameBecomesOneFileNameInThePortalsFolder) {
+    struct Row {
+        const char* label;
+        std::string typed;
+        std::string expected;
+    };
+    const Row rows[] = {
+        {"plain", "Camp", "Camp"},
+        {"empty", "", ""},
+        {"spaces and dots kept", "my camp.v2", "my camp.v2"},
+        {"already ends in .ini", "camp.ini", "camp.ini"},
+        {"every refused character", "\\/:*?\"<>|", "_________"},
+        {"up a folder", "../camp", ".._camp"},
+        {"drive and folders", "C:\\Windows\\x", "C__Windows_x"},
+        {"control bytes",
+         "a\x01"
+         "b\tc\nd\re\x1f",
+         "a_b_c_d_e_"},
+        {"byte 127 and high bytes kept", "a\x7f\xe9", "a\x7f\xe9"},
+        {"CON", "CON", "_CON"},
+        {"con", "con", "_con"},
+        {"Prn", "Prn", "_Prn"},
+        {"aux", "aux", "_aux"},
+        {"NUL", "NUL", "_NUL"},
+        {"COM1", "COM1", "_COM1"},
+        {"com9", "com9", "_com9"},
+        {"LPT1", "LPT1", "_LPT1"},
+        {"lpt9", "lpt9", "_lpt9"},
+        {"before a dot", "con.backup", "_con.backup"},
+        {"before .ini", "Nul.ini", "_Nul.ini"},
+        {"COM0 is no device", "COM0", "COM0"},
+        {"COM10 is no device", "COM10", "COM10"},
+        {"CONSOLE is no device", "CONSOLE", "CONSOLE"},
+        {"device inside a name", "icon", "icon"},
+        {"LPT alone", "LPT", "LPT"},
+        {"240 bytes kept", std::string(240, 'n'), std::string(240, 'n')},
+        {"241 bytes cut", std::string(241, 'n'), std::string(240, 'n')},
+        {"300 bytes cut", std::string(300, 'x'), std::string(240, 'x')},
+        {"refused and long", std::string(250, '?'), std::string(240, '_')},
+        {"device and long", "con." + std::string(300, 'a'), "_con." + std::string(235, 'a')},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        EXPECT_EQ(safePortalFileName(row.typed), row.expected);
+    }
+}
+
+TEST(PortalFileName, typedNamesThroughTheWizardStayInTheFolder) {
+    struct Row {
+        const char* label;
+        std::string typed;
+        std::string fileName;
+    };
+    const Row rows[] = {
+        {"slash", "a/b", "a_b.ini"},
+        {"up two folders", "..\\..\\evil", ".._.._evil.ini"},
+        {"device", "con", "_con.ini"},
+        {"suffix typed", "camp.ini", "camp.ini.ini"},
+    };
+    support::WorkingFolder folder;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        std::filesystem::remove_all("Portals");
+        makePortalsFolder();
+        startClean();
+        WizardRun run = campAndTown;
+        run.fileName = row.typed;
+
+        ASSERT_NO_FATAL_FAILURE(runWizardToSave(run));
+
+        EXPECT_EQ(objectivesInFrame(frameNow()),
+                  std::vector<std::string>{"Portals saved to: .\\Portals/" + row.fileName});
+        EXPECT_EQ(folderEntries("."), std::vector<std::string>{"Portals"});
+        EXPECT_EQ(folderEntries("Portals"), std::vector<std::string>{row.fileName});
+        EXPECT_EQ(support::readFile("Portals/" + row.fileName), campAndTownFile);
+        EXPECT_EQ(markersNow().size(), 2u);
+    }
+}
+
+TEST(PortalTitle, controlBytesBecomeSpaces) {
+    struct Row {
+        const char* label;
+        std::string typed;
+        std::string expected;
+    };
+    const Row rows[] = {
+        {"plain", "Camp", "Camp"},
+        {"carriage return", "A\rB", "A B"},
+        {"line feed", "line\nbreak", "line break"},
+        {"a section smuggled in", "x\r\n[other]\r\ny=1", "x  [other]  y=1"},
+        {"tab", "tab\there", "tab here"},
+        {"bytes 1 and 31",
+         "\x01"
+         "a\x1f",
+         " a "},
+        {"byte 127, high bytes and '=' kept", "a=\x7f\xe9", "a=\x7f\xe9"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        EXPECT_EQ(safePortalTitle(row.typed), row.expected);
+    }
+}
+
+TEST(PortalTitle, typedLineBreaksStayOnTheTitleLine) {
+    support::WorkingFolder folder;
+    makePortalsFolder();
+    startClean();
+    WizardRun run = campAndTown;
+    run.firstTitle = "Camp\r\n[evil]\r\nx=999";
+    run.secondTitle = "To\x01wn";
+
+    ASSERT_NO_FATAL_FAILURE(runWizardToSave(run));
+
+    EXPECT_EQ(support::readFile("Portals/camp.ini"),
+              "[portal]\r\nx=10.500000\r\ny=-20.250000\r\nz=2.000000\r\nx2=100.000000\r\n"
+              "y2=200.000000\r\nz2=50.000000\r\ntitle=Camp  [evil]  x=999\r\ntitle2=To wn\r\n");
+    EXPECT_EQ(textsNow(), std::vector<std::string>{"To wn"});
+    ASSERT_EQ(portalCount(portalList), 1u);
+    EXPECT_STREQ(portalAt(portalList, 0).first.title, "Camp  [evil]  x=999");
+}

@@ -1,0 +1,369 @@
+// Helpers for the scenario tests of the runtime: portal folders on disk, records laid out in
+// a chosen list order, the player moved about the emulated world, keys pressed frame by
+// frame, the creation wizard driven to its end, and what the game saw read back per frame.
+#pragma once
+
+#include "emulator.h"
+#include "portals/records.h"
+#include "support/native_log.h"
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace scenario {
+
+// --- The game's natives and keys, written out by hand ------------------------------------
+constexpr std::uint64_t hashSetTextColor = 0x50A41AD966910F03;
+constexpr std::uint64_t hashSetTextScale = 0xA1253A3C870B6843;
+constexpr std::uint64_t hashSetTextCentre = 0xBE5261939FBECB8C;
+constexpr std::uint64_t hashCreateVarString = 0xFA925AC00EB830B9;
+constexpr std::uint64_t hashDisplayText = 0xD79334A4BB99BAD1;
+constexpr std::uint64_t hashSetObjectiveText = 0xFA233F8FE190514C;
+constexpr std::uint64_t hashShowObjectiveText = 0xE9990552DEC71600;
+constexpr std::uint64_t hashClearObjectiveText = 0xDFF0D417277B41F8;
+constexpr std::uint64_t hashDrawMarker = 0x2A32FAA57B937173;
+constexpr std::uint64_t hashOpenKeyboard = 0x044131118D8DB3CD;
+constexpr std::uint64_t hashKeyboardStatus = 0x37DF360F235A3893;
+constexpr std::uint64_t hashKeyboardResult = 0xAFB4CF58A4A292B1;
+constexpr std::uint64_t hashPlayerId = 0x217E9DC48139933D;
+constexpr std::uint64_t hashPlayerPedOfId = 0x275F255ED201B937;
+constexpr std::uint64_t hashPlayerPed = 0x096275889B8E0EE0;
+constexpr std::uint64_t hashEntityCoords = 0xA86D5F069399F44D;
+constexpr std::uint64_t hashDistanceBetween = 0x0BE7F4E3CDBAFB28;
+constexpr std::uint64_t hashSetEntityCoords = 0x06843DA7060A026B;
+constexpr std::uint64_t hashWorldToScreen = 0xCB50D7AFCC8B0EC6;
+constexpr std::uint64_t hashBeginPrompt = 0x04F97DE45A519419;
+constexpr std::uint64_t hashSetPromptEnabled = 0x8A0FB4D03A630D21;
+constexpr std::uint64_t hashSetPromptVisible = 0x71215ACCFDE075EE;
+constexpr std::uint64_t hashIsPromptCompleted = 0xC92AC953F0A982AE;
+
+constexpr int vkLeftCtrl = 0xA2;
+constexpr int vkRightCtrl = 0xA3;
+constexpr int vkT = 0x54;
+constexpr int vkY = 0x59;
+
+constexpr std::uint64_t slotOne = 0x3F800000; // 1.0f
+
+constexpr const char* instructionFirst = "Creating portal: press T to add your current location "
+                                         "as the first portal. Press CTRL + Y to cancel";
+constexpr const char* instructionSecond = "Creating portal: press T to add your current location "
+                                          "as the second portal. Press CTRL + Y to cancel";
+
+// 150 frames of 1/60 s are the first to reach 2500 ms.
+constexpr int pauseFrames = 150;
+
+// --- Portals ----------------------------------------------------------------------------
+struct PortalSpec {
+    emu::Vec3 first;
+    emu::Vec3 second;
+    std::string title = "First";
+    std::string title2 = "Second";
+    bool untitled = false; // both titles null, as only a record built in memory can be
+};
+
+inline std::string sixDecimals(float value) {
+    char text[64] = {};
+    std::snprintf(text, sizeof text, "%f", static_cast<double>(value));
+    return text;
+}
+
+// Writes Portals/<name> in the working folder, laid out as the wizard writes files.
+inline void writePortalToFolder(const std::string& name, const PortalSpec& portal) {
+    support::writeFile(
+        std::filesystem::path("Portals") / name,
+        support::portalFileBytes(sixDecimals(portal.first.x), sixDecimals(portal.first.y),
+                                 sixDecimals(portal.first.z), sixDecimals(portal.second.x),
+                                 sixDecimals(portal.second.y), sixDecimals(portal.second.z),
+                                 portal.title, portal.title2));
+}
+
+inline void makePortalsFolder() {
+    std::filesystem::create_directories("Portals");
+}
+
+inline const char* keepTitle(const std::string& title) {
+    char* buffer = allocateTitle(portalList);
+    std::strncpy(buffer, title.c_str(), titleBufferSize - 1);
+    return buffer;
+}
+
+// Replaces the loaded list with these records, in this order. The loader keeps the folder's
+// listing order, which the file system decides; tests that need a record at a given list
+// position lay the list out here, after start-up.
+inline void useRecords(const std::vector<PortalSpec>& portals) {
+    clearPortals(portalList);
+    for (const PortalSpec& portal : portals) {
+        PortalRecord record;
+        record.first.position = WorldPosition{portal.first.x, portal.first.y, portal.first.z};
+        record.second.position = WorldPosition{portal.second.x, portal.second.y, portal.second.z};
+        record.first.title = portal.untitled ? nullptr : keepTitle(portal.title);
+        record.second.title = portal.untitled ? nullptr : keepTitle(portal.title2);
+        appendPortal(portalList, record);
+    }
+}
+
+// The plug-in started over the working folder, its first frame run, and what that first
+// frame recorded forgotten.
+inline void startClean() {
+    support::startPlugin();
+    emu::clearRecords();
+}
+
+// The plug-in started with an empty portals folder, then given exactly these records.
+inline void startWithRecords(const std::vector<PortalSpec>& portals) {
+    makePortalsFolder();
+    startClean();
+    useRecords(portals);
+}
+
+// --- The world --------------------------------------------------------------------------
+inline emu::Handle player() {
+    return emu::host().playerPed;
+}
+
+inline void standAt(emu::Vec3 at) {
+    emu::placeEntity(player(), at);
+}
+
+inline emu::Vec3 offset(emu::Vec3 at, float dx, float dy, float dz) {
+    return emu::Vec3{at.x + dx, at.y + dy, at.z + dz};
+}
+
+inline void setLastMount(emu::Handle mount) {
+    emu::findEntity(player())->lastMount = mount;
+}
+
+inline std::string pointText(emu::Vec3 at) {
+    char text[96] = {};
+    std::snprintf(text, sizeof text, "%g,%g,%g", static_cast<double>(at.x),
+                  static_cast<double>(at.y), static_cast<double>(at.z));
+    return text;
+}
+
+inline std::string where(emu::Handle entity) {
+    return pointText(emu::positionOf(entity));
+}
+
+inline bool promptShows() {
+    return emu::host().prompt.enabled && emu::host().prompt.visible;
+}
+
+// The player presses the prompt's control; the next frame's tick sees the completion.
+inline void completePrompt() {
+    emu::pressPromptControl();
+    emu::runFrame();
+}
+
+// --- What the game saw ------------------------------------------------------------------
+inline std::uint64_t frameNow() {
+    return emu::host().frame;
+}
+
+inline std::vector<emu::NativeCallRecord> callsInFrame(std::uint64_t frame) {
+    std::vector<emu::NativeCallRecord> calls;
+    for (const emu::NativeCallRecord& call : emu::host().calls) {
+        if (call.frame == frame) {
+            calls.push_back(call);
+        }
+    }
+    return calls;
+}
+
+inline std::vector<std::uint64_t> hashesInFrame(std::uint64_t frame) {
+    std::vector<std::uint64_t> hashes;
+    for (const emu::NativeCallRecord& call : callsInFrame(frame)) {
+        hashes.push_back(call.hash);
+    }
+    return hashes;
+}
+
+inline std::vector<emu::NativeCallRecord> callsOfInFrame(std::uint64_t hash, std::uint64_t frame) {
+    std::vector<emu::NativeCallRecord> calls;
+    for (const emu::NativeCallRecord& call : emu::callsOf(hash)) {
+        if (call.frame == frame) {
+            calls.push_back(call);
+        }
+    }
+    return calls;
+}
+
+inline std::vector<std::string> objectivesInFrame(std::uint64_t frame) {
+    std::vector<std::string> texts;
+    for (const emu::ObjectiveMessage& message : emu::host().objectives) {
+        if (message.frame == frame) {
+            texts.push_back(message.text);
+        }
+    }
+    return texts;
+}
+
+// This frame's markers as "x,y,z@alpha", in drawing order.
+inline std::vector<std::string> markersNow() {
+    std::vector<std::string> markers;
+    for (const emu::DrawnMarker& marker : emu::host().markers) {
+        markers.push_back(pointText(marker.position) + "@" + std::to_string(marker.alpha));
+    }
+    return markers;
+}
+
+inline std::vector<std::string> textsNow() {
+    std::vector<std::string> texts;
+    for (const emu::DrawnText& text : emu::host().texts) {
+        texts.push_back(text.text);
+    }
+    return texts;
+}
+
+// The 24 slots of a portal marker at `at`: type, position, direction, rotation, scale,
+// colour with alpha, and the trailing flags.
+inline std::vector<std::uint64_t> markerSlots(emu::Vec3 at, std::uint64_t alpha) {
+    return {0x94FDAE17,
+            emu::floatSlot(at.x),
+            emu::floatSlot(at.y),
+            emu::floatSlot(at.z),
+            0,
+            0,
+            0,
+            0,
+            0,
+            0,
+            slotOne,
+            slotOne,
+            slotOne,
+            176,
+            14,
+            27,
+            alpha,
+            0,
+            0,
+            2,
+            0,
+            0,
+            0,
+            0};
+}
+
+// The slots of the set-coords native that puts `entity` at `at`.
+inline std::vector<std::uint64_t> moveSlots(emu::Handle entity, emu::Vec3 at) {
+    return {entity, emu::floatSlot(at.x), emu::floatSlot(at.y), emu::floatSlot(at.z), 0, 0, 1, 0};
+}
+
+// --- The creation wizard ----------------------------------------------------------------
+// Left CTRL goes down (a frame in which the tick sees T up clears a T latch left by an
+// earlier run), then T, and the tick starts the wizard; then both come up and a frame lets
+// the wizard see T up, so that the next T press records.
+inline void startWizard() {
+    emu::pressKey(vkLeftCtrl);
+    emu::runFrame();
+    emu::pressKey(vkT);
+    emu::runFrame();
+    emu::releaseKey(vkLeftCtrl);
+    emu::releaseKey(vkT);
+    emu::runFrame();
+}
+
+inline bool wizardInstructionShown() {
+    for (const emu::DrawnText& text : emu::host().texts) {
+        if (text.text == instructionFirst || text.text == instructionSecond) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// T down for one frame, then up. Returns the frame in which it was down.
+inline std::uint64_t pressSpotKey() {
+    emu::pressKey(vkT);
+    emu::runFrame();
+    const std::uint64_t frame = frameNow();
+    emu::releaseKey(vkT);
+    return frame;
+}
+
+// Runs frames until an objective message starting with one of `prefixes` is posted; true
+// when one was.
+inline bool runUntilMessage(const std::vector<std::string>& prefixes, int limit = 1000) {
+    const std::size_t seen = emu::host().objectives.size();
+    return emu::runUntil(
+        [&] {
+            const auto& messages = emu::host().objectives;
+            for (std::size_t i = seen; i < messages.size(); ++i) {
+                for (const std::string& prefix : prefixes) {
+                    if (messages[i].text.rfind(prefix, 0) == 0) {
+                        return true;
+                    }
+                }
+            }
+            return false;
+        },
+        limit);
+}
+
+inline bool runUntilMessage(const std::string& prefix, int limit = 1000) {
+    return runUntilMessage(std::vector<std::string>{prefix}, limit);
+}
+
+// Runs frames until this frame's texts include `text`.
+inline bool runUntilDrawn(const std::string& text, int limit = 1000) {
+    return emu::runUntil(
+        [&] {
+            for (const emu::DrawnText& drawn : emu::host().texts) {
+                if (drawn.text == text) {
+                    return true;
+                }
+            }
+            return false;
+        },
+        limit);
+}
+
+struct WizardRun {
+    emu::Vec3 firstSpot;
+    emu::Vec3 secondSpot;
+    std::string firstTitle = "Camp";
+    std::string secondTitle = "Town";
+    std::string fileName = "camp";
+    bool cancelFileName = false; // back out of the keyboard instead of typing the name
+};
+
+// A run of the wizard up to the frame that asks for the file name: both spots recorded where
+// the player stands, the titles typed, the file name's answer queued. The player ends on the
+// second spot.
+inline void runWizardToFileName(const WizardRun& run) {
+    emu::queueTypedText(run.firstTitle);
+    emu::queueTypedText(run.secondTitle);
+    if (run.cancelFileName) {
+        emu::queueCancelledInput();
+    } else {
+        emu::queueTypedText(run.fileName);
+    }
+    standAt(run.firstSpot);
+    startWizard();
+    pressSpotKey();
+    ASSERT_TRUE(runUntilMessage("Saved coords for the first portal"));
+    standAt(run.secondSpot);
+    ASSERT_TRUE(runUntilDrawn(instructionSecond));
+    pressSpotKey();
+    ASSERT_TRUE(runUntilMessage("Set a file name for your portals"));
+}
+
+// Runs the frames up to the one that posts the save's outcome.
+inline void finishSave() {
+    ASSERT_TRUE(runUntilMessage(
+        std::vector<std::string>{"Portals saved to: ", "Could not save portals to: "},
+        5 * pauseFrames));
+}
+
+inline void runWizardToSave(const WizardRun& run) {
+    ASSERT_NO_FATAL_FAILURE(runWizardToFileName(run));
+    ASSERT_NO_FATAL_FAILURE(finishSave());
+}
+
+} // namespace scenario

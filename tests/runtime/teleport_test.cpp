@@ -1,0 +1,254 @@
+// The teleport with companions as the game sees it: which entities the set-coords native
+// moves, in which order, to which point, and where everyone stands afterwards.
+
+#include "runtime/scenario.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace scenario;
+
+namespace {
+
+// Eight portals, list positions 0 to 7, far from the world origin (where the game's
+// "no entity" stands in the emulator). Position i: first end (1000 + 100 i, 0, 0), second
+// end (1000 + 100 i, 500, 10).
+std::vector<PortalSpec> eightPortals() {
+    std::vector<PortalSpec> portals;
+    for (int i = 0; i < 8; ++i) {
+        const float x = 1000.0f + 100.0f * static_cast<float>(i);
+        portals.push_back(PortalSpec{{x, 0.0f, 0.0f}, {x, 500.0f, 10.0f}, "F", "S"});
+    }
+    return portals;
+}
+
+emu::Vec3 firstEnd(int position) {
+    return emu::Vec3{1000.0f + 100.0f * static_cast<float>(position), 0.0f, 0.0f};
+}
+
+emu::Vec3 secondEnd(int position) {
+    return emu::Vec3{1000.0f + 100.0f * static_cast<float>(position), 500.0f, 10.0f};
+}
+
+// The player where it stands: the prompt shows, then is completed.
+void teleportFromHere() {
+    emu::runFrame();
+    ASSERT_TRUE(promptShows());
+    emu::clearRecords();
+    completePrompt();
+}
+
+void teleportFrom(emu::Vec3 end) {
+    standAt(end);
+    teleportFromHere();
+}
+
+std::vector<std::vector<std::uint64_t>> movesMade() {
+    std::vector<std::vector<std::uint64_t>> moves;
+    for (const emu::NativeCallRecord& call : emu::callsOf(hashSetEntityCoords)) {
+        moves.push_back(call.args);
+    }
+    return moves;
+}
+
+} // namespace
+
+TEST(TeleportCompanions, lastVehicleComesAlongByDistanceAndListPosition) {
+    struct Row {
+        const char* label;
+        int position;
+        float vehicleDistance; // along x from the player
+        bool fromSecond;       // the player stands on the second end and goes to the first
+        bool vehicleMoves;
+    };
+    const Row rows[] = {
+        {"position 6, 10 away", 6, 10.0f, false, true},
+        {"position 7, 10 away", 7, 10.0f, false, false},
+        {"position 0, exactly 15.5 away", 0, 15.5f, false, true},
+        {"position 0, 15.6 away", 0, 15.6f, false, false},
+        {"position 2, from the second end", 2, 10.0f, true, true},
+    };
+    support::WorkingFolder folder;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        startWithRecords(eightPortals());
+        const emu::Vec3 start = row.fromSecond ? secondEnd(row.position) : firstEnd(row.position);
+        const emu::Vec3 destination =
+            row.fromSecond ? firstEnd(row.position) : secondEnd(row.position);
+        const emu::Vec3 parked = offset(start, row.vehicleDistance, 0.0f, 0.0f);
+        const emu::Handle wagon = emu::addVehicle(parked);
+        emu::host().lastVehicle = wagon;
+
+        ASSERT_NO_FATAL_FAILURE(teleportFrom(start));
+
+        std::vector<std::vector<std::uint64_t>> expected;
+        if (row.vehicleMoves) {
+            expected.push_back(moveSlots(wagon, offset(destination, 3.0f, 0.0f, 0.0f)));
+        }
+        expected.push_back(moveSlots(player(), destination));
+        EXPECT_EQ(movesMade(), expected);
+        EXPECT_EQ(where(player()), pointText(destination));
+        EXPECT_EQ(where(wagon), row.vehicleMoves ? pointText(offset(destination, 3.0f, 0.0f, 0.0f))
+                                                 : pointText(parked));
+    }
+}
+
+TEST(TeleportCompanions, lastMountComesAlongByItsOwnDistance) {
+    struct Row {
+        const char* label;
+        int position;
+        float mountDistance;   // along y from the player
+        float vehicleDistance; // along x from the player; 0 for no vehicle
+        bool mountMoves;
+        bool vehicleMoves;
+    };
+    const Row rows[] = {
+        {"mount 10 away, no vehicle", 0, 10.0f, 0.0f, true, false},
+        {"mount exactly 15.5 away", 0, 15.5f, 0.0f, true, false},
+        {"mount 15.6 away", 0, 15.6f, 0.0f, false, false},
+        {"position 6, mount 10 away", 6, 10.0f, 0.0f, true, false},
+        {"position 7, mount 10 away", 7, 10.0f, 0.0f, false, false},
+        {"mount 10 away, vehicle 40 away", 1, 10.0f, 40.0f, true, false},
+        {"vehicle 5 away, mount 20 away", 1, 20.0f, 5.0f, false, true},
+        {"vehicle 8 away, mount 12 away", 6, 12.0f, 8.0f, true, true},
+        {"position 7, both near", 7, 12.0f, 8.0f, false, false},
+    };
+    support::WorkingFolder folder;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        startWithRecords(eightPortals());
+        const emu::Vec3 start = firstEnd(row.position);
+        const emu::Vec3 destination = secondEnd(row.position);
+        const emu::Vec3 beside = offset(destination, 3.0f, 0.0f, 0.0f);
+        const emu::Vec3 grazing = offset(start, 0.0f, row.mountDistance, 0.0f);
+        const emu::Handle horse = emu::addMount(grazing);
+        setLastMount(horse);
+        emu::Handle wagon = 0;
+        const emu::Vec3 parked = offset(start, row.vehicleDistance, 0.0f, 0.0f);
+        if (row.vehicleDistance > 0.0f) {
+            wagon = emu::addVehicle(parked);
+            emu::host().lastVehicle = wagon;
+        }
+
+        ASSERT_NO_FATAL_FAILURE(teleportFrom(start));
+
+        // Vehicle first, then the mount, then the player.
+        std::vector<std::vector<std::uint64_t>> expected;
+        if (row.vehicleMoves) {
+            expected.push_back(moveSlots(wagon, beside));
+        }
+        if (row.mountMoves) {
+            expected.push_back(moveSlots(horse, beside));
+        }
+        expected.push_back(moveSlots(player(), destination));
+        EXPECT_EQ(movesMade(), expected);
+        EXPECT_EQ(where(horse), pointText(row.mountMoves ? beside : grazing));
+        if (wagon != 0) {
+            EXPECT_EQ(where(wagon), pointText(row.vehicleMoves ? beside : parked));
+        }
+        EXPECT_EQ(where(player()), pointText(destination));
+    }
+}
+
+TEST(TeleportCompanions, riddenMountCarriesThePlayer) {
+    struct Row {
+        const char* label;
+        int position;
+        bool movedBesideFirst; // as the last mount, within 15.5 of its own rider
+    };
+    const Row rows[] = {{"position 0", 0, true}, {"position 7", 7, false}};
+    support::WorkingFolder folder;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        startWithRecords(eightPortals());
+        const emu::Handle horse = emu::addMount(firstEnd(row.position));
+        emu::mountOn(player(), horse);
+
+        ASSERT_NO_FATAL_FAILURE(teleportFromHere());
+
+        const emu::Vec3 destination = secondEnd(row.position);
+        std::vector<std::vector<std::uint64_t>> expected;
+        if (row.movedBesideFirst) {
+            expected.push_back(moveSlots(horse, offset(destination, 3.0f, 0.0f, 0.0f)));
+        }
+        // The player's own move goes to what the player rides.
+        expected.push_back(moveSlots(horse, destination));
+        EXPECT_EQ(movesMade(), expected);
+        EXPECT_EQ(where(horse), pointText(destination));
+        EXPECT_EQ(where(player()), pointText(destination));
+        EXPECT_EQ(emu::findEntity(player())->ridingMount, horse);
+    }
+}
+
+TEST(TeleportCompanions, seatedVehicleCarriesThePlayer) {
+    struct Row {
+        const char* label;
+        int position;
+        bool movedBesideFirst; // as the last vehicle, at distance 0 from the player
+    };
+    const Row rows[] = {{"position 3", 3, true}, {"position 7", 7, false}};
+    support::WorkingFolder folder;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        startWithRecords(eightPortals());
+        const emu::Handle wagon = emu::addVehicle(firstEnd(row.position));
+        emu::boardVehicle(player(), wagon);
+
+        ASSERT_NO_FATAL_FAILURE(teleportFromHere());
+
+        const emu::Vec3 destination = secondEnd(row.position);
+        std::vector<std::vector<std::uint64_t>> expected;
+        if (row.movedBesideFirst) {
+            expected.push_back(moveSlots(wagon, offset(destination, 3.0f, 0.0f, 0.0f)));
+        }
+        expected.push_back(moveSlots(wagon, destination));
+        EXPECT_EQ(movesMade(), expected);
+        EXPECT_EQ(where(wagon), pointText(destination));
+        EXPECT_EQ(where(player()), pointText(destination));
+        EXPECT_EQ(emu::findEntity(player())->inVehicle, wagon);
+    }
+}
+
+TEST(TeleportCompanions, teleportAsksWhatEachEntityRidesBeforeMovingIt) {
+    // Position 0, the wagon 10 away, no mount near.
+    support::WorkingFolder folder;
+    startWithRecords(eightPortals());
+    const emu::Handle wagon = emu::addVehicle({1010.0f, 0.0f, 0.0f});
+    emu::host().lastVehicle = wagon;
+    ASSERT_NO_FATAL_FAILURE(teleportFrom(firstEnd(0)));
+
+    const std::vector<std::uint64_t> hashes = hashesInFrame(frameNow());
+    std::size_t completion = 0;
+    while (completion < hashes.size() && hashes[completion] != hashIsPromptCompleted) {
+        ++completion;
+    }
+    ASSERT_LT(completion, hashes.size());
+    const std::vector<std::uint64_t> teleport(hashes.begin() + static_cast<long>(completion) + 1,
+                                              hashes.end());
+    const std::uint64_t isPedOnMount = 0x460BC76A0E10655E;
+    const std::uint64_t isPedInAnyVehicle = 0x997ABD671D25CA0B;
+    const std::uint64_t playersLastVehicle = 0x2F96E7720B0B19EA;
+    const std::uint64_t lastMountOfPed = 0x4C8B59171957BCF7;
+    // Whether the player is at the first end, whether the last vehicle is near, and its move.
+    const std::vector<std::uint64_t> vehicleFirst = {
+        hashPlayerPed,      hashEntityCoords,   hashDistanceBetween, hashPlayerPed,
+        hashEntityCoords,   playersLastVehicle, hashEntityCoords,    hashDistanceBetween,
+        playersLastVehicle, isPedOnMount,       isPedInAnyVehicle,   hashSetEntityCoords};
+    // The player's own move comes last.
+    const std::vector<std::uint64_t> playerLast = {hashPlayerPed, isPedOnMount, isPedInAnyVehicle,
+                                                   hashSetEntityCoords};
+    ASSERT_GT(teleport.size(), vehicleFirst.size() + playerLast.size());
+    EXPECT_EQ(std::vector<std::uint64_t>(teleport.begin(),
+                                         teleport.begin() + static_cast<long>(vehicleFirst.size())),
+              vehicleFirst);
+    EXPECT_EQ(std::vector<std::uint64_t>(teleport.end() - static_cast<long>(playerLast.size()),
+                                         teleport.end()),
+              playerLast);
+    // Between them, the last mount is asked for.
+    const std::vector<std::uint64_t> between(teleport.begin() +
+                                                 static_cast<long>(vehicleFirst.size()),
+                                             teleport.end() - static_cast<long>(playerLast.size()));
+    EXPECT_NE(std::find(between.begin(), between.end(), lastMountOfPed), between.end());
+    EXPECT_EQ(std::find(between.begin(), between.end(), hashSetEntityCoords), between.end());
+}
