@@ -1,0 +1,478 @@
+// The portal-folder checker: one small folder per finding, the clean and the missing folder,
+// the text and JSON reports, the exit statuses, and the program itself.
+
+#include "checker/checker.h"
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+using Keys = std::vector<std::pair<std::string, std::string>>;
+
+// Every key of a portal whose ends stand 100 apart, as the wizard writes them.
+Keys wholePortal() {
+    return {{"x", "0.000000"},  {"y", "0.000000"},  {"z", "0.000000"}, {"x2", "100.000000"},
+            {"y2", "0.000000"}, {"z2", "0.000000"}, {"title", "Here"}, {"title2", "There"}};
+}
+
+Keys with(Keys keys, const std::string& key, const std::string& value) {
+    for (auto& pair : keys) {
+        if (pair.first == key) {
+            pair.second = value;
+        }
+    }
+    return keys;
+}
+
+Keys without(Keys keys, const std::string& key) {
+    std::erase_if(keys, [&](const auto& pair) { return pair.first == key; });
+    return keys;
+}
+
+std::string portalBytes(const Keys& keys) {
+    std::string bytes = "[portal]\r\n";
+    for (const auto& [key, value] : keys) {
+        bytes += key + "=" + value + "\r\n";
+    }
+    return bytes;
+}
+
+struct FixtureFile {
+    std::string name; // inside Portals
+    std::string bytes;
+};
+
+void makeFolder(const std::vector<FixtureFile>& files,
+                const std::vector<std::string>& folders = {}) {
+    std::filesystem::create_directory("Portals");
+    for (const FixtureFile& file : files) {
+        support::writeFile(std::filesystem::path("Portals") / file.name, file.bytes);
+    }
+    for (const std::string& folder : folders) {
+        std::filesystem::create_directories(std::filesystem::path("Portals") / folder);
+    }
+}
+
+bool contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+struct ProgramRun {
+    int status = -1;
+    std::string output;
+};
+
+// Runs a command in the working folder and collects its standard output.
+ProgramRun runProgram(const std::string& command) {
+    ProgramRun run;
+    std::FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        return run;
+    }
+    char buffer[4096];
+    std::size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
+        run.output.append(buffer, got);
+    }
+    const int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+TEST(PortalChecker, flagsEachSilentAcceptanceOnce) {
+    const std::string name244 = std::string(240, 'n') + ".ini";
+    const std::string name245 = std::string(241, 'n') + ".ini";
+    struct Row {
+        const char* name;
+        std::vector<FixtureFile> files;
+        std::vector<std::string> folders;
+        int status;
+        const char* kind;    // the one finding's kind, empty for none
+        const char* message; // the one finding's message
+    };
+    const Row rows[] = {
+        {"a clean portal", {{"camp.ini", portalBytes(wholePortal())}}, {}, 0, "", ""},
+        {"a number key missing",
+         {{"camp.ini", portalBytes(without(wholePortal(), "z2"))}},
+         {},
+         1,
+         "missingKey",
+         "key z2 is missing: the plug-in takes 0"},
+        {"a title key missing",
+         {{"camp.ini", portalBytes(without(wholePortal(), "title2"))}},
+         {},
+         1,
+         "missingKey",
+         "key title2 is missing: the plug-in takes \" \" (one space)"},
+        {"no portal section",
+         {{"camp.ini", "[other]\r\nx=1\r\n"}},
+         {},
+         1,
+         "missingKey",
+         "no [portal] section with any of its keys, or the file cannot be read: it loads as a "
+         "portal at the world origin "
+         "with both titles \" \""},
+        {"a number with letters after it",
+         {{"camp.ini", portalBytes(with(wholePortal(), "x", "12.5abc"))}},
+         {},
+         1,
+         "partlyNumber",
+         "x = \"12.5abc\" is only partly a number: the plug-in reads 12.500000"},
+        {"letters where a number belongs",
+         {{"camp.ini", portalBytes(with(wholePortal(), "y", "abc"))}},
+         {},
+         1,
+         "notNumber",
+         "y = \"abc\" is not a number: the plug-in reads 0"},
+        {"an empty number",
+         {{"camp.ini", portalBytes(with(wholePortal(), "z", ""))}},
+         {},
+         1,
+         "notNumber",
+         "z = \"\" is not a number: the plug-in reads 0"},
+        {"a hexadecimal number reads whole",
+         {{"camp.ini", portalBytes(with(wholePortal(), "y", "0x10"))}},
+         {},
+         0,
+         "",
+         ""},
+        {"not-a-number coordinate",
+         {{"camp.ini", portalBytes(with(wholePortal(), "y2", "nan"))}},
+         {},
+         1,
+         "nonFinite",
+         "y2 = \"nan\" reads as nan: the plug-in never offers this portal, and draws no marker "
+         "at that end"},
+        {"a coordinate beyond float's range",
+         {{"camp.ini", portalBytes(with(wholePortal(), "x2", "1e39"))}},
+         {},
+         1,
+         "nonFinite",
+         "x2 = \"1e39\" reads as inf: the plug-in never offers this portal, and draws no marker "
+         "at that end"},
+        {"a name that does not end in .ini",
+         {{"camp.ini.bak", portalBytes(wholePortal())}},
+         {},
+         1,
+         "notIniName",
+         "the name does not end in .ini, but the plug-in loads it as a portal all the same"},
+        {"a capital .INI ending is fine",
+         {{"CAMP.INI", portalBytes(wholePortal())}},
+         {},
+         0,
+         "",
+         ""},
+        {"a sub-folder named like a portal",
+         {},
+         {"old.ini"},
+         1,
+         "notAFile",
+         "a folder, not a portal file: it loads as a portal at the world origin with both "
+         "titles \" \""},
+        {"a path of exactly 254 bytes loads",
+         {{name244, portalBytes(wholePortal())}},
+         {},
+         0,
+         "",
+         ""},
+        {"a path of 255 bytes is skipped",
+         {{name245, portalBytes(wholePortal())}},
+         {},
+         1,
+         "pathTooLong",
+         "its path text, .\\Portals/ and the name, is 255 bytes, more than 254: the plug-in "
+         "does not load it"},
+        {"a title of 254 characters is whole",
+         {{"camp.ini", portalBytes(with(wholePortal(), "title", std::string(254, 'T')))}},
+         {},
+         0,
+         "",
+         ""},
+        {"a title of 255 characters is cut",
+         {{"camp.ini", portalBytes(with(wholePortal(), "title2", std::string(255, 'T')))}},
+         {},
+         1,
+         "titleCut",
+         "title2 is 255 characters long: the plug-in shows only the first 254"},
+        {"ends exactly 3.0 apart share a spot",
+         {{"camp.ini", portalBytes(with(wholePortal(), "x2", "3.000000"))}},
+         {},
+         1,
+         "endsClose",
+         "the two ends are 3.00 apart: where the player stands within 1.5 of both, Enter "
+         "always sends them to the second end"},
+        {"ends apart by height alone",
+         {{"camp.ini", portalBytes(with(with(wholePortal(), "x2", "0.000000"), "z2", "2.500000"))}},
+         {},
+         1,
+         "endsClose",
+         "the two ends are 2.50 apart: where the player stands within 1.5 of both, Enter "
+         "always sends them to the second end"},
+        {"ends 3.01 apart do not",
+         {{"camp.ini", portalBytes(with(wholePortal(), "x2", "3.010000"))}},
+         {},
+         0,
+         "",
+         ""},
+        {"a file without .ini in its name is ignored quietly",
+         {{"camp.ini", portalBytes(wholePortal())}, {"notes.txt", "hello"}},
+         {},
+         0,
+         "",
+         ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        support::WorkingFolder folder;
+        makeFolder(row.files, row.folders);
+
+        const checker::FolderReport report = checker::checkPortalFolder("Portals");
+        EXPECT_EQ(checker::exitStatusOf(report), row.status);
+        const std::string text = checker::describeText(report);
+        const std::string json = checker::describeJson(report);
+        if (row.kind[0] == '\0') {
+            EXPECT_EQ(checker::findingCount(report), 0u);
+            EXPECT_TRUE(contains(text, "\nNo findings.\n")) << text;
+            EXPECT_TRUE(contains(json, "\"findingCount\": 0,")) << json;
+            continue;
+        }
+        EXPECT_EQ(checker::findingCount(report), 1u) << text;
+        EXPECT_TRUE(contains(text, "! " + std::string(row.message) + "\n")) << text;
+        EXPECT_TRUE(contains(text, "\n1 finding.\n")) << text;
+        EXPECT_TRUE(contains(json, "\"kind\": \"" + std::string(row.kind) + "\"")) << json;
+        EXPECT_TRUE(contains(json, "\"exitStatus\": 1\n")) << json;
+    }
+}
+
+TEST(PortalChecker, twoFilesWithOneContentFlagTheLaterOne) {
+    support::WorkingFolder folder;
+    makeFolder({{"a.ini", portalBytes(wholePortal())}, {"b.ini", portalBytes(wholePortal())}});
+
+    const checker::FolderReport report = checker::checkPortalFolder("Portals");
+
+    ASSERT_EQ(report.portals.size(), 2u);
+    EXPECT_TRUE(report.portals[0].findings.empty());
+    ASSERT_EQ(report.portals[1].findings.size(), 1u);
+    const checker::Finding& finding = report.portals[1].findings[0];
+    EXPECT_EQ(finding.kind, checker::FindingKind::sameContents);
+    EXPECT_EQ(finding.message, "same contents as \"" + report.portals[0].file +
+                                   "\": the same portal is listed twice");
+    EXPECT_EQ(checker::exitStatusOf(report), 1);
+}
+
+TEST(PortalChecker, missingFolderCannotBeRead) {
+    support::WorkingFolder folder;
+
+    const checker::FolderReport report = checker::checkPortalFolder("Portals");
+
+    EXPECT_FALSE(report.readable);
+    EXPECT_EQ(checker::exitStatusOf(report), 2);
+    EXPECT_EQ(checker::describeText(report),
+              "Portals folder: Portals\n"
+              "Cannot list this folder. The plug-in would load no portals and show \"Portals "
+              "folder is missing. No portals were loaded\".\n");
+    EXPECT_EQ(checker::describeJson(report),
+              "{\n"
+              "  \"folder\": \"Portals\",\n"
+              "  \"readable\": false,\n"
+              "  \"message\": \"Portals folder is missing. No portals were loaded\",\n"
+              "  \"portals\": [],\n"
+              "  \"notLoaded\": [],\n"
+              "  \"ignored\": [],\n"
+              "  \"findingCount\": 0,\n"
+              "  \"exitStatus\": 2\n"
+              "}\n");
+}
+
+TEST(PortalChecker, textShowsOnePortalWhole) {
+    support::WorkingFolder folder;
+    makeFolder({{"camp.ini", portalBytes(with(with(with(wholePortal(), "x", "10.5"), "x2", "10"),
+                                              "z2", "-2"))}});
+
+    const checker::FolderReport report = checker::checkPortalFolder("Portals");
+
+    EXPECT_EQ(checker::describeText(report),
+              "Portals folder: Portals\n"
+              "1 portal will load, in this order:\n"
+              "\n"
+              "  0  camp.ini\n"
+              "       first   \"Here\" at (10.500000, 0.000000, 0.000000)\n"
+              "       second  \"There\" at (10.000000, 0.000000, -2.000000)\n"
+              "       takes the last vehicle and mount along\n"
+              "       ! the two ends are 2.06 apart: where the player stands within 1.5 of "
+              "both, Enter always sends them to the second end\n"
+              "\n"
+              "1 finding.\n");
+}
+
+TEST(PortalChecker, jsonShowsOnePortalWhole) {
+    support::WorkingFolder folder;
+    makeFolder({{"camp.ini", portalBytes(with(with(wholePortal(), "x2", "10"), "y2", "-0.25"))}});
+
+    const checker::FolderReport report = checker::checkPortalFolder("Portals");
+
+    EXPECT_EQ(checker::describeJson(report),
+              "{\n"
+              "  \"folder\": \"Portals\",\n"
+              "  \"readable\": true,\n"
+              "  \"portals\": [\n"
+              "    {\"position\": 0, \"file\": \"camp.ini\", \"path\": \"./Portals/camp.ini\", "
+              "\"first\": {\"title\": \"Here\", \"x\": 0, \"y\": 0, \"z\": 0}, "
+              "\"second\": {\"title\": \"There\", \"x\": 10, \"y\": -0.25, \"z\": 0}, "
+              "\"companions\": true, \"findings\": []}\n"
+              "  ],\n"
+              "  \"notLoaded\": [],\n"
+              "  \"ignored\": [],\n"
+              "  \"findingCount\": 0,\n"
+              "  \"exitStatus\": 0\n"
+              "}\n");
+}
+
+TEST(PortalChecker, jsonEscapesNamesAndTitles) {
+    support::WorkingFolder folder;
+    // A quote, a backslash, a tab, a control byte, UTF-8 e-acute, then a lone Latin-1 byte.
+    const std::string title = "say \"hi\" \\ \t\x01 \xC3\xA9 \xE9";
+    makeFolder({{"we\"ird.ini", portalBytes(with(wholePortal(), "title", title))}});
+
+    const std::string json = checker::describeJson(checker::checkPortalFolder("Portals"));
+
+    EXPECT_TRUE(contains(json, "\"file\": \"we\\\"ird.ini\"")) << json;
+    EXPECT_TRUE(contains(json, "\"title\": \"say \\\"hi\\\" \\\\ \\t\\u0001 \xC3\xA9 \\u00E9\""))
+        << json;
+}
+
+TEST(PortalChecker, textShowsControlBytesEscaped) {
+    support::WorkingFolder folder;
+    makeFolder({{"camp.ini", portalBytes(with(wholePortal(), "title", "a\x1b[2Jb"))}});
+
+    const std::string text = checker::describeText(checker::checkPortalFolder("Portals"));
+
+    EXPECT_TRUE(contains(text, "first   \"a\\x1B[2Jb\" at")) << text;
+}
+
+TEST(PortalChecker, onlyTheFirstSevenTakeCompanions) {
+    support::WorkingFolder folder;
+    std::vector<FixtureFile> files;
+    for (int i = 0; i < 8; ++i) {
+        const std::string y = std::to_string(i * 100) + ".000000";
+        files.push_back(
+            {"p" + std::to_string(i) + ".ini", portalBytes(with(wholePortal(), "y", y))});
+    }
+    makeFolder(files);
+
+    const checker::FolderReport report = checker::checkPortalFolder("Portals");
+
+    ASSERT_EQ(report.portals.size(), 8u);
+    for (const checker::PortalView& portal : report.portals) {
+        SCOPED_TRACE(portal.file);
+        EXPECT_EQ(portal.companions, portal.position < 7);
+    }
+    const std::string text = checker::describeText(report);
+    EXPECT_TRUE(contains(text, "  7  " + report.portals[7].file + "\n       first   \"Here\" at ("))
+        << text;
+    EXPECT_TRUE(contains(text, "only the player travels (list position 7 or later)\n")) << text;
+}
+
+TEST(PortalChecker, listsEveryPortalWithWhatItsFileHolds) {
+    support::WorkingFolder folder;
+    makeFolder({{"a.ini", portalBytes(with(wholePortal(), "title", "Alpha"))},
+                {"b.ini", portalBytes(with(wholePortal(), "title", "Beta"))},
+                {"c.INI.txt", portalBytes(with(wholePortal(), "title", "Gamma"))}});
+
+    const checker::FolderReport report = checker::checkPortalFolder("Portals");
+
+    ASSERT_EQ(report.portals.size(), 3u);
+    const std::pair<const char*, const char*> titleOf[] = {
+        {"a.ini", "Alpha"}, {"b.ini", "Beta"}, {"c.INI.txt", "Gamma"}};
+    for (std::size_t i = 0; i < report.portals.size(); ++i) {
+        const checker::PortalView& portal = report.portals[i];
+        SCOPED_TRACE(portal.file);
+        EXPECT_EQ(portal.position, i);
+        for (const auto& [file, title] : titleOf) {
+            if (portal.file == file) {
+                EXPECT_EQ(portal.first.title, title);
+            }
+        }
+        EXPECT_EQ(portal.second.title, "There");
+        EXPECT_EQ(portal.second.position.x, 100.0f);
+    }
+}
+
+TEST(PortalChecker, readsWithoutChangingAnyFile) {
+    support::WorkingFolder folder;
+    const std::string odd = "[portal]\nx = 1\n; a comment\ntitle=\"quoted\"\n\n";
+    makeFolder({{"odd.ini", odd}, {"camp.ini", portalBytes(wholePortal())}});
+    const auto before = std::filesystem::last_write_time("Portals/odd.ini");
+
+    checker::checkPortalFolder("Portals");
+
+    EXPECT_EQ(support::readFile("Portals/odd.ini"), odd);
+    EXPECT_EQ(support::readFile("Portals/camp.ini"), portalBytes(wholePortal()));
+    EXPECT_EQ(std::filesystem::last_write_time("Portals/odd.ini"), before);
+}
+
+TEST(PortalChecker, commandLineTakesFolderAndJson) {
+    struct Row {
+        const char* name;
+        std::vector<std::string> args;
+        int status;
+        const char* start; // of the output
+    };
+    const Row rows[] = {
+        {"default folder", {}, 1, "Portals folder: Portals\n"},
+        {"named folder", {"Portals"}, 1, "Portals folder: Portals\n"},
+        {"json", {"--json"}, 1, "{\n  \"folder\": \"Portals\",\n  \"readable\": true,\n"},
+        {"missing folder", {"Elsewhere"}, 2, "Portals folder: Elsewhere\nCannot list"},
+        {"unknown option", {"--yaml"}, 2, ""},
+        {"two folders", {"a", "b"}, 2, ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        support::WorkingFolder folder;
+        makeFolder({{"camp.ini", portalBytes(without(wholePortal(), "x"))}});
+        std::ostringstream out;
+        std::ostringstream errors;
+
+        EXPECT_EQ(checker::runChecker(row.args, out, errors), row.status);
+
+        EXPECT_EQ(out.str().substr(0, std::string(row.start).size()), row.start);
+        EXPECT_EQ(errors.str().empty(), row.start[0] != '\0') << errors.str();
+    }
+}
+
+TEST(PortalChecker, programReportsAndExitsWithItsStatus) {
+    support::WorkingFolder folder;
+    makeFolder({{"camp.ini", portalBytes(wholePortal())}});
+    std::filesystem::create_directory("Flagged");
+    support::writeFile("Flagged/camp.ini", portalBytes(with(wholePortal(), "x", "1x")));
+    const std::string program = PORTALS_CHECK_PROGRAM;
+    struct Row {
+        const char* name;
+        std::string args;
+        int status;
+        const char* part;
+    };
+    const Row rows[] = {
+        {"clean default folder", "", 0, "\nNo findings.\n"},
+        {"flagged folder", " Flagged", 1, "! x = \"1x\" is only partly a number"},
+        {"flagged folder as json", " Flagged --json", 1, "\"kind\": \"partlyNumber\""},
+        {"missing folder", " Missing", 2, "Cannot list this folder."},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const ProgramRun run = runProgram(program + row.args + " 2>&1");
+        EXPECT_EQ(run.status, row.status);
+        EXPECT_TRUE(contains(run.output, row.part)) << run.output;
+    }
+}
+
+} // namespace

@@ -1,0 +1,236 @@
+// The sandbox's screen: where the view puts the player, the horse, the wagon, the markers
+// and the titles, and what the lines below it say, on an 80 x 24 terminal (a view of 80 x 16
+// cells, so one cell is 0.5 across and 1.40625 down in world units).
+
+#include "sandbox/screen_layout.h"
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+namespace {
+using sandbox::Style;
+
+constexpr int columns = 80;
+constexpr int rows = 24;
+// Grid rows: the header, 16 rows of view, then the lines below it.
+constexpr int statusRow = 17;
+constexpr int promptRow = 18;
+constexpr int latestMessageRow = 20;
+constexpr int keyboardRow = 21;
+
+void freshHost() {
+    emu::resetHost();
+    support::resetPluginState();
+}
+
+// "Creek" at (-5, 3, -1) and "Pond" at (5, -2.625, -1): coordinates whose cells fall well
+// inside cell bounds.
+void writeCreekPortal() {
+    support::writeFile("Portals/creek.ini",
+                       support::portalFileBytes("-5.000000", "3.000000", "-1.000000", "5.000000",
+                                                "-2.625000", "-1.000000", "Creek", "Pond"));
+}
+
+sandbox::Session startedSession() {
+    sandbox::Session session;
+    session.world = sandbox::startWorld();
+    sandbox::runSessionFrame(session);
+    return session;
+}
+
+void walkTo(sandbox::Session& session, emu::Vec3 at) {
+    sandbox::Command walk;
+    walk.kind = sandbox::CommandKind::walkTo;
+    walk.vector = at;
+    walk.withHeight = true;
+    sandbox::applyInput(session.world, walk);
+    sandbox::runSessionFrame(session);
+}
+
+sandbox::ScreenGrid screenOf(const sandbox::Session& session) {
+    sandbox::ScreenInfo info;
+    info.folder = "/work/Portals";
+    return sandbox::composeScreen(session, info, columns, rows);
+}
+
+void expectCell(const sandbox::ScreenGrid& grid, int column, int row, char glyph, Style style) {
+    SCOPED_TRACE("cell " + std::to_string(column) + ", " + std::to_string(row));
+    EXPECT_EQ(sandbox::cellAt(grid, column, row).glyph, glyph);
+    EXPECT_EQ(sandbox::cellAt(grid, column, row).style, style);
+}
+
+std::string textAt(const sandbox::ScreenGrid& grid, int column, int row, std::size_t length) {
+    return sandbox::rowText(grid, row).substr(static_cast<std::size_t>(column), length);
+}
+
+// The row holds `text` from `column` on.
+void expectText(const sandbox::ScreenGrid& grid, int column, int row, const std::string& text) {
+    EXPECT_EQ(textAt(grid, column, row, text.size()), text) << "row " << row;
+}
+
+TEST(SandboxScreen, screenPointsFallInTheirCells) {
+    struct Row {
+        float x;
+        float y;
+        int column;
+        int row;
+        bool inside;
+    };
+    const Row cases[] = {
+        {0.5f, 0.5f, 40, 8, true},      {0.0f, 0.0f, 0, 0, true},
+        {0.99f, 0.99f, 79, 15, true},   {1.0f, 0.5f, 0, 0, false},
+        {0.5f, 1.0f, 0, 0, false},      {-0.001f, 0.5f, 0, 0, false},
+        {0.4375f, 0.75f, 35, 12, true}, {std::nanf(""), 0.5f, 0, 0, false},
+    };
+    for (const Row& c : cases) {
+        SCOPED_TRACE(std::to_string(c.x) + ", " + std::to_string(c.y));
+        const sandbox::ViewCell cell = sandbox::viewCellOf(c.x, c.y, 80, 16);
+        EXPECT_EQ(cell.inside, c.inside);
+        EXPECT_EQ(cell.column, c.column);
+        EXPECT_EQ(cell.row, c.row);
+    }
+}
+
+TEST(SandboxScreen, viewShowsTheWorldAroundThePlayer) {
+    freshHost();
+    support::WorkingFolder folder;
+    writeCreekPortal();
+    sandbox::Session session = startedSession();
+    // 3.88 from the first end: its title shows, its markers stay strong.
+    walkTo(session, {-1.25f, 3.0f, 0.0f});
+
+    const sandbox::ScreenGrid grid = screenOf(session);
+
+    EXPECT_EQ(textAt(grid, 0, 0, 51), " Portals sandbox | frame 2 | 0.0 s | /work/Portals ");
+    expectCell(grid, 40, 9, '@', Style::player);
+    expectCell(grid, 32, 9, 'O', Style::markerStrong);
+    EXPECT_EQ(textAt(grid, 33, 9, 7), " Creek ");
+    expectCell(grid, 34, 9, 'C', Style::title);
+    expectCell(grid, 52, 13, 'O', Style::markerStrong);
+    expectCell(grid, 48, 12, 'h', Style::horse);
+    expectCell(grid, 36, 12, 'W', Style::wagon);
+    expectText(grid, 0, statusRow,
+               "player (-1.25, 3.00, 0.00) on foot | nearest end 3.88 away, 1.00 below ");
+    EXPECT_EQ(textAt(grid, 0, promptRow, 10), std::string(10, ' '));
+    EXPECT_EQ(sandbox::rowText(grid, 22).substr(0, 20), "wasd/arrows walk  WA");
+    EXPECT_EQ(sandbox::rowText(grid, 23).substr(0, 76),
+              "^T=LCTRL+T t=T ^Y=LCTRL+Y Enter=prompt. No key-up: a key is down for 1 frame");
+}
+
+TEST(SandboxScreen, atAPortalTheMarkersFadeAndThePromptShows) {
+    freshHost();
+    support::WorkingFolder folder;
+    writeCreekPortal();
+    sandbox::Session session = startedSession();
+    walkTo(session, {-5.0f, 3.0f, 0.0f});
+
+    const sandbox::ScreenGrid grid = screenOf(session);
+
+    expectCell(grid, 40, 9, '@', Style::player);
+    EXPECT_EQ(textAt(grid, 42, 9, 5), "Creek");
+    expectCell(grid, 60, 13, 'o', Style::markerFaint);
+    EXPECT_EQ(textAt(grid, 0, promptRow, 17), "[Enter] Teleport ");
+    expectCell(grid, 0, promptRow, '[', Style::prompt);
+}
+
+TEST(SandboxScreen, wizardInstructionIsCentredNearTheBottom) {
+    freshHost();
+    support::WorkingFolder folder;
+    writeCreekPortal();
+    sandbox::Session session = startedSession();
+
+    sandbox::handleKey(session, 0x14);
+    sandbox::runSessionFrame(session);
+    const sandbox::ScreenGrid grid = screenOf(session);
+
+    // 0.9 down a 16-row view is row 14; two lines of at most 78 fit from there.
+    expectText(grid, 0, 15,
+               "   Creating portal: press T to add your current location as the first portal. ");
+    EXPECT_EQ(textAt(grid, 26, 16, 28), "  Press CTRL + Y to cancel  ");
+    expectCell(grid, 28, 16, 'P', Style::instruction);
+    // The tick waits inside the wizard: no marker this frame where the first end stands.
+    expectCell(grid, 30, 6, ' ', Style::plain);
+}
+
+TEST(SandboxScreen, keyboardLineShowsWhatIsBeingTyped) {
+    freshHost();
+    support::WorkingFolder folder;
+    sandbox::Session session = startedSession();
+    sandbox::handleKey(session, 0x14);
+    sandbox::handleKey(session, 't');
+    for (int i = 0; i < 400 && !sandbox::isKeyboardAwaitingText(); ++i) {
+        sandbox::runSessionFrame(session);
+    }
+    for (char key : std::string("Mill")) {
+        sandbox::handleKey(session, key);
+    }
+
+    const sandbox::ScreenGrid grid = screenOf(session);
+
+    EXPECT_EQ(textAt(grid, 0, latestMessageRow, 38), "> Set a title for the starting portal ");
+    EXPECT_EQ(textAt(grid, 0, keyboardRow, 36), "Keyboard (max 64, Enter/Esc): Mill_ ");
+}
+
+TEST(SandboxScreen, thingsOutsideTheViewShowAtItsEdge) {
+    struct Row {
+        const char* name;
+        emu::Vec3 end;
+        int column;
+        int row;
+        char glyph;
+    };
+    const Row cases[] = {
+        {"east", {100.0f, 0.0f, -1.0f}, 79, 9, '>'},
+        {"west", {-100.0f, 0.0f, -1.0f}, 0, 9, '<'},
+        {"north", {0.0f, 100.0f, -1.0f}, 40, 1, '^'},
+        {"south", {0.0f, -100.0f, -1.0f}, 40, 16, 'v'},
+    };
+    for (const Row& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshHost();
+        support::WorkingFolder folder;
+        const auto text = [](float v) { return std::to_string(v); };
+        support::writeFile("Portals/far.ini",
+                           support::portalFileBytes(text(c.end.x), text(c.end.y), text(c.end.z),
+                                                    text(c.end.x), text(c.end.y), text(c.end.z),
+                                                    "Far", "Far"));
+        sandbox::Session session = startedSession();
+
+        const sandbox::ScreenGrid grid = screenOf(session);
+
+        expectCell(grid, c.column, c.row, c.glyph, Style::markerOffView);
+    }
+}
+
+TEST(SandboxScreen, titlesAtOneSpotStack) {
+    freshHost();
+    support::WorkingFolder folder;
+    support::writeFile("Portals/a.ini",
+                       support::portalFileBytes("2.5", "0", "-1", "50", "0", "-1", "Mill", "X"));
+    support::writeFile("Portals/b.ini",
+                       support::portalFileBytes("2.5", "0", "-1", "-50", "0", "-1", "Pond", "Y"));
+    sandbox::Session session = startedSession();
+
+    const sandbox::ScreenGrid grid = screenOf(session);
+
+    // Both titles start beside the shared marker at column 45, one under the other.
+    const std::string first = textAt(grid, 47, 9, 4);
+    const std::string second = textAt(grid, 47, 10, 4);
+    EXPECT_TRUE((first == "Mill" && second == "Pond") || (first == "Pond" && second == "Mill"))
+        << first << " / " << second;
+}
+
+TEST(SandboxScreen, tooSmallATerminalSaysSo) {
+    freshHost();
+    support::WorkingFolder folder;
+    sandbox::Session session = startedSession();
+
+    const sandbox::ScreenGrid grid = sandbox::composeScreen(session, {}, 39, 24);
+
+    EXPECT_EQ(sandbox::rowText(grid, 0), "Make the terminal at least 40 x 14     ");
+}
+
+} // namespace

@@ -1,0 +1,573 @@
+// The portal-folder checker: the loader's own pass over the folder, then a second look at
+// each entry it took through the same INI service, and the report as text or JSON.
+//
+// Index: constants / reading / findings / folder / text / json / command line
+
+#include "checker/checker.h"
+
+#include "platform/ini_service.h"
+#include "portals/file_format.h"
+#include "portals/loader.h"
+#include "portals/records.h"
+#include "runtime/teleport.h"
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <ostream>
+
+namespace checker {
+
+// ==== constants ===============================================================================
+namespace {
+constexpr const char* section = "portal";
+constexpr std::array<const char*, 6> numberKeys = {"x", "y", "z", "x2", "y2", "z2"};
+constexpr std::array<const char*, 2> titleKeys = {"title", "title2"};
+constexpr const char* numberDefault = "0.000000";
+constexpr const char* titleDefault = " ";
+// A default no portal file holds: reading it back means the key is missing.
+constexpr const char* missingMark = "\x01portals-check: no such key\x01";
+// The loader's reads pass 255; a title read with more room tells whether it was cut.
+constexpr std::uint32_t loaderReadSize = 255;
+constexpr std::uint32_t longReadSize = 64 * 1024;
+// The player is at a portal end within 1.5; ends this close share spots within 1.5 of both.
+constexpr float closeEndsDistance = 3.0f;
+constexpr const char* missingFolderMessage = "Portals folder is missing. No portals were loaded";
+} // namespace
+
+const char* kindName(FindingKind kind) {
+    switch (kind) {
+    case FindingKind::missingKey:
+        return "missingKey";
+    case FindingKind::partlyNumber:
+        return "partlyNumber";
+    case FindingKind::notNumber:
+        return "notNumber";
+    case FindingKind::nonFinite:
+        return "nonFinite";
+    case FindingKind::notIniName:
+        return "notIniName";
+    case FindingKind::notAFile:
+        return "notAFile";
+    case FindingKind::pathTooLong:
+        return "pathTooLong";
+    case FindingKind::titleCut:
+        return "titleCut";
+    case FindingKind::sameContents:
+        return "sameContents";
+    case FindingKind::endsClose:
+        return "endsClose";
+    }
+    return "unknown";
+}
+
+// ==== reading =================================================================================
+namespace {
+std::string readValue(const std::string& path, const char* key, const char* defaultValue,
+                      std::uint32_t size) {
+    std::vector<char> buffer(size + 1, '\0');
+    GetPrivateProfileStringA(section, key, defaultValue, buffer.data(), size, path.c_str());
+    return std::string(buffer.data());
+}
+
+bool isMissing(const std::string& path, const char* key) {
+    return readValue(path, key, missingMark, loaderReadSize) == missingMark;
+}
+
+// The file's bytes; empty when it cannot be read. Opened for reading only.
+bool readBytes(const std::string& path, std::string& bytes) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return false;
+    }
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+bool endsWithIni(const std::string& name) {
+    if (name.size() < 4) {
+        return false;
+    }
+    return containsIgnoreCase(".ini", name.substr(name.size() - 4));
+}
+
+bool isSpaceByte(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+std::string sixDecimals(double value) {
+    char text[96] = {};
+    std::snprintf(text, sizeof text, "%f", value);
+    return text;
+}
+
+float coordinate(const WorldPosition& p, std::size_t axis) {
+    return axis == 0 ? p.x : axis == 1 ? p.y : p.z;
+}
+
+// Control bytes shown as \xNN, so a name or title cannot move the terminal's cursor.
+std::string printable(const std::string& text) {
+    std::string shown;
+    for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) {
+            char escape[8] = {};
+            std::snprintf(escape, sizeof escape, "\\x%02X", byte);
+            shown += escape;
+        } else {
+            shown.push_back(c);
+        }
+    }
+    return shown;
+}
+
+std::string inQuotes(const std::string& text) {
+    return "\"" + printable(text) + "\"";
+}
+} // namespace
+
+// ==== findings ================================================================================
+namespace {
+void add(PortalView& portal, FindingKind kind, const std::string& key, const std::string& message) {
+    portal.findings.push_back(Finding{kind, portal.file, key, message});
+}
+
+// Returns how many of the six coordinates are missing.
+std::size_t checkMissingKeys(PortalView& portal) {
+    std::vector<const char*> missing;
+    for (const char* key : numberKeys) {
+        if (isMissing(portal.path, key)) {
+            missing.push_back(key);
+        }
+    }
+    const std::size_t missingNumbers = missing.size();
+    for (const char* key : titleKeys) {
+        if (isMissing(portal.path, key)) {
+            missing.push_back(key);
+        }
+    }
+    if (missing.size() == numberKeys.size() + titleKeys.size()) {
+        add(portal, FindingKind::missingKey, "",
+            "no [portal] section with any of its keys, or the file cannot be read: it loads as a "
+            "portal at the world "
+            "origin with both titles \" \"");
+        return missingNumbers;
+    }
+    for (const char* key : missing) {
+        const bool title = std::strncmp(key, "title", 5) == 0;
+        add(portal, FindingKind::missingKey, key,
+            std::string("key ") + key + " is missing: the plug-in takes " +
+                (title ? "\" \" (one space)" : "0"));
+    }
+    return missingNumbers;
+}
+
+void checkNumberTexts(PortalView& portal) {
+    for (const char* key : numberKeys) {
+        if (isMissing(portal.path, key)) {
+            continue;
+        }
+        const std::string text = readValue(portal.path, key, numberDefault, loaderReadSize);
+        const NumberText number = parseNumberText(text.c_str());
+        std::size_t end = text.size();
+        while (end > 0 && isSpaceByte(text[end - 1])) {
+            --end;
+        }
+        if (number.consumed == 0) {
+            add(portal, FindingKind::notNumber, key,
+                std::string(key) + " = " + inQuotes(text) +
+                    " is not a number: the plug-in reads 0");
+        } else if (number.consumed < end) {
+            add(portal, FindingKind::partlyNumber, key,
+                std::string(key) + " = " + inQuotes(text) +
+                    " is only partly a number: the plug-in reads " +
+                    sixDecimals(static_cast<double>(narrowToFloat(number.value))));
+        }
+    }
+}
+
+void checkFinite(PortalView& portal) {
+    for (std::size_t i = 0; i < numberKeys.size(); ++i) {
+        const WorldPosition& p = i < 3 ? portal.first.position : portal.second.position;
+        const float value = coordinate(p, i % 3);
+        if (!std::isfinite(value)) {
+            const std::string text =
+                readValue(portal.path, numberKeys[i], numberDefault, loaderReadSize);
+            add(portal, FindingKind::nonFinite, numberKeys[i],
+                std::string(numberKeys[i]) + " = " + inQuotes(text) + " reads as " +
+                    sixDecimals(static_cast<double>(value)) +
+                    ": the plug-in never offers this portal, and draws no marker at that end");
+        }
+    }
+}
+
+void checkTitles(PortalView& portal) {
+    for (const char* key : titleKeys) {
+        const std::string whole = readValue(portal.path, key, titleDefault, longReadSize);
+        if (whole.size() > titleBufferSize - 1) {
+            add(portal, FindingKind::titleCut, key,
+                std::string(key) + " is " + std::to_string(whole.size()) +
+                    " characters long: the plug-in shows only the first " +
+                    std::to_string(titleBufferSize - 1));
+        }
+    }
+}
+
+bool isFinite(const WorldPosition& p) {
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+
+void checkEnds(PortalView& portal) {
+    const WorldPosition& a = portal.first.position;
+    const WorldPosition& b = portal.second.position;
+    if (!isFinite(a) || !isFinite(b)) {
+        return;
+    }
+    const float dx = b.x - a.x;
+    const float dy = b.y - a.y;
+    const float dz = b.z - a.z;
+    const float apart = std::sqrt(dx * dx + dy * dy + dz * dz);
+    // Radii are inclusive: ends exactly 3.0 apart still share the spot halfway.
+    if (apart <= closeEndsDistance) {
+        char text[64] = {};
+        std::snprintf(text, sizeof text, "%.2f", static_cast<double>(apart));
+        add(portal, FindingKind::endsClose, "",
+            std::string("the two ends are ") + text +
+                " apart: where the player stands within 1.5 of both, Enter always sends them "
+                "to the second end");
+    }
+}
+
+struct LoadedEntry {
+    std::string name;
+    std::size_t position = 0;
+    std::string path;
+};
+
+PortalView viewOf(const PortalList& list, const LoadedEntry& entry) {
+    const PortalRecord& record = portalAt(list, entry.position);
+    PortalView portal;
+    portal.position = entry.position;
+    portal.file = entry.name;
+    portal.path = entry.path;
+    portal.first = EndpointView{record.first.title != nullptr ? record.first.title : "",
+                                record.first.position};
+    portal.second = EndpointView{record.second.title != nullptr ? record.second.title : "",
+                                 record.second.position};
+    portal.companions = entry.position < static_cast<std::size_t>(companionLimit);
+    return portal;
+}
+} // namespace
+
+// ==== folder ==================================================================================
+FolderReport checkPortalFolder(const std::string& folder) {
+    FolderReport report;
+    report.folder = folder;
+    PortalList list;
+    std::vector<LoadedEntry> loaded;
+    report.readable = loadPortalsFrom(list, folder, [&](const FolderEntry& entry) {
+        const std::string name = entry.name;
+        switch (entry.outcome) {
+        case EntryOutcome::loaded:
+            loaded.push_back(LoadedEntry{name, entry.position, entry.path});
+            break;
+        case EntryOutcome::pathTooLong:
+            report.notLoaded.push_back(
+                Finding{FindingKind::pathTooLong, name, "",
+                        "its path text, .\\Portals/ and the name, is " +
+                            std::to_string(portalPathText(name).size()) + " bytes, more than " +
+                            std::to_string(maxPathTextLength) + ": the plug-in does not load it"});
+            break;
+        case EntryOutcome::notPortalName:
+            if (name != "." && name != "..") {
+                report.ignored.push_back(name);
+            }
+            break;
+        }
+    });
+
+    std::map<std::string, std::string> firstWithContents;
+    for (const LoadedEntry& entry : loaded) {
+        PortalView portal = viewOf(list, entry);
+        std::error_code error;
+        const auto status = std::filesystem::status(portal.path, error);
+        if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+            add(portal, FindingKind::notAFile, "",
+                std::string(std::filesystem::is_directory(status) ? "a folder" : "not a file") +
+                    ", not a portal file: it loads as a portal at the world origin with both "
+                    "titles \" \"");
+            report.portals.push_back(std::move(portal));
+            continue;
+        }
+        if (!endsWithIni(portal.file)) {
+            add(portal, FindingKind::notIniName, "",
+                "the name does not end in .ini, but the plug-in loads it as a portal all the "
+                "same");
+        }
+        const std::size_t missingNumbers = checkMissingKeys(portal);
+        checkNumberTexts(portal);
+        checkFinite(portal);
+        checkTitles(portal);
+        // Ends that both default to the origin are told of already, as missing keys.
+        if (missingNumbers < numberKeys.size()) {
+            checkEnds(portal);
+        }
+        std::string bytes;
+        if (readBytes(portal.path, bytes)) {
+            auto [earlier, fresh] = firstWithContents.emplace(bytes, portal.file);
+            if (!fresh) {
+                add(portal, FindingKind::sameContents, "",
+                    "same contents as " + inQuotes(earlier->second) +
+                        ": the same portal is listed twice");
+            }
+        }
+        report.portals.push_back(std::move(portal));
+    }
+    return report;
+}
+
+std::size_t findingCount(const FolderReport& report) {
+    std::size_t count = report.notLoaded.size();
+    for (const PortalView& portal : report.portals) {
+        count += portal.findings.size();
+    }
+    return count;
+}
+
+int exitStatusOf(const FolderReport& report) {
+    if (!report.readable) {
+        return 2;
+    }
+    return findingCount(report) == 0 ? 0 : 1;
+}
+
+// ==== text ====================================================================================
+namespace {
+std::string positionText(const WorldPosition& p) {
+    return "(" + sixDecimals(static_cast<double>(p.x)) + ", " +
+           sixDecimals(static_cast<double>(p.y)) + ", " + sixDecimals(static_cast<double>(p.z)) +
+           ")";
+}
+} // namespace
+
+std::string describeText(const FolderReport& report) {
+    std::string text = "Portals folder: " + printable(report.folder) + "\n";
+    if (!report.readable) {
+        return text + "Cannot list this folder. The plug-in would load no portals and show \"" +
+               missingFolderMessage + "\".\n";
+    }
+    if (report.portals.empty()) {
+        text += "No portals will load.\n";
+    } else {
+        text += std::to_string(report.portals.size()) +
+                (report.portals.size() == 1 ? " portal" : " portals") +
+                " will load, in this order:\n";
+    }
+    for (const PortalView& portal : report.portals) {
+        char number[32] = {};
+        std::snprintf(number, sizeof number, "%3zu  ", portal.position);
+        text += "\n" + std::string(number) + printable(portal.file) + "\n";
+        text += "       first   " + inQuotes(portal.first.title) + " at " +
+                positionText(portal.first.position) + "\n";
+        text += "       second  " + inQuotes(portal.second.title) + " at " +
+                positionText(portal.second.position) + "\n";
+        text += portal.companions ? "       takes the last vehicle and mount along\n"
+                                  : "       only the player travels (list position 7 or later)\n";
+        for (const Finding& finding : portal.findings) {
+            text += "       ! " + finding.message + "\n";
+        }
+    }
+    if (!report.notLoaded.empty()) {
+        text += "\nNot loaded:\n";
+        for (const Finding& finding : report.notLoaded) {
+            text += "     " + printable(finding.file) + "\n       ! " + finding.message + "\n";
+        }
+    }
+    if (!report.ignored.empty()) {
+        text += "\nIgnored (no \".ini\" in the name):";
+        for (const std::string& name : report.ignored) {
+            text += " " + inQuotes(name);
+        }
+        text += "\n";
+    }
+    const std::size_t count = findingCount(report);
+    text += count == 0
+                ? "\nNo findings.\n"
+                : "\n" + std::to_string(count) + (count == 1 ? " finding" : " findings") + ".\n";
+    return text;
+}
+
+// ==== json ====================================================================================
+namespace {
+// Length of the valid UTF-8 sequence at `i`, 0 when there is none.
+std::size_t utf8Length(const std::string& text, std::size_t i) {
+    const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(text[at]); };
+    const unsigned char lead = byte(i);
+    std::size_t length = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        low = lead == 0xE0 ? 0xA0 : 0x80;
+        high = lead == 0xED ? 0x9F : 0xBF;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        low = lead == 0xF0 ? 0x90 : 0x80;
+        high = lead == 0xF4 ? 0x8F : 0xBF;
+    } else {
+        return 0;
+    }
+    if (i + length > text.size()) {
+        return 0;
+    }
+    if (byte(i + 1) < low || byte(i + 1) > high) {
+        return 0;
+    }
+    for (std::size_t k = 2; k < length; ++k) {
+        if (byte(i + k) < 0x80 || byte(i + k) > 0xBF) {
+            return 0;
+        }
+    }
+    return length;
+}
+
+// A JSON string. Names and titles are 8-bit text with no encoding of their own: valid UTF-8
+// passes as it is, and any other byte is written as the code point of the same number.
+std::string jsonString(const std::string& text) {
+    std::string json = "\"";
+    for (std::size_t i = 0; i < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte == '"' || byte == '\\') {
+            json += '\\';
+            json += static_cast<char>(byte);
+        } else if (byte == '\n') {
+            json += "\\n";
+        } else if (byte == '\r') {
+            json += "\\r";
+        } else if (byte == '\t') {
+            json += "\\t";
+        } else if (byte >= 0x80) {
+            const std::size_t length = utf8Length(text, i);
+            if (length > 0) {
+                json.append(text, i, length);
+                i += length;
+                continue;
+            }
+            char escape[8] = {};
+            std::snprintf(escape, sizeof escape, "\\u%04X", byte);
+            json += escape;
+        } else if (byte < 0x20 || byte == 0x7F) {
+            char escape[8] = {};
+            std::snprintf(escape, sizeof escape, "\\u%04X", byte);
+            json += escape;
+        } else {
+            json += static_cast<char>(byte);
+        }
+        ++i;
+    }
+    return json + "\"";
+}
+
+// JSON has no infinity or not-a-number: those are null (and a finding says which).
+std::string jsonNumber(float value) {
+    if (!std::isfinite(value)) {
+        return "null";
+    }
+    char text[64] = {};
+    std::snprintf(text, sizeof text, "%.9g", static_cast<double>(value));
+    return text;
+}
+
+std::string jsonEndpoint(const EndpointView& end) {
+    return "{\"title\": " + jsonString(end.title) + ", \"x\": " + jsonNumber(end.position.x) +
+           ", \"y\": " + jsonNumber(end.position.y) + ", \"z\": " + jsonNumber(end.position.z) +
+           "}";
+}
+
+std::string jsonFinding(const Finding& finding) {
+    std::string json = "{\"kind\": \"" + std::string(kindName(finding.kind)) +
+                       "\", \"file\": " + jsonString(finding.file);
+    if (!finding.key.empty()) {
+        json += ", \"key\": " + jsonString(finding.key);
+    }
+    return json + ", \"message\": " + jsonString(finding.message) + "}";
+}
+
+template <typename T, typename F>
+std::string jsonList(const std::vector<T>& items, const std::string& indent, F&& each) {
+    if (items.empty()) {
+        return "[]";
+    }
+    std::string json = "[\n";
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        json += indent + "  " + each(items[i]) + (i + 1 < items.size() ? ",\n" : "\n");
+    }
+    return json + indent + "]";
+}
+} // namespace
+
+std::string describeJson(const FolderReport& report) {
+    std::string json = "{\n  \"folder\": " + jsonString(report.folder) + ",\n";
+    json += "  \"readable\": " + std::string(report.readable ? "true" : "false") + ",\n";
+    if (!report.readable) {
+        json += "  \"message\": " + jsonString(missingFolderMessage) + ",\n";
+    }
+    json += "  \"portals\": " + jsonList(report.portals, "  ", [](const PortalView& portal) {
+                return "{\"position\": " + std::to_string(portal.position) +
+                       ", \"file\": " + jsonString(portal.file) +
+                       ", \"path\": " + jsonString(portal.path) +
+                       ", \"first\": " + jsonEndpoint(portal.first) +
+                       ", \"second\": " + jsonEndpoint(portal.second) +
+                       ", \"companions\": " + (portal.companions ? "true" : "false") +
+                       ", \"findings\": " + jsonList(portal.findings, "    ", jsonFinding) + "}";
+            });
+    json += ",\n  \"notLoaded\": " + jsonList(report.notLoaded, "  ", jsonFinding);
+    json += ",\n  \"ignored\": " + jsonList(report.ignored, "  ", jsonString);
+    json += ",\n  \"findingCount\": " + std::to_string(findingCount(report));
+    json += ",\n  \"exitStatus\": " + std::to_string(exitStatusOf(report)) + "\n}\n";
+    return json;
+}
+
+// ==== command line ============================================================================
+namespace {
+constexpr const char* usage =
+    "usage: portals-check [FOLDER] [--json]\n"
+    "Lists what the plug-in loads from FOLDER (default: Portals), in its load order, and\n"
+    "flags what it accepts silently. Exit status: 0 nothing flagged, 1 something flagged,\n"
+    "2 the folder cannot be listed.\n";
+} // namespace
+
+int runChecker(const std::vector<std::string>& args, std::ostream& out, std::ostream& errors) {
+    std::string folder = "Portals";
+    bool json = false;
+    bool folderGiven = false;
+    for (const std::string& arg : args) {
+        if (arg == "--json") {
+            json = true;
+        } else if (arg == "--help" || arg == "-h") {
+            out << usage;
+            return 0;
+        } else if (!arg.empty() && arg[0] == '-' && arg != "-") {
+            errors << "portals-check: unknown option " << arg << "\n" << usage;
+            return 2;
+        } else if (!folderGiven) {
+            folder = arg;
+            folderGiven = true;
+        } else {
+            errors << "portals-check: one folder at a time\n" << usage;
+            return 2;
+        }
+    }
+    const FolderReport report = checkPortalFolder(folder);
+    out << (json ? describeJson(report) : describeText(report));
+    return exitStatusOf(report);
+}
+
+} // namespace checker

@@ -1,0 +1,76 @@
+// The portal-folder checker: what the plug-in will load from a folder, in its load order,
+// read by the plug-in's own loader and file reader, and what it accepts silently that a
+// player would want to know (defaults taken, numbers only partly numbers, coordinates it
+// will never use, names that are probably not portals or too long to load, titles cut
+// short, duplicate files, portals whose two ends overlap). It only reads: no file it looks
+// at is changed.
+#pragma once
+
+#include "host/world_position.h"
+
+#include <cstddef>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace checker {
+
+enum class FindingKind {
+    missingKey,   // a key is missing and took its default
+    partlyNumber, // a number text with something after the number
+    notNumber,    // a number text with no number at its start: read as 0
+    nonFinite,    // a coordinate is infinite or not a number: the portal is never usable
+    notIniName,   // the name contains ".ini" but does not end in it
+    notAFile,     // the entry is a folder (or other non-file): loaded as all defaults
+    pathTooLong,  // the path text is longer than 254 bytes: not loaded
+    titleCut,     // a title longer than 254 characters: only its start is shown
+    sameContents, // the same bytes as a file earlier in the load order
+    endsClose,    // the two ends are 3.0 or less apart
+};
+
+// The word JSON uses for a kind, e.g. "missingKey".
+const char* kindName(FindingKind kind);
+
+struct Finding {
+    FindingKind kind = FindingKind::missingKey;
+    std::string file;    // the entry's name in the folder
+    std::string key;     // the INI key concerned, when one is
+    std::string message; // for people
+};
+
+struct EndpointView {
+    std::string title; // as the plug-in holds it
+    WorldPosition position;
+};
+
+struct PortalView {
+    std::size_t position = 0; // list position
+    std::string file;
+    std::string path; // the path the loader read it by
+    EndpointView first;
+    EndpointView second;
+    bool companions = false; // the last vehicle and mount travel along (positions 0 to 6)
+    std::vector<Finding> findings;
+};
+
+struct FolderReport {
+    std::string folder;
+    bool readable = false;
+    std::vector<PortalView> portals;  // in load order
+    std::vector<Finding> notLoaded;   // names the filter took that the loader skipped
+    std::vector<std::string> ignored; // names without ".ini" ("." and ".." left out)
+};
+
+// Reads the folder as the plug-in's loader does and looks at every entry it takes.
+FolderReport checkPortalFolder(const std::string& folder);
+std::size_t findingCount(const FolderReport& report);
+// 0 when nothing is flagged, 1 when something is, 2 when the folder cannot be listed.
+int exitStatusOf(const FolderReport& report);
+
+std::string describeText(const FolderReport& report);
+std::string describeJson(const FolderReport& report);
+
+// The command line: portals-check [FOLDER] [--json]. Returns the exit status.
+int runChecker(const std::vector<std::string>& args, std::ostream& out, std::ostream& errors);
+
+} // namespace checker

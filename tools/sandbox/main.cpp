@@ -1,0 +1,246 @@
+// portals-sandbox: the real plug-in in the emulated game, played from a terminal (ncurses)
+// or driven by a script of commands with a printed transcript (--script).
+
+#include "sandbox/sandbox.h"
+#include "sandbox/screen_layout.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <stdexcept>
+#include <string>
+
+#include <curses.h>
+#include <unistd.h>
+
+namespace {
+constexpr auto framePeriod = std::chrono::microseconds(16667);
+constexpr int fastSpeed = 10;
+constexpr int escapeDelayMs = 25;
+
+constexpr const char* usage =
+    "usage: portals-sandbox [--dir FOLDER] [--speed N | --fast] [--script FILE]\n"
+    "  --dir FOLDER   run in FOLDER, whose Portals folder the plug-in loads and saves to\n"
+    "                 (default: a fresh folder with a copy of the bundled examples)\n"
+    "  --speed N      run N emulated frames per 1/60 s (default 1); --fast is --speed 10\n"
+    "  --script FILE  no screen: run the commands in FILE ('-' reads standard input) and\n"
+    "                 print what changed in each frame\n";
+
+struct Options {
+    std::string folder;
+    std::string script;
+    int speed = 1;
+    bool help = false;
+};
+
+bool parseOptions(int argc, char** argv, Options& options) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (arg == "--dir" && hasValue) {
+            options.folder = argv[++i];
+        } else if (arg == "--script" && hasValue) {
+            options.script = argv[++i];
+        } else if (arg == "--speed" && hasValue) {
+            options.speed = std::atoi(argv[++i]);
+            if (options.speed < 1 || options.speed > 1000) {
+                return false;
+            }
+        } else if (arg == "--fast") {
+            options.speed = fastSpeed;
+        } else if (arg == "--help" || arg == "-h") {
+            options.help = true;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+// ---- terminal ------------------------------------------------------------------------------
+enum Pair : short { pairRed = 1, pairYellow, pairCyan, pairGreen, pairMagenta };
+
+chtype attributeOf(sandbox::Style style) {
+    using sandbox::Style;
+    switch (style) {
+    case Style::header:
+    case Style::status:
+        return A_REVERSE;
+    case Style::player:
+        return COLOR_PAIR(pairYellow) | A_BOLD;
+    case Style::horse:
+        return COLOR_PAIR(pairMagenta) | A_BOLD;
+    case Style::wagon:
+        return COLOR_PAIR(pairCyan) | A_BOLD;
+    case Style::markerStrong:
+        return COLOR_PAIR(pairRed) | A_BOLD;
+    case Style::markerFaint:
+        return COLOR_PAIR(pairRed) | A_DIM;
+    case Style::markerOffView:
+        return COLOR_PAIR(pairRed);
+    case Style::title:
+    case Style::instruction:
+    case Style::latestMessage:
+    case Style::input:
+        return A_BOLD;
+    case Style::prompt:
+        return COLOR_PAIR(pairGreen) | A_REVERSE | A_BOLD;
+    case Style::note:
+        return COLOR_PAIR(pairYellow);
+    case Style::message:
+    case Style::help:
+        return A_DIM;
+    case Style::plain:
+        return A_NORMAL;
+    }
+    return A_NORMAL;
+}
+
+int sandboxKeyOf(int key) {
+    switch (key) {
+    case KEY_UP:
+        return sandbox::keyArrowUp;
+    case KEY_DOWN:
+        return sandbox::keyArrowDown;
+    case KEY_LEFT:
+        return sandbox::keyArrowLeft;
+    case KEY_RIGHT:
+        return sandbox::keyArrowRight;
+    case KEY_BACKSPACE:
+        return sandbox::keyBackspace;
+    case KEY_ENTER:
+        return '\n';
+    default:
+        return key < 0x100 ? key : -1;
+    }
+}
+
+void paint(const sandbox::Session& session, const sandbox::ScreenInfo& info) {
+    int rows = 0;
+    int columns = 0;
+    getmaxyx(stdscr, rows, columns);
+    const sandbox::ScreenGrid grid = sandbox::composeScreen(session, info, columns, rows);
+    for (int row = 0; row < grid.rows; ++row) {
+        for (int column = 0; column < grid.columns; ++column) {
+            const sandbox::Cell& cell = sandbox::cellAt(grid, column, row);
+            // The narrow curses library shows no 8-bit text: such bytes show as '?'.
+            const auto byte = static_cast<unsigned char>(cell.glyph);
+            const chtype glyph = byte >= 0x80 ? '?' : byte;
+            mvaddch(row, column, glyph | attributeOf(cell.style));
+        }
+    }
+    refresh();
+}
+
+void startTerminal() {
+    initscr();
+    raw();
+    noecho();
+    keypad(stdscr, TRUE);
+    curs_set(0);
+    set_escdelay(escapeDelayMs);
+    if (has_colors()) {
+        start_color();
+        use_default_colors();
+        init_pair(pairRed, COLOR_RED, -1);
+        init_pair(pairYellow, COLOR_YELLOW, -1);
+        init_pair(pairCyan, COLOR_CYAN, -1);
+        init_pair(pairGreen, COLOR_GREEN, -1);
+        init_pair(pairMagenta, COLOR_MAGENTA, -1);
+    }
+}
+
+// Frames run on a steady clock, `speed` at a time every sixtieth of a second, while keys are
+// read in between; a key is handled as it arrives, before the next frame.
+void play(const sandbox::ScreenInfo& info) {
+    sandbox::Session session;
+    session.world = sandbox::startWorld();
+    auto next = std::chrono::steady_clock::now();
+    while (!session.quit) {
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= next) {
+            for (int i = 0; i < info.speed; ++i) {
+                sandbox::runSessionFrame(session);
+            }
+            next += framePeriod;
+            // After a stall (a suspended terminal, say) carry on from now, not in a burst.
+            if (next < now) {
+                next = now + framePeriod;
+            }
+            paint(session, info);
+            continue;
+        }
+        const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(next - now);
+        timeout(static_cast<int>(wait.count()));
+        const int key = sandboxKeyOf(getch());
+        if (key >= 0) {
+            sandbox::handleKey(session, key);
+        }
+    }
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (!parseOptions(argc, argv, options) || options.help) {
+        std::fputs(usage, options.help ? stdout : stderr);
+        return options.help ? 0 : 2;
+    }
+    const bool onTerminal = isatty(STDIN_FILENO) != 0 && isatty(STDOUT_FILENO) != 0;
+    if (options.script.empty() && !onTerminal) {
+        std::fputs("portals-sandbox: needs a terminal; --script FILE runs without one\n", stderr);
+        return 2;
+    }
+    std::filesystem::path folder;
+    try {
+        // The script is named from where the sandbox was started, before it moves.
+        if (!options.script.empty() && options.script != "-") {
+            options.script = std::filesystem::absolute(options.script).string();
+        }
+        folder = options.folder.empty() ? sandbox::makeFreshWorkFolder(PORTALS_EXAMPLES_DIR)
+                                        : std::filesystem::path(options.folder);
+        std::filesystem::current_path(folder);
+        folder = std::filesystem::current_path();
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "portals-sandbox: %s\n", error.what());
+        return 2;
+    }
+
+    if (!options.script.empty()) {
+        std::fprintf(stderr, "portals-sandbox: portal files are in %s\n",
+                     (folder / "Portals").c_str());
+        if (options.script == "-") {
+            return sandbox::runScript(std::cin, std::cout, std::cerr);
+        }
+        std::ifstream script(options.script);
+        if (!script) {
+            std::fprintf(stderr, "portals-sandbox: cannot read %s\n", options.script.c_str());
+            return 2;
+        }
+        return sandbox::runScript(script, std::cout, std::cerr);
+    }
+
+    sandbox::ScreenInfo info;
+    info.folder = (folder / "Portals").string();
+    info.speed = options.speed;
+    int status = 0;
+    startTerminal();
+    try {
+        play(info);
+    } catch (const std::exception& error) {
+        endwin();
+        std::fprintf(stderr, "portals-sandbox: %s\n", error.what());
+        status = 2;
+    }
+    endwin();
+    try {
+        sandbox::stopWorld();
+    } catch (const std::exception&) {
+    }
+    std::printf("Portal files are in %s\nCheck them with: portals-check %s\n", info.folder.c_str(),
+                info.folder.c_str());
+    return status;
+}

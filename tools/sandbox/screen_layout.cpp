@@ -1,0 +1,339 @@
+// The sandbox's screen as a grid: view, status, prompt, messages, keyboard line, help.
+
+#include "sandbox/screen_layout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace sandbox {
+
+namespace {
+constexpr const char* helpMoves =
+    "wasd/arrows walk  WASD x5  +/- height  m horse  b wagon  g next marker  q quit";
+constexpr const char* helpKeys =
+    "^T=LCTRL+T t=T ^Y=LCTRL+Y Enter=prompt. No key-up: a key is down for 1 frame";
+constexpr std::size_t earlierMessages = 3;
+
+Cell& cellRef(ScreenGrid& grid, int column, int row) {
+    return grid.cells[static_cast<std::size_t>(row * grid.columns + column)];
+}
+
+// Writes text from a column, clipped to [left, right) of the row.
+void put(ScreenGrid& grid, int column, int row, const std::string& text, Style style, int left = 0,
+         int right = -1) {
+    if (right < 0) {
+        right = grid.columns;
+    }
+    if (row < 0 || row >= grid.rows) {
+        return;
+    }
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const int at = column + static_cast<int>(i);
+        if (at >= left && at < right) {
+            // Control bytes would move the terminal's cursor: show them as '?'.
+            const auto byte = static_cast<unsigned char>(text[i]);
+            cellRef(grid, at, row) = Cell{byte < 0x20 || byte == 0x7F ? '?' : text[i], style};
+        }
+    }
+}
+
+void fillRow(ScreenGrid& grid, int row, Style style) {
+    for (int column = 0; column < grid.columns; ++column) {
+        cellRef(grid, column, row) = Cell{' ', style};
+    }
+}
+
+std::string vecText(emu::Vec3 v) {
+    char text[128] = {};
+    std::snprintf(text, sizeof text, "(%.2f, %.2f, %.2f)", static_cast<double>(v.x),
+                  static_cast<double>(v.y), static_cast<double>(v.z));
+    return text;
+}
+
+// Words into lines of at most `width`, a word longer than that cut.
+std::vector<std::string> wrapped(const std::string& text, std::size_t width) {
+    std::vector<std::string> lines;
+    std::string line;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        std::size_t end = text.find(' ', i);
+        std::string word = text.substr(i, end == std::string::npos ? std::string::npos : end - i);
+        i = end == std::string::npos ? text.size() : end + 1;
+        while (word.size() > width) {
+            if (!line.empty()) {
+                lines.push_back(line);
+                line.clear();
+            }
+            lines.push_back(word.substr(0, width));
+            word.erase(0, width);
+        }
+        if (!line.empty() && line.size() + 1 + word.size() > width) {
+            lines.push_back(line);
+            line.clear();
+        }
+        line += line.empty() ? word : " " + word;
+    }
+    if (!line.empty() || lines.empty()) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+void drawMarkers(ScreenGrid& grid, const Snapshot& snapshot, int top, int viewRows) {
+    // Arrows first, so a marker inside the view is never hidden by one.
+    for (const MarkerView& marker : snapshot.markers) {
+        const ScreenPoint point = screenPointOf(marker.position);
+        if (viewCellOf(point.x, point.y, grid.columns, viewRows).inside) {
+            continue;
+        }
+        if (!std::isfinite(point.x) || !std::isfinite(point.y)) {
+            continue;
+        }
+        const char arrow = point.x < 0.0f    ? '<'
+                           : point.x >= 1.0f ? '>'
+                           : point.y < 0.0f  ? '^'
+                                             : 'v';
+        const float clampedX = std::clamp(point.x, 0.0f, 0.999f);
+        const float clampedY = std::clamp(point.y, 0.0f, 0.999f);
+        const ViewCell cell = viewCellOf(clampedX, clampedY, grid.columns, viewRows);
+        cellRef(grid, cell.column, top + cell.row) = Cell{arrow, Style::markerOffView};
+    }
+    for (const MarkerView& marker : snapshot.markers) {
+        const ScreenPoint point = screenPointOf(marker.position);
+        const ViewCell cell = viewCellOf(point.x, point.y, grid.columns, viewRows);
+        if (cell.inside) {
+            const bool strong = marker.alpha > 75;
+            cellRef(grid, cell.column, top + cell.row) =
+                strong ? Cell{glyphMarkerStrong, Style::markerStrong}
+                       : Cell{glyphMarkerFaint, Style::markerFaint};
+        }
+    }
+}
+
+// An entity outside the view shows at the view's edge, towards where it is.
+void drawEntity(ScreenGrid& grid, emu::Vec3 position, Cell glyph, int top, int viewRows) {
+    const ScreenPoint point = screenPointOf(position);
+    const float x = std::clamp(point.x, 0.0f, 0.999f);
+    const float y = std::clamp(point.y, 0.0f, 0.999f);
+    const ViewCell cell = viewCellOf(x, y, grid.columns, viewRows);
+    if (cell.inside) {
+        cellRef(grid, cell.column, top + cell.row) = glyph;
+    }
+}
+
+// Ends may stand above or below the player in a world without ground: say how far the
+// nearest one is, and its height against the player's.
+std::string nearestEndText(const Snapshot& snapshot) {
+    const MarkerView* nearest = nullptr;
+    float best = 0.0f;
+    for (const MarkerView& marker : snapshot.markers) {
+        const float dx = marker.position.x - snapshot.player.x;
+        const float dy = marker.position.y - snapshot.player.y;
+        const float dz = marker.position.z - snapshot.player.z;
+        const float away = std::sqrt(dx * dx + dy * dy + dz * dz);
+        if (nearest == nullptr || away < best) {
+            nearest = &marker;
+            best = away;
+        }
+    }
+    if (nearest == nullptr) {
+        return "";
+    }
+    const float rise = nearest->position.z - snapshot.player.z;
+    char text[96] = {};
+    std::snprintf(text, sizeof text, " | nearest end %.2f away, %.2f %s", static_cast<double>(best),
+                  static_cast<double>(std::fabs(rise)), rise > 0.0f ? "above" : "below");
+    return text;
+}
+
+struct Span {
+    int row = 0;
+    int left = 0;
+    int right = 0;
+};
+
+// The first row from `row` down where [left, right) meets no title already written; `row`
+// itself when none is free.
+int freeRow(const std::vector<Span>& taken, int row, int left, int right, int viewRows) {
+    for (int candidate = row; candidate < viewRows; ++candidate) {
+        const bool clear = std::none_of(taken.begin(), taken.end(), [&](const Span& span) {
+            return span.row == candidate && span.left < right && left < span.right;
+        });
+        if (clear) {
+            return candidate;
+        }
+    }
+    return row;
+}
+
+void drawTexts(ScreenGrid& grid, const Snapshot& snapshot, int top, int viewRows) {
+    std::vector<Span> titles;
+    for (const TextView& text : snapshot.texts) {
+        const ViewCell cell = viewCellOf(text.x, text.y, grid.columns, viewRows);
+        if (!cell.inside) {
+            continue;
+        }
+        if (!text.centred) {
+            // In a top-down view a title's point is its marker's cell: write it just beside,
+            // and below another title that stands there already (two ends at one spot).
+            const int left = cell.column + 2;
+            const int right = left + static_cast<int>(text.text.size());
+            const int row = freeRow(titles, cell.row, left, right, viewRows);
+            titles.push_back(Span{row, left, right});
+            put(grid, left, top + row, text.text, Style::title);
+            continue;
+        }
+        const std::vector<std::string> lines =
+            wrapped(text.text, static_cast<std::size_t>(std::max(grid.columns - 2, 1)));
+        int row = std::min(cell.row, viewRows - static_cast<int>(lines.size()));
+        row = std::max(row, 0);
+        for (const std::string& line : lines) {
+            const int column = cell.column - static_cast<int>(line.size()) / 2;
+            put(grid, std::max(column, 0), top + row, line, Style::instruction);
+            ++row;
+        }
+    }
+}
+
+std::string headerText(const ScreenInfo& info) {
+    char clock[96] = {};
+    std::snprintf(clock, sizeof clock, " Portals sandbox | frame %llu | %.1f s",
+                  static_cast<unsigned long long>(emu::host().frame),
+                  static_cast<double>(emu::host().clockMicros) / 1e6);
+    std::string text = clock;
+    if (info.speed != 1) {
+        text += " | x" + std::to_string(info.speed);
+    }
+    return text + " | " + info.folder;
+}
+
+std::string earlierMessagesText(int width) {
+    const std::vector<emu::ObjectiveMessage>& messages = emu::host().objectives;
+    if (messages.size() < 2) {
+        return "";
+    }
+    const std::size_t last = messages.size() - 1;
+    const std::size_t first = last > earlierMessages ? last - earlierMessages : 0;
+    std::string text;
+    for (std::size_t i = first; i < last; ++i) {
+        text += (text.empty() ? "" : " | ") + messages[i].text;
+    }
+    // Keep the newest end when it does not fit.
+    const auto room = static_cast<std::size_t>(std::max(width - 10, 4));
+    if (text.size() > room) {
+        text = "..." + text.substr(text.size() - (room - 3));
+    }
+    return "earlier: " + text;
+}
+} // namespace
+
+ViewCell viewCellOf(float screenX, float screenY, int columns, int rows) {
+    ViewCell cell;
+    if (!std::isfinite(screenX) || !std::isfinite(screenY)) {
+        return cell;
+    }
+    const float column = std::floor(screenX * static_cast<float>(columns));
+    const float row = std::floor(screenY * static_cast<float>(rows));
+    cell.inside = column >= 0.0f && column < static_cast<float>(columns) && row >= 0.0f &&
+                  row < static_cast<float>(rows);
+    if (cell.inside) {
+        cell.column = static_cast<int>(column);
+        cell.row = static_cast<int>(row);
+    }
+    return cell;
+}
+
+ScreenPoint screenPointOf(emu::Vec3 world) {
+    const emu::Camera& camera = emu::host().camera;
+    const emu::Vec3 centre =
+        camera.followPlayer ? emu::positionOf(emu::host().playerPed) : camera.centre;
+    return ScreenPoint{0.5f + (world.x - centre.x) / camera.width,
+                       0.5f - (world.y - centre.y) / camera.height};
+}
+
+ScreenGrid composeScreen(const Session& session, const ScreenInfo& info, int columns, int rows) {
+    ScreenGrid grid;
+    grid.columns = std::max(columns, 1);
+    grid.rows = std::max(rows, 1);
+    grid.cells.assign(static_cast<std::size_t>(grid.columns * grid.rows), Cell{});
+    if (columns < minimumColumns || rows < minimumRows) {
+        put(grid, 0, 0,
+            "Make the terminal at least " + std::to_string(minimumColumns) + " x " +
+                std::to_string(minimumRows),
+            Style::note);
+        return grid;
+    }
+    const Snapshot snapshot = takeSnapshot(session.world);
+    const int top = 1;
+    const int viewRows = rows - 1 - rowsBelowView;
+
+    fillRow(grid, 0, Style::header);
+    put(grid, 0, 0, headerText(info), Style::header);
+
+    drawMarkers(grid, snapshot, top, viewRows);
+    drawEntity(grid, snapshot.wagon, Cell{glyphWagon, Style::wagon}, top, viewRows);
+    drawEntity(grid, snapshot.horse, Cell{glyphHorse, Style::horse}, top, viewRows);
+    // Screen text lies over the world, as the game draws it; the player stays in sight.
+    drawTexts(grid, snapshot, top, viewRows);
+    drawEntity(grid, snapshot.player, Cell{glyphPlayer, Style::player}, top, viewRows);
+
+    int row = top + viewRows;
+    fillRow(grid, row, Style::status);
+    put(grid, 0, row,
+        "player " + vecText(snapshot.player) + " " + snapshot.playerState +
+            nearestEndText(snapshot),
+        Style::status);
+
+    ++row;
+    int noteColumn = 0;
+    if (snapshot.promptShows) {
+        const std::string prompt = "[Enter] " + snapshot.promptLabel;
+        put(grid, 0, row, prompt, Style::prompt);
+        noteColumn = static_cast<int>(prompt.size()) + 3;
+    }
+    if (!session.note.empty()) {
+        put(grid, noteColumn, row, "(" + session.note + ")", Style::note);
+    }
+
+    ++row;
+    put(grid, 0, row, earlierMessagesText(columns), Style::message);
+    ++row;
+    if (!emu::host().objectives.empty()) {
+        put(grid, 0, row, "> " + emu::host().objectives.back().text, Style::latestMessage);
+    }
+
+    ++row;
+    if (isKeyboardAwaitingText()) {
+        const std::string prompt =
+            "Keyboard (max " + std::to_string(emu::host().keyboard.maxLength) + ", Enter/Esc): ";
+        std::string typed = session.input.text + "_";
+        // The end being typed stays in sight on a narrow terminal.
+        const auto room =
+            static_cast<std::size_t>(std::max(columns - static_cast<int>(prompt.size()), 4));
+        if (typed.size() > room) {
+            typed = "..." + typed.substr(typed.size() - (room - 3));
+        }
+        put(grid, 0, row, prompt + typed, Style::input);
+    } else if (emu::host().keyboard.open) {
+        put(grid, 0, row, "Keyboard: answer sent", Style::input);
+    }
+
+    put(grid, 0, ++row, helpMoves, Style::help);
+    put(grid, 0, ++row, helpKeys, Style::help);
+    return grid;
+}
+
+std::string rowText(const ScreenGrid& grid, int row) {
+    std::string text;
+    for (int column = 0; column < grid.columns; ++column) {
+        text.push_back(cellAt(grid, column, row).glyph);
+    }
+    return text;
+}
+
+const Cell& cellAt(const ScreenGrid& grid, int column, int row) {
+    return grid.cells[static_cast<std::size_t>(row * grid.columns + column)];
+}
+
+} // namespace sandbox
