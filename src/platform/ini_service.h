@@ -1,15 +1,17 @@
 // The Windows INI service, for builds off Windows (the emulated host, the sandbox, the
 // tests). Same signatures and the same observable behaviour as GetPrivateProfileStringA and
-// WritePrivateProfileStringA on Windows: case-insensitive names, trimmed keys and values,
-// one pair of matching quotes removed from a value, the default for a missing file, section
-// or key, truncation to size - 1 with a terminator, CRLF line ends on writing. Paths are
-// taken as the platform's own paths.
+// WritePrivateProfileStringA on Windows (compared under Wine by tests/ini_corpus): ASCII
+// case-insensitive names, trimmed names and values, one pair of matching quotes removed from
+// a value, no comment syntax, first section and key of a name win, UTF-8 and UTF-16 files
+// with a BOM read as Windows-1252 text, truncation to size - 1 with a terminator, writes that
+// rewrite the whole file with CRLF line ends. Paths are POSIX paths, taken as given.
 #pragma once
 
 #include <cstdint>
 
 // Copies the value (or the default) into `out`; returns the number of characters copied.
-// A null section lists the sections, a null key the keys of the section.
+// A null section lists the sections, a null key the keys of the section. The default is
+// given for a missing file, section or key, and for a path that is not a readable file.
 std::uint32_t GetPrivateProfileStringA(const char* section, const char* key,
                                        const char* defaultValue, char* out, std::uint32_t size,
                                        const char* path);

@@ -1,0 +1,296 @@
+// Our INI service off Windows: GetPrivateProfileStringA and WritePrivateProfileStringA over
+// POSIX files, with the text rules of ini_text_posix.cpp. It owns the cache of the last file
+// read. Paths are POSIX paths taken as given: a bare name is not looked up in a Windows
+// folder, file names match in their exact letter case, and '\' is an ordinary character.
+// A write rewrites the file in place (no temporary file), as Windows does.
+
+#include "platform/ini_service.h"
+
+#include "platform/ini_text.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace {
+
+constexpr std::int64_t nanosecondsPerSecond = 1'000'000'000;
+// A file changed this shortly before we read it may change again without its time stamps
+// moving (they tick in steps), so until it is older it is re-read on every call.
+constexpr std::int64_t fineStampMargin = 50'000'000;      // stamps with nanoseconds
+constexpr std::int64_t coarseStampMargin = 3'000'000'000; // whole-second stamps (old FS)
+
+enum class FileState { Read, Missing, Unusable };
+
+// What stat tells of a file; a change to the file changes at least one of these.
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    std::int64_t modified = 0;
+    std::int64_t changed = 0;
+};
+
+// The last file read and its parse. Valid while the file at `path` keeps its identity
+// (checked by every call); our own writes drop it. Guarded by serviceMutex.
+struct CachedFile {
+    bool valid = false;
+    std::string path;
+    FileIdentity identity;
+    std::int64_t readStart = 0;
+    std::string bytes;
+    IniDocument document;
+};
+
+std::mutex serviceMutex;
+CachedFile cachedFile;
+const IniDocument emptyDocument;
+
+std::int64_t toNanoseconds(const timespec& time) {
+    return static_cast<std::int64_t>(time.tv_sec) * nanosecondsPerSecond + time.tv_nsec;
+}
+
+std::int64_t now() {
+    timespec time{};
+    clock_gettime(CLOCK_REALTIME, &time);
+    return toNanoseconds(time);
+}
+
+FileIdentity identityOf(const struct stat& info) {
+    return FileIdentity{info.st_dev, info.st_ino, info.st_size, toNanoseconds(info.st_mtim),
+                        toNanoseconds(info.st_ctim)};
+}
+
+bool sameIdentity(const FileIdentity& a, const FileIdentity& b) {
+    return a.device == b.device && a.inode == b.inode && a.size == b.size &&
+           a.modified == b.modified && a.changed == b.changed;
+}
+
+// Whether any later change to the cached file is bound to show in its time stamps.
+bool isSettled(const CachedFile& file) {
+    const FileIdentity& id = file.identity;
+    bool wholeSeconds =
+        id.modified % nanosecondsPerSecond == 0 && id.changed % nanosecondsPerSecond == 0;
+    std::int64_t margin = wholeSeconds ? coarseStampMargin : fineStampMargin;
+    return file.readStart - std::max(id.modified, id.changed) >= margin;
+}
+
+bool folderOfExists(const std::string& path) {
+    std::size_t slash = path.find_last_of('/');
+    std::string folder = slash == std::string::npos ? "."
+                         : slash == 0               ? "/"
+                                                    : path.substr(0, slash);
+    struct stat info {};
+    return stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// Reads the whole file, expecting `expectedSize` bytes: a read that stops short exactly there
+// is taken as the end, which saves asking again; a file that grows meanwhile gets new time
+// stamps and is read again by the next call.
+bool readAll(int fd, std::size_t expectedSize, std::string& out) {
+    out.resize(expectedSize + 1);
+    std::size_t total = 0;
+    for (;;) {
+        if (total == out.size()) {
+            out.resize(out.size() * 2);
+        }
+        ssize_t count = read(fd, out.data() + total, out.size() - total);
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count < 0) {
+            return false;
+        }
+        total += static_cast<std::size_t>(count);
+        if (count == 0 || total == expectedSize) {
+            out.resize(total);
+            return true;
+        }
+    }
+}
+
+// Overwrites the file in place and then cuts it to length: truncating first would make ext4
+// flush the file to disk on close, which costs milliseconds per write.
+bool writeAll(const char* path, std::string_view bytes) {
+    int fd = open(path, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        return false;
+    }
+    auto length = static_cast<off_t>(bytes.size());
+    bool ok = true;
+    while (ok && !bytes.empty()) {
+        ssize_t count = write(fd, bytes.data(), bytes.size());
+        if (count > 0) {
+            bytes.remove_prefix(static_cast<std::size_t>(count));
+        } else if (count < 0 && errno != EINTR) {
+            ok = false;
+        }
+    }
+    ok = ok && ftruncate(fd, length) == 0;
+    return close(fd) == 0 && ok;
+}
+
+// Reads and parses the file at `path` into the cache, unless the cache already holds it.
+// Missing: no such file in an existing folder, which reads as an empty file. Unusable: a
+// folder, a device, a missing folder, no permission.
+FileState loadFile(const char* path) {
+    struct stat info {};
+    // Only a cached file needs a stat first; any other file is opened straight away.
+    if (cachedFile.valid && cachedFile.path == path) {
+        if (stat(path, &info) != 0) {
+            return errno == ENOENT && folderOfExists(path) ? FileState::Missing
+                                                           : FileState::Unusable;
+        }
+        if (S_ISREG(info.st_mode) && sameIdentity(cachedFile.identity, identityOf(info)) &&
+            isSettled(cachedFile)) {
+            return FileState::Read;
+        }
+    }
+    std::int64_t readStart = now();
+    // Non-blocking, so that a FIFO cannot hold the open; anything but a plain file could
+    // block or never end, and is refused below.
+    int fd = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        return errno == ENOENT && folderOfExists(path) ? FileState::Missing : FileState::Unusable;
+    }
+    std::string bytes;
+    bool ok = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+              readAll(fd, static_cast<std::size_t>(info.st_size), bytes);
+    close(fd);
+    bool sameBytes = cachedFile.valid && bytes == cachedFile.bytes;
+    cachedFile.valid = false;
+    if (!ok) {
+        return FileState::Unusable;
+    }
+    if (!sameBytes) {
+        cachedFile.document = parseIniDocument(bytes);
+    }
+    cachedFile.path = path;
+    cachedFile.identity = identityOf(info);
+    cachedFile.readStart = readStart;
+    cachedFile.bytes = std::move(bytes);
+    cachedFile.valid = true;
+    return FileState::Read;
+}
+
+std::uint32_t copyText(std::string_view text, char* out, std::uint32_t size) {
+    std::size_t count = std::min<std::size_t>(text.size(), size - 1);
+    std::memcpy(out, text.data(), count);
+    out[count] = '\0';
+    return static_cast<std::uint32_t>(count);
+}
+
+// A list of NUL-ended names: whole when it fits with one more NUL, else its first size - 2
+// bytes and a NUL, without the final double NUL (as Windows does).
+std::uint32_t copyList(std::string_view list, char* out, std::uint32_t size) {
+    if (list.size() + 2 <= size) {
+        return copyText(list, out, size);
+    }
+    return size < 2 ? copyText("", out, size) : copyText(list.substr(0, size - 2), out, size - 1);
+}
+
+// Windows drops trailing spaces (0x20 only) from the default, but never its first character.
+std::string_view trimDefault(const char* defaultValue) {
+    std::string_view text = defaultValue != nullptr ? defaultValue : "";
+    while (text.size() > 1 && text.back() == ' ') {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+std::uint32_t readString(const char* section, const char* key, const char* defaultValue, char* out,
+                         std::uint32_t size, const char* path) {
+    std::string_view fallback = trimDefault(defaultValue);
+    FileState state = path != nullptr ? loadFile(path) : FileState::Unusable;
+    if (state == FileState::Unusable) {
+        // Windows gives the default untouched by quote removal here, and no section list.
+        return copyText(section != nullptr ? fallback : "", out, size);
+    }
+    const IniDocument& document = state == FileState::Read ? cachedFile.document : emptyDocument;
+    IniEncoding encoding = document.encoding;
+    if (section == nullptr) {
+        return copyList(toAnsiText(encoding, listIniSections(document)), out, size);
+    }
+    std::string sectionText = toDocumentText(encoding, section);
+    if (key == nullptr) {
+        // A list that would start with a NUL (no keys, a nameless first key, no room) gives
+        // the default instead.
+        std::string keys;
+        if (size > 2 && listIniKeys(document, sectionText, keys) && !keys.empty() &&
+            keys.front() != '\0') {
+            return copyList(toAnsiText(encoding, keys), out, size);
+        }
+        return copyText(stripIniQuotes(fallback), out, size);
+    }
+    const IniEntry* entry = findIniEntry(document, sectionText, toDocumentText(encoding, key));
+    if (entry == nullptr || !entry->hasValue) {
+        return copyText(stripIniQuotes(fallback), out, size);
+    }
+    std::string value = toAnsiText(encoding, entry->value);
+    return copyText(stripIniQuotes(value), out, size);
+}
+
+int writeString(const char* section, const char* key, const char* value, const char* path) {
+    FileState state = path != nullptr ? loadFile(path) : FileState::Unusable;
+    if (state == FileState::Unusable || section == nullptr) {
+        return 0;
+    }
+    // Every call parses the file afresh, so the edit works on a copy of the parse and the
+    // cache is dropped: the trailing blanks a write keeps are gone by the next rewrite.
+    IniDocument document = state == FileState::Read ? cachedFile.document : emptyDocument;
+    IniEncoding encoding = document.encoding;
+    std::string sectionText = toDocumentText(encoding, section);
+    bool changed = false;
+    if (key == nullptr) {
+        changed = deleteIniSection(document, sectionText);
+    } else if (value == nullptr) {
+        changed = deleteIniKey(document, sectionText, toDocumentText(encoding, key));
+    } else {
+        changed = setIniValue(document, sectionText, toDocumentText(encoding, key),
+                              toDocumentText(encoding, value));
+    }
+    if (!changed) {
+        return 1;
+    }
+    cachedFile.valid = false;
+    return writeAll(path, serializeIniDocument(document)) ? 1 : 0;
+}
+
+} // namespace
+
+std::uint32_t GetPrivateProfileStringA(const char* section, const char* key,
+                                       const char* defaultValue, char* out, std::uint32_t size,
+                                       const char* path) {
+    if (out == nullptr || size == 0) {
+        return 0;
+    }
+    std::lock_guard<std::mutex> lock(serviceMutex);
+    try {
+        return readString(section, key, defaultValue, out, size, path);
+    } catch (...) {
+        // Out of memory on a huge file: nothing read, and nothing thrown into the caller.
+        cachedFile.valid = false;
+        out[0] = '\0';
+        return 0;
+    }
+}
+
+int WritePrivateProfileStringA(const char* section, const char* key, const char* value,
+                               const char* path) {
+    std::lock_guard<std::mutex> lock(serviceMutex);
+    try {
+        return writeString(section, key, value, path);
+    } catch (...) {
+        cachedFile.valid = false;
+        return 0;
+    }
+}
