@@ -2,6 +2,7 @@
 // skipped); nothing crashes, hangs or overruns a buffer, and loading changes no file.
 
 #include "portals/loader.h"
+#include "support/expected_record.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -22,46 +23,12 @@
 
 namespace {
 
+using support::ExpectedRecord;
+using support::expectRecord;
+using support::sameNumber;
+
 namespace fs = std::filesystem;
 using namespace std::string_literals;
-
-struct ExpectedRecord {
-    float x = 0.0f;
-    float y = 0.0f;
-    float z = 0.0f;
-    float x2 = 0.0f;
-    float y2 = 0.0f;
-    float z2 = 0.0f;
-    std::string title = " ";
-    std::string title2 = " ";
-};
-
-bool sameNumber(float actual, float expected) {
-    if (std::isnan(expected)) {
-        return std::isnan(actual);
-    }
-    return actual == expected && std::signbit(actual) == std::signbit(expected);
-}
-
-// The title is a terminated text inside its 255-byte buffer.
-std::string titleText(const char* title) {
-    const void* end = std::memchr(title, '\0', 255);
-    EXPECT_NE(end, nullptr) << "title runs past its buffer";
-    return end == nullptr ? std::string() : std::string(title);
-}
-
-void expectRecord(const PortalRecord& record, const ExpectedRecord& expected) {
-    EXPECT_PRED2(sameNumber, record.first.position.x, expected.x);
-    EXPECT_PRED2(sameNumber, record.first.position.y, expected.y);
-    EXPECT_PRED2(sameNumber, record.first.position.z, expected.z);
-    EXPECT_PRED2(sameNumber, record.second.position.x, expected.x2);
-    EXPECT_PRED2(sameNumber, record.second.position.y, expected.y2);
-    EXPECT_PRED2(sameNumber, record.second.position.z, expected.z2);
-    ASSERT_NE(record.first.title, nullptr);
-    ASSERT_NE(record.second.title, nullptr);
-    EXPECT_EQ(titleText(record.first.title), expected.title);
-    EXPECT_EQ(titleText(record.second.title), expected.title2);
-}
 
 // The whole file in one read: the shared helper goes byte by byte, slow for 50 MB.
 std::string fileBytes(const fs::path& path) {

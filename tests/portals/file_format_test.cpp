@@ -3,6 +3,7 @@
 
 #include "portals/file_format.h"
 #include "portals/loader.h"
+#include "support/expected_record.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -14,16 +15,9 @@
 
 namespace {
 
-struct ExpectedRecord {
-    float x = 0.0f;
-    float y = 0.0f;
-    float z = 0.0f;
-    float x2 = 0.0f;
-    float y2 = 0.0f;
-    float z2 = 0.0f;
-    std::string title = " ";
-    std::string title2 = " ";
-};
+using support::ExpectedRecord;
+using support::expectRecord;
+using support::sameNumber;
 
 const ExpectedRecord defaultRecord{};
 const ExpectedRecord campToTown{10.5f, -20.25f, 2.0f, 100.0f, 200.0f, 50.0f, "Camp", "Town"};
@@ -37,27 +31,6 @@ const std::string campToTownBytes = "[portal]\r\n"
                                     "z2=50.000000\r\n"
                                     "title=Camp\r\n"
                                     "title2=Town\r\n";
-
-// Same value, same sign of zero, or both not-a-number.
-bool sameNumber(double actual, double expected) {
-    if (std::isnan(expected)) {
-        return std::isnan(actual);
-    }
-    return actual == expected && std::signbit(actual) == std::signbit(expected);
-}
-
-void expectRecord(const PortalRecord& record, const ExpectedRecord& expected) {
-    EXPECT_PRED2(sameNumber, record.first.position.x, expected.x);
-    EXPECT_PRED2(sameNumber, record.first.position.y, expected.y);
-    EXPECT_PRED2(sameNumber, record.first.position.z, expected.z);
-    EXPECT_PRED2(sameNumber, record.second.position.x, expected.x2);
-    EXPECT_PRED2(sameNumber, record.second.position.y, expected.y2);
-    EXPECT_PRED2(sameNumber, record.second.position.z, expected.z2);
-    ASSERT_NE(record.first.title, nullptr);
-    ASSERT_NE(record.second.title, nullptr);
-    EXPECT_EQ(std::string(record.first.title), expected.title);
-    EXPECT_EQ(std::string(record.second.title), expected.title2);
-}
 
 // The path a file of the folder Portals is written and read by off Windows.
 std::string portalFile(const std::string& name) {
