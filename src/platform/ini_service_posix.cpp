@@ -44,6 +44,7 @@ struct FileIdentity {
 // (checked by every call); our own writes drop it. Guarded by serviceMutex.
 struct CachedFile {
     bool valid = false;
+    int fd = -1; // the file as read, kept open so that a check need not walk the path again
     std::string path;
     FileIdentity identity;
     std::int64_t readStart = 0;
@@ -82,6 +83,24 @@ bool isSettled(const CachedFile& file) {
         id.modified % nanosecondsPerSecond == 0 && id.changed % nanosecondsPerSecond == 0;
     std::int64_t margin = wholeSeconds ? coarseStampMargin : fineStampMargin;
     return file.readStart - std::max(id.modified, id.changed) >= margin;
+}
+
+void dropCache() {
+    cachedFile.valid = false;
+    if (cachedFile.fd >= 0) {
+        close(cachedFile.fd);
+        cachedFile.fd = -1;
+    }
+}
+
+// The cached file still stands under its name, unchanged since it was read. A file replaced
+// under that name (saved by renaming a new file over it) or deleted has no links left, and
+// any change in place moves its size or time stamps.
+bool isCacheCurrent(const char* path) {
+    struct stat info {};
+    return cachedFile.valid && cachedFile.path == path && fstat(cachedFile.fd, &info) == 0 &&
+           S_ISREG(info.st_mode) && info.st_nlink > 0 &&
+           sameIdentity(cachedFile.identity, identityOf(info)) && isSettled(cachedFile);
 }
 
 bool folderOfExists(const std::string& path) {
@@ -143,18 +162,10 @@ bool writeAll(const char* path, std::string_view bytes) {
 // Missing: no such file in an existing folder, which reads as an empty file. Unusable: a
 // folder, a device, a missing folder, no permission.
 FileState loadFile(const char* path) {
-    struct stat info {};
-    // Only a cached file needs a stat first; any other file is opened straight away.
-    if (cachedFile.valid && cachedFile.path == path) {
-        if (stat(path, &info) != 0) {
-            return errno == ENOENT && folderOfExists(path) ? FileState::Missing
-                                                           : FileState::Unusable;
-        }
-        if (S_ISREG(info.st_mode) && sameIdentity(cachedFile.identity, identityOf(info)) &&
-            isSettled(cachedFile)) {
-            return FileState::Read;
-        }
+    if (isCacheCurrent(path)) {
+        return FileState::Read;
     }
+    struct stat info {};
     std::int64_t readStart = now();
     // Non-blocking, so that a FIFO cannot hold the open; anything but a plain file could
     // block or never end, and is refused below.
@@ -165,12 +176,13 @@ FileState loadFile(const char* path) {
     std::string bytes;
     bool ok = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
               readAll(fd, static_cast<std::size_t>(info.st_size), bytes);
-    close(fd);
     bool sameBytes = cachedFile.valid && bytes == cachedFile.bytes;
-    cachedFile.valid = false;
+    dropCache();
     if (!ok) {
+        close(fd);
         return FileState::Unusable;
     }
+    cachedFile.fd = fd; // from here a failure's dropCache closes it
     if (!sameBytes) {
         cachedFile.document = parseIniDocument(bytes);
     }
@@ -261,7 +273,7 @@ int writeString(const char* section, const char* key, const char* value, const c
     if (!changed) {
         return 1;
     }
-    cachedFile.valid = false;
+    dropCache();
     return writeAll(path, serializeIniDocument(document)) ? 1 : 0;
 }
 
@@ -278,7 +290,7 @@ std::uint32_t GetPrivateProfileStringA(const char* section, const char* key,
         return readString(section, key, defaultValue, out, size, path);
     } catch (...) {
         // Out of memory on a huge file: nothing read, and nothing thrown into the caller.
-        cachedFile.valid = false;
+        dropCache();
         out[0] = '\0';
         return 0;
     }
@@ -290,7 +302,7 @@ int WritePrivateProfileStringA(const char* section, const char* key, const char*
     try {
         return writeString(section, key, value, path);
     } catch (...) {
-        cachedFile.valid = false;
+        dropCache();
         return 0;
     }
 }

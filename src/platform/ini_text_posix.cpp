@@ -315,9 +315,10 @@ IniDocument parseIniDocument(std::string_view fileBytes) {
     bool hasPrevious = false;
     std::size_t pos = 0;
     while (pos < text.size()) {
-        std::size_t lineEnd = text.find_first_of("\r\n", pos);
-        if (lineEnd == std::string_view::npos) {
-            lineEnd = text.size();
+        // A plain scan: find_first_of asks memchr of the two-character set for every byte.
+        std::size_t lineEnd = pos;
+        while (lineEnd < text.size() && text[lineEnd] != '\r' && text[lineEnd] != '\n') {
+            ++lineEnd;
         }
         std::string_view line = trim(text.substr(pos, lineEnd - pos));
         pos = lineEnd;
