@@ -16,11 +16,6 @@
 #include <vector>
 
 namespace {
-void freshHost() {
-    emu::resetHost();
-    support::resetPluginState();
-}
-
 std::uint32_t statusNow() {
     return readInt(invokeNative(native::keyboardStatus));
 }
@@ -90,7 +85,7 @@ std::vector<FaultRow> protocolFaults() {
 TEST(HostFaults, protocolFaultThrowsOnTheTestSide) {
     for (const FaultRow& row : protocolFaults()) {
         SCOPED_TRACE(row.name);
-        freshHost();
+        support::freshHost();
         try {
             row.act();
             ADD_FAILURE() << "no fault";
@@ -106,7 +101,7 @@ TEST(HostFaults, protocolFaultThrowsOnTheTestSide) {
 TEST(HostFaults, protocolFaultInTheScriptFailsTheNextFrame) {
     for (const FaultRow& row : protocolFaults()) {
         SCOPED_TRACE(row.name);
-        freshHost();
+        support::freshHost();
         bool carriedOn = false;
         emu::startScript([&] {
             row.act();
@@ -124,11 +119,11 @@ TEST(HostFaults, protocolFaultInTheScriptFailsTheNextFrame) {
         // The fault stands until the host is reset.
         EXPECT_THROW(emu::runFrame(), std::logic_error);
     }
-    freshHost();
+    support::freshHost();
 }
 
 TEST(HostFaults, waitOutsideTheScriptThrows) {
-    freshHost();
+    support::freshHost();
     try {
         scriptWait(0);
         ADD_FAILURE() << "no fault";
@@ -139,7 +134,7 @@ TEST(HostFaults, waitOutsideTheScriptThrows) {
 }
 
 TEST(HostFaults, scriptFaultStopsItBeforeItsNextNative) {
-    freshHost();
+    support::freshHost();
     emu::startScript([] {
         nativeInit(0x1);
         nativeCall();
@@ -147,7 +142,7 @@ TEST(HostFaults, scriptFaultStopsItBeforeItsNextNative) {
     EXPECT_THROW(emu::runFrame(), std::logic_error);
     EXPECT_TRUE(emu::host().calls.empty());
     EXPECT_FALSE(emu::host().fault.empty());
-    freshHost();
+    support::freshHost();
     EXPECT_TRUE(emu::host().fault.empty());
     EXPECT_NO_THROW(emu::runFrame());
 }
@@ -167,7 +162,7 @@ TEST(PromptCompletion, onePressGivesOneCompletionOnlyWhileShown) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        freshHost();
+        support::freshHost();
         registerTeleportPrompt();
         setPromptEnabled(teleportPrompt.handle, row.enabled);
         setPromptVisible(teleportPrompt.handle, row.visible);
@@ -184,7 +179,7 @@ TEST(PromptCompletion, onePressGivesOneCompletionOnlyWhileShown) {
 }
 
 TEST(PromptCompletion, hidingThePromptDropsAPendingPress) {
-    freshHost();
+    support::freshHost();
     registerTeleportPrompt();
     setPromptEnabled(teleportPrompt.handle, true);
     setPromptVisible(teleportPrompt.handle, true);
@@ -218,7 +213,7 @@ TEST(OnScreenKeyboard, queuedAnswersCloseItAsQueued) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        freshHost();
+        support::freshHost();
         row.queue();
         openKeyboard(64);
         for (std::size_t frame = 0; frame < row.statusByFrame.size(); ++frame) {
@@ -238,7 +233,7 @@ TEST(OnScreenKeyboard, queuedAnswersCloseItAsQueued) {
 }
 
 TEST(OnScreenKeyboard, staysOpenWithNoAnswer) {
-    freshHost();
+    support::freshHost();
     EXPECT_EQ(statusNow(), 3u) << "no keyboard shown yet";
     openKeyboard(64);
     for (int frame = 0; frame < 300; ++frame) {
@@ -251,7 +246,7 @@ TEST(OnScreenKeyboard, staysOpenWithNoAnswer) {
 }
 
 TEST(OnScreenKeyboard, answersGoToKeyboardsInTurnAndKeepToTheLimit) {
-    freshHost();
+    support::freshHost();
     const std::string seventy(70, 'x');
     emu::queueTypedText(seventy);
     emu::queueCancelledInput();
@@ -284,7 +279,7 @@ TEST(ScriptWaits, waitResumesOnTheFrameItsTimeHasPassed) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        freshHost();
+        support::freshHost();
         std::uint64_t waitedAt = 0;
         std::uint64_t resumedAt = 0;
         emu::startScript([&] {
@@ -299,7 +294,7 @@ TEST(ScriptWaits, waitResumesOnTheFrameItsTimeHasPassed) {
 }
 
 TEST(ScriptWaits, scriptRunsOnceAFrameBetweenWaits) {
-    freshHost();
+    support::freshHost();
     std::vector<std::uint64_t> frames;
     emu::startScript([&] {
         for (;;) {
@@ -309,7 +304,7 @@ TEST(ScriptWaits, scriptRunsOnceAFrameBetweenWaits) {
     });
     emu::runFrames(4);
     EXPECT_EQ(frames, (std::vector<std::uint64_t>{1, 2, 3, 4}));
-    freshHost();
+    support::freshHost();
 }
 
 TEST(WorldModel, movingACarrierMovesItsLoad) {
@@ -362,7 +357,7 @@ TEST(WorldModel, movingACarrierMovesItsLoad) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        freshHost();
+        support::freshHost();
         const Placed placed = row.build();
         std::vector<emu::Vec3> before;
         for (emu::Handle entity : placed.leftBehind) {
@@ -388,7 +383,7 @@ TEST(WorldModel, movingACarrierMovesItsLoad) {
 }
 
 TEST(WorldModel, setCoordsNativeMovesTheVehicleWithWhoSitsInIt) {
-    freshHost();
+    support::freshHost();
     const emu::Handle wagon = emu::addVehicle(emu::Vec3{5.0f, 0, 0});
     emu::boardVehicle(emu::host().playerPed, wagon);
 

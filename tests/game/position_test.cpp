@@ -15,11 +15,6 @@
 namespace {
 using support::ExpectedCall;
 
-void freshHost() {
-    emu::resetHost();
-    support::resetPluginState();
-}
-
 emu::Handle player() {
     return emu::host().playerPed;
 }
@@ -40,7 +35,7 @@ struct World {
 };
 
 World makeWorld() {
-    freshHost();
+    support::freshHost();
     World world;
     world.mount = emu::addMount(emu::Vec3{2.0f, 0.0f, 0.0f});
     world.wagon = emu::addVehicle(emu::Vec3{8.0f, 0.0f, 0.0f});
@@ -120,7 +115,7 @@ TEST(GameQueries, eachQueryIsOneNativeWithItsSlots) {
 }
 
 TEST(GameQueries, positionIsReadWithTwoOneFlags) {
-    freshHost();
+    support::freshHost();
     const emu::Handle wagon = emu::addVehicle(emu::Vec3{1.5f, -2.5f, 10.0f});
     const WorldPosition at = getEntityPosition(wagon);
     EXPECT_EQ(at.x, 1.5f);
@@ -152,14 +147,14 @@ TEST(GameQueries, distanceIncludesHeight) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        freshHost();
+        support::freshHost();
         EXPECT_EQ(distanceBetween(row.x1, row.y1, row.z1, row.x2, row.y2, row.z2), row.expected);
         support::expectCallLog({{native::distanceBetween, row.slots}});
     }
 }
 
 TEST(PlayerProximity, withinAsksPlayerPositionThenDistanceFromIt) {
-    freshHost();
+    support::freshHost();
     emu::placeEntity(player(), emu::Vec3{10.0f, -2.5f, 1.0f});
     EXPECT_FALSE(isPlayerWithin(1.5f, 3.0f, 4.0f, 4.5f));
     support::expectCallLog({
@@ -193,14 +188,14 @@ TEST(PlayerProximity, radiusIsInclusiveAndCountsHeight) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        freshHost();
+        support::freshHost();
         emu::placeEntity(player(), row.standsAt);
         EXPECT_EQ(isPlayerWithin(row.point.x, row.point.y, row.point.z, row.radius), row.expected);
     }
 }
 
 TEST(LastVehicle, nearAsksPlayerThenVehicleThenDistance) {
-    freshHost();
+    support::freshHost();
     const emu::Handle wagon = emu::addVehicle(emu::Vec3{1.0f, 17.5f, 3.0f});
     emu::host().lastVehicle = wagon;
     emu::placeEntity(player(), emu::Vec3{1.0f, 2.0f, 3.0f});
@@ -231,7 +226,7 @@ TEST(LastVehicle, nearMeansAtMostFifteenAndAHalf) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        freshHost();
+        support::freshHost();
         emu::host().lastVehicle = emu::addVehicle(row.wagon);
         emu::placeEntity(player(), emu::Vec3{1.0f, 2.0f, 3.0f});
         EXPECT_EQ(isLastVehicleNear(), row.expected);
@@ -239,7 +234,7 @@ TEST(LastVehicle, nearMeansAtMostFifteenAndAHalf) {
 }
 
 TEST(EntityMove, setPositionPassesFixedFlags) {
-    freshHost();
+    support::freshHost();
     setEntityPosition(player(), 55.0f, -40.0f, 3.5f);
     support::expectCallLog(
         {{native::setEntityCoords, {player(), 0x425C0000, 0xC2200000, 0x40600000, 0, 0, 1, 0}}});
@@ -349,7 +344,7 @@ TEST(EntityMove, teleportMovesWhatCarriesTheEntity) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        freshHost();
+        support::freshHost();
         const TeleportCase teleport = row.build();
         emu::clearRecords();
 
@@ -382,7 +377,7 @@ TEST(ScreenProjection, pointComesBackFromTheTwoAddresses) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        freshHost();
+        support::freshHost();
         emu::host().camera.followPlayer = false;
         // An earlier on-screen projection must leave nothing behind for an off-screen one.
         projectToScreen(0.0f, 0.0f, 0.0f);

@@ -15,21 +15,16 @@ using support::textSlot;
 // Jenkins one-at-a-time of "input_enter", worked out by hand from the name.
 constexpr std::uint64_t inputEnterHash = 0xCEFD9220;
 
-void freshHost() {
-    emu::resetHost();
-    support::resetPluginState();
-}
-
 // A registered prompt, with the registration's calls cleared from the log.
 std::uint32_t registeredPrompt() {
-    freshHost();
+    support::freshHost();
     registerTeleportPrompt();
     emu::clearRecords();
     return teleportPrompt.handle;
 }
 
 TEST(PromptRegistration, nineNativesInOrderOnTheGameHandle) {
-    freshHost();
+    support::freshHost();
     registerTeleportPrompt();
 
     const std::vector<emu::NativeCallRecord>& calls = emu::host().calls;
@@ -52,7 +47,7 @@ TEST(PromptRegistration, nineNativesInOrderOnTheGameHandle) {
 }
 
 TEST(PromptRegistration, leavesPromptDisabledAndHidden) {
-    freshHost();
+    support::freshHost();
     EXPECT_EQ(teleportPrompt.handle, 0u);
     registerTeleportPrompt();
 
@@ -82,7 +77,7 @@ TEST(PromptRegistration, nameHashIsTheGamesHashOfTheText) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string("\"") + row.name + "\"");
-        freshHost();
+        support::freshHost();
         EXPECT_EQ(hashOfName(row.name), row.expected);
         support::expectCallLog({{native::hashOfName, {support::addressSlot(row.name)}}});
     }

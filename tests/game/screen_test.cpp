@@ -20,11 +20,6 @@ using support::textSlot;
 constexpr std::uint64_t opaque = 0xFF;
 constexpr std::uint64_t scale0342 = 0x3EAF1AA0;
 
-void freshHost() {
-    emu::resetHost();
-    support::resetPluginState();
-}
-
 // The five natives of one text draw, starting at `first` in the log.
 std::vector<ExpectedCall> textDrawCalls(std::size_t first, const char* text, std::uint64_t x,
                                         std::uint64_t y, std::uint64_t centre) {
@@ -58,7 +53,7 @@ TEST(ScreenText, drawIsFiveNativesWithStyleFirst) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        freshHost();
+        support::freshHost();
         drawScreenText(row.text, row.x, row.y, row.centre);
 
         support::expectCallLog(textDrawCalls(0, row.text, row.xSlot, row.ySlot, row.centreSlot));
@@ -78,7 +73,7 @@ TEST(ScreenText, drawIsFiveNativesWithStyleFirst) {
 TEST(ScreenText, everyDrawSetsItsOwnStyle) {
     static const char first[] = "Creek";
     static const char second[] = "Camp";
-    freshHost();
+    support::freshHost();
     drawScreenText(first, 0.5f, 0.9f, true);
     drawScreenText(second, 0.25f, 0.75f, false);
 
@@ -107,7 +102,7 @@ TEST(ObjectiveLine, messageIsFourNativesPostedOnce) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        freshHost();
+        support::freshHost();
         showObjective(row.text);
 
         support::expectCallLog({
@@ -138,7 +133,7 @@ TEST(PortalMarker, markerIsOneCallOfTwentyFourSlots) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        freshHost();
+        support::freshHost();
         drawPortalMarker(row.x, row.y, row.z, row.alpha);
 
         const std::uint64_t one = 0x3F800000;

@@ -12,14 +12,9 @@ namespace {
 constexpr std::uint32_t threadAttach = 2;
 constexpr std::uint32_t threadDetach = 3;
 
-void freshHost() {
-    emu::resetHost();
-    support::resetPluginState();
-}
-
 TEST(ModuleEntry, attachRegistersTheScriptAndDoesNothingElse) {
     support::WorkingFolder folder;
-    freshHost();
+    support::freshHost();
 
     EXPECT_EQ(handleModuleEvent(emu::pluginModule(), processAttach), 1);
 
@@ -34,7 +29,7 @@ TEST(ModuleEntry, attachRegistersTheScriptAndDoesNothingElse) {
 
 TEST(ModuleEntry, registeredScriptRunsTheRuntimeFromTheFirstFrame) {
     support::WorkingFolder folder;
-    freshHost();
+    support::freshHost();
     handleModuleEvent(emu::pluginModule(), processAttach);
 
     emu::runFrame();
@@ -70,7 +65,7 @@ TEST(ModuleEntry, detachUnregistersAndStopsTheScript) {
 
 TEST(ModuleEntry, detachBeforeTheScriptEverRanOnlyUnregisters) {
     support::WorkingFolder folder;
-    freshHost();
+    support::freshHost();
     handleModuleEvent(emu::pluginModule(), processAttach);
 
     EXPECT_EQ(handleModuleEvent(emu::pluginModule(), processDetach), 1);
@@ -100,7 +95,7 @@ TEST(ModuleEntry, threadNotificationsChangeNothingAndSucceed) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         support::WorkingFolder folder;
-        freshHost();
+        support::freshHost();
         handleModuleEvent(emu::pluginModule(), processAttach);
         if (row.scriptStarted) {
             emu::runFrame();

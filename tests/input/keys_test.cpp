@@ -19,11 +19,6 @@ constexpr std::int16_t toggledUp = 0x0001;
 
 constexpr int keyRightControl = 0xA3;
 
-void freshHost() {
-    emu::resetHost();
-    support::resetPluginState();
-}
-
 KeyState& entryOf(int virtualKey) {
     return keyStateTable.keys[static_cast<std::size_t>(virtualKey)];
 }
@@ -65,7 +60,7 @@ TEST(KeyJustPressed, answersDecideReportAndEntry) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        freshHost();
+        support::freshHost();
         entryOf(keyT) = row.before;
         emu::host().scriptedKeyStates = row.answers;
 
@@ -97,7 +92,7 @@ void runSteps(int virtualKey, const std::vector<KeyStep>& steps) {
 }
 
 TEST(KeyJustPressed, heldKeyReportsOnce) {
-    freshHost();
+    support::freshHost();
     const auto press = [] { emu::pressKey(keyT); };
     const auto release = [] { emu::releaseKey(keyT); };
     runSteps(keyT, {
@@ -114,7 +109,7 @@ TEST(KeyJustPressed, heldKeyReportsOnce) {
 }
 
 TEST(KeyJustPressed, changesBetweenTestsAreSeenOnlyAsTheyStandAtTheTest) {
-    freshHost();
+    support::freshHost();
     const auto tap = [] {
         emu::pressKey(keyY);
         emu::releaseKey(keyY);
@@ -136,7 +131,7 @@ TEST(KeyJustPressed, changesBetweenTestsAreSeenOnlyAsTheyStandAtTheTest) {
 }
 
 TEST(KeyJustPressed, keysHaveSeparateLatches) {
-    freshHost();
+    support::freshHost();
     emu::pressKey(keyT);
     EXPECT_TRUE(isKeyJustPressed(keyT));
     emu::pressKey(keyY);
@@ -183,7 +178,7 @@ TEST(KeyHeld, anyNonZeroAsyncAnswerIsHeldAndDownIsNeverTouched) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        freshHost();
+        support::freshHost();
         entryOf(keyLeftControl) =
             KeyState{row.downBefore, static_cast<std::uint8_t>(1 - row.releasedAfter)};
         row.keyboard();
@@ -196,7 +191,7 @@ TEST(KeyHeld, anyNonZeroAsyncAnswerIsHeldAndDownIsNeverTouched) {
 }
 
 TEST(KeyHeld, heldOverFramesStaysHeldUntilLetGo) {
-    freshHost();
+    support::freshHost();
     emu::pressKey(keyLeftControl);
     for (int frame = 0; frame < 4; ++frame) {
         SCOPED_TRACE(frame);

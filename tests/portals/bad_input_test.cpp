@@ -129,11 +129,6 @@ struct File {
     std::string bytes;
 };
 
-void startHost() {
-    emu::resetHost();
-    support::resetPluginState();
-}
-
 } // namespace
 
 TEST(BadPortalInput, eachFileGivesItsRecordAndStaysUnchanged) {
@@ -182,7 +177,7 @@ TEST(BadPortalInput, eachFileGivesItsRecordAndStaysUnchanged) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        startHost();
+        support::freshHost();
         support::WorkingFolder folder;
         support::writeFile("Portals/" + row.file.name, row.file.bytes);
         ageFiles();
@@ -198,7 +193,7 @@ TEST(BadPortalInput, eachFileGivesItsRecordAndStaysUnchanged) {
 }
 
 TEST(BadPortalInput, fiftyMegabyteFileIsReadWhole) {
-    startHost();
+    support::freshHost();
     support::WorkingFolder folder;
     support::writeFile("Portals/big.ini", fiftyMegabytes());
     ageFiles();
@@ -224,7 +219,7 @@ TEST(BadPortalInput, entriesThatCannotBeReadGiveRecordsOfDefaults) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        startHost();
+        support::freshHost();
         support::WorkingFolder folder;
         fs::create_directory("Portals");
         row.make();
@@ -239,7 +234,7 @@ TEST(BadPortalInput, entriesThatCannotBeReadGiveRecordsOfDefaults) {
 }
 
 TEST(BadPortalInput, fileWithoutReadPermissionGivesRecordOfDefaults) {
-    startHost();
+    support::freshHost();
     support::WorkingFolder folder;
     support::writeFile("Portals/locked.ini", "[portal]\r\nx=5\r\ntitle=Locked\r\n");
     ageFiles();
@@ -271,7 +266,7 @@ TEST(BadPortalInput, namesPastThePathLimitAreSkipped) {
     const Row rows[] = {{243, true}, {244, true}, {245, false}, {255, false}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.nameLength);
-        startHost();
+        support::freshHost();
         support::WorkingFolder folder;
         const std::string name = std::string(row.nameLength - 4, 'n') + ".ini";
         support::writeFile("Portals/" + name, "[portal]\r\nx=3\r\ntitle=Long\r\n");
@@ -293,7 +288,7 @@ TEST(BadPortalInput, namesPastThePathLimitAreSkipped) {
 }
 
 TEST(BadPortalInput, tenThousandFilesAreAllLoadedInListingOrder) {
-    startHost();
+    support::freshHost();
     support::WorkingFolder folder;
     fs::create_directory("Portals");
     for (int i = 0; i < 10000; ++i) {

@@ -62,11 +62,6 @@ const char* slotText(std::uint64_t slot) {
     return reinterpret_cast<const char*>(static_cast<std::uintptr_t>(slot));
 }
 
-void startHost() {
-    emu::resetHost();
-    support::resetPluginState();
-}
-
 } // namespace
 
 TEST(ContainsIgnoreCase, findsTheNeedleAnywhereIgnoringTheCaseOfLetters) {
@@ -112,7 +107,7 @@ TEST(LoadPortals, unlistableFolderIsReportedOnceThroughTheObjectiveNatives) {
     const Row rows[] = {{"folder missing", false}, {"Portals is a file", true}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        startHost();
+        support::freshHost();
         support::WorkingFolder folder;
         writePortal("earlier.ini");
         loadPortals();
@@ -170,7 +165,7 @@ TEST(LoadPortals, folderWithoutPortalNamesGivesNoRecordsAndNoMessage) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        startHost();
+        support::freshHost();
         support::WorkingFolder folder;
         std::filesystem::create_directory("Portals");
         for (const std::string& name : row.files) {
@@ -190,7 +185,7 @@ TEST(LoadPortals, folderWithoutPortalNamesGivesNoRecordsAndNoMessage) {
 }
 
 TEST(LoadPortals, everyNameHoldingDotIniIsReadInListingOrder) {
-    startHost();
+    support::freshHost();
     support::WorkingFolder folder;
     const std::set<std::string> accepted = {"b.ini",         "C.INI",     "Camp.Ini", "d.ini.bak",
                                             "notes.ini.txt", "x.initial", ".ini"};
@@ -208,7 +203,7 @@ TEST(LoadPortals, everyNameHoldingDotIniIsReadInListingOrder) {
 }
 
 TEST(LoadPortals, recordsFollowTheFoldersListingOrder) {
-    startHost();
+    support::freshHost();
     support::WorkingFolder folder;
     std::set<std::string> names;
     for (int i = 0; i < 40; ++i) {
@@ -235,7 +230,7 @@ TEST(LoadPortals, recordsFollowTheFoldersListingOrder) {
 }
 
 TEST(LoadPortals, eachFileIsReadByItsNameAsListed) {
-    startHost();
+    support::freshHost();
     support::WorkingFolder folder;
     writePortal("CAMP.INI");
     std::vector<std::string> paths;
@@ -252,7 +247,7 @@ TEST(LoadPortals, eachFileIsReadByItsNameAsListed) {
 }
 
 TEST(LoadPortals, subFolderNamedLikeAPortalGivesARecordOfDefaults) {
-    startHost();
+    support::freshHost();
     support::WorkingFolder folder;
     std::filesystem::create_directories("Portals/old.ini");
     support::writeFile("Portals/old.ini/inner.ini", "[portal]\r\nx=9\r\n");
@@ -273,7 +268,7 @@ TEST(LoadPortals, subFolderNamedLikeAPortalGivesARecordOfDefaults) {
 }
 
 TEST(LoadPortals, reloadRebuildsTheListFromTheFolderAlone) {
-    startHost();
+    support::freshHost();
     support::WorkingFolder folder;
     writePortal("a.ini", 1);
     writePortal("b.ini", 2);
@@ -295,7 +290,7 @@ TEST(LoadPortals, reloadRebuildsTheListFromTheFolderAlone) {
 }
 
 TEST(LoadPortals, reloadOfAnUnchangedFolderGivesTheSameRecords) {
-    startHost();
+    support::freshHost();
     support::WorkingFolder folder;
     writePortal("a.ini", 1);
     writePortal("b.ini", 2);
@@ -310,7 +305,7 @@ TEST(LoadPortals, reloadOfAnUnchangedFolderGivesTheSameRecords) {
 }
 
 TEST(LoadPortals, identicalFilesGiveTwoRecords) {
-    startHost();
+    support::freshHost();
     support::WorkingFolder folder;
     const std::string bytes =
         support::portalFileBytes("10.500000", "-20.250000", "2.000000", "100.000000", "200.000000",

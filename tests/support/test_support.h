@@ -71,11 +71,16 @@ inline void resetPluginState() {
     releasePortals(portalList);
 }
 
+// A fresh emulated host and plug-in state, nothing attached.
+inline void freshHost() {
+    emu::resetHost();
+    resetPluginState();
+}
+
 // Fresh host and plug-in state, the plug-in attached as the loader would, and its first frame run
 // (portals loaded, prompt registered, first tick made).
 inline void startPlugin() {
-    emu::resetHost();
-    resetPluginState();
+    freshHost();
     handleModuleEvent(emu::pluginModule(), processAttach);
     emu::runFrame();
 }

@@ -25,11 +25,6 @@ constexpr int keyT = 0x54;
 constexpr int keyY = 0x59;
 constexpr int frameLimit = 2000;
 
-void freshHost() {
-    emu::resetHost();
-    support::resetPluginState();
-}
-
 // One portal: "Creek" at (-5, 3, -1) and "Pond" at (5, -3, -1).
 void writeCreekPortal() {
     support::writeFile("Portals/creek.ini",
@@ -225,7 +220,7 @@ TEST(SandboxInputLine, editsLikeTheOnScreenKeyboard) {
 }
 
 TEST(SandboxWorld, startsWithHorseAndWagonBesideThePlayer) {
-    freshHost();
+    support::freshHost();
     support::WorkingFolder folder;
     writeCreekPortal();
 
@@ -293,7 +288,7 @@ TEST(SandboxWorld, walkingMovesWhateverCarriesThePlayer) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        freshHost();
+        support::freshHost();
         support::WorkingFolder folder;
         sandbox::World world = sandbox::startWorld();
         for (const Command& command : row.setUp) {
@@ -383,7 +378,7 @@ TEST(SandboxWorld, gettingOnAndOffNeedsReachAndSaysWhy) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        freshHost();
+        support::freshHost();
         support::WorkingFolder folder;
         sandbox::World world = sandbox::startWorld();
         emu::placeEntity(world.player, row.playerAt);
@@ -401,7 +396,7 @@ TEST(SandboxWorld, gettingOnAndOffNeedsReachAndSaysWhy) {
 }
 
 TEST(SandboxWorld, goStandsThePlayerAtEachMarkerInTurn) {
-    freshHost();
+    support::freshHost();
     support::WorkingFolder folder;
     writeCreekPortal();
     sandbox::World world = sandbox::startWorld();
@@ -421,7 +416,7 @@ TEST(SandboxWorld, goStandsThePlayerAtEachMarkerInTurn) {
 }
 
 TEST(SandboxTranscript, tellsOnlyWhatChanged) {
-    freshHost();
+    support::freshHost();
     sandbox::Snapshot before;
     before.taken = true;
     before.frame = 8;
@@ -452,7 +447,7 @@ TEST(SandboxTranscript, tellsOnlyWhatChanged) {
 }
 
 TEST(SandboxScript, transcriptOfAWalkAndATeleport) {
-    freshHost();
+    support::freshHost();
     support::WorkingFolder folder;
     writeCreekPortal();
     std::istringstream script("# to the creek and through\nwalk -5 3\nkey enter\nwait 1\n");
@@ -488,7 +483,7 @@ TEST(SandboxScript, transcriptOfAWalkAndATeleport) {
 }
 
 TEST(SandboxScript, wizardScriptSavesARealFile) {
-    freshHost();
+    support::freshHost();
     support::WorkingFolder folder;
     writeCreekPortal();
     // The T right after CTRL+T is a fresh press; "type" waits out the pause before the
@@ -525,7 +520,7 @@ TEST(SandboxScript, failuresStopTheScriptAndSayWhere) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        freshHost();
+        support::freshHost();
         support::WorkingFolder folder;
         std::istringstream script(row.script);
         std::ostringstream out;
@@ -538,7 +533,7 @@ TEST(SandboxScript, failuresStopTheScriptAndSayWhere) {
 }
 
 TEST(SandboxSession, personMakesAPortalWithKeysAndWalksThroughIt) {
-    freshHost();
+    support::freshHost();
     support::WorkingFolder folder;
     writeCreekPortal();
     sandbox::Session session;
@@ -592,7 +587,7 @@ TEST(SandboxSession, cancelsEndTheWizard) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        freshHost();
+        support::freshHost();
         support::WorkingFolder folder;
         writeCreekPortal();
         sandbox::Session session;
@@ -640,7 +635,7 @@ TEST(SandboxSession, keysTeleportTheWagonAndTheHorseAlong) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        freshHost();
+        support::freshHost();
         support::WorkingFolder folder;
         writeCreekPortal();
         sandbox::Session session;
@@ -660,7 +655,7 @@ TEST(SandboxSession, keysTeleportTheWagonAndTheHorseAlong) {
 }
 
 TEST(SandboxSession, qQuitsButIsTypedIntoTheKeyboard) {
-    freshHost();
+    support::freshHost();
     support::WorkingFolder folder;
     sandbox::Session session;
     session.world = sandbox::startWorld();

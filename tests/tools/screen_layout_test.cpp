@@ -21,11 +21,6 @@ constexpr int promptRow = 18;
 constexpr int latestMessageRow = 20;
 constexpr int keyboardRow = 21;
 
-void freshHost() {
-    emu::resetHost();
-    support::resetPluginState();
-}
-
 // "Creek" at (-5, 3, -1) and "Pond" at (5, -2.625, -1): coordinates whose cells fall well
 // inside cell bounds.
 void writeCreekPortal() {
@@ -95,7 +90,7 @@ TEST(SandboxScreen, screenPointsFallInTheirCells) {
 }
 
 TEST(SandboxScreen, viewShowsTheWorldAroundThePlayer) {
-    freshHost();
+    support::freshHost();
     support::WorkingFolder folder;
     writeCreekPortal();
     sandbox::Session session = startedSession();
@@ -121,7 +116,7 @@ TEST(SandboxScreen, viewShowsTheWorldAroundThePlayer) {
 }
 
 TEST(SandboxScreen, atAPortalTheMarkersFadeAndThePromptShows) {
-    freshHost();
+    support::freshHost();
     support::WorkingFolder folder;
     writeCreekPortal();
     sandbox::Session session = startedSession();
@@ -137,7 +132,7 @@ TEST(SandboxScreen, atAPortalTheMarkersFadeAndThePromptShows) {
 }
 
 TEST(SandboxScreen, wizardInstructionIsCentredNearTheBottom) {
-    freshHost();
+    support::freshHost();
     support::WorkingFolder folder;
     writeCreekPortal();
     sandbox::Session session = startedSession();
@@ -156,7 +151,7 @@ TEST(SandboxScreen, wizardInstructionIsCentredNearTheBottom) {
 }
 
 TEST(SandboxScreen, keyboardLineShowsWhatIsBeingTyped) {
-    freshHost();
+    support::freshHost();
     support::WorkingFolder folder;
     sandbox::Session session = startedSession();
     sandbox::handleKey(session, 0x14);
@@ -190,7 +185,7 @@ TEST(SandboxScreen, thingsOutsideTheViewShowAtItsEdge) {
     };
     for (const Row& c : cases) {
         SCOPED_TRACE(c.name);
-        freshHost();
+        support::freshHost();
         support::WorkingFolder folder;
         const auto text = [](float v) { return std::to_string(v); };
         support::writeFile("Portals/far.ini",
@@ -206,7 +201,7 @@ TEST(SandboxScreen, thingsOutsideTheViewShowAtItsEdge) {
 }
 
 TEST(SandboxScreen, titlesAtOneSpotStack) {
-    freshHost();
+    support::freshHost();
     support::WorkingFolder folder;
     support::writeFile("Portals/a.ini",
                        support::portalFileBytes("2.5", "0", "-1", "50", "0", "-1", "Mill", "X"));
@@ -224,7 +219,7 @@ TEST(SandboxScreen, titlesAtOneSpotStack) {
 }
 
 TEST(SandboxScreen, tooSmallATerminalSaysSo) {
-    freshHost();
+    support::freshHost();
     support::WorkingFolder folder;
     sandbox::Session session = startedSession();
 
