@@ -194,6 +194,9 @@ int main(int argc, char** argv) {
         std::fputs("portals-sandbox: needs a terminal; --script FILE runs without one\n", stderr);
         return 2;
     }
+    // The checker is built beside the sandbox; name it by a path that works from anywhere.
+    const std::filesystem::path checker =
+        std::filesystem::absolute(std::filesystem::path(argv[0])).parent_path() / "portals-check";
     std::filesystem::path folder;
     try {
         // The script is named from where the sandbox was started, before it moves.
@@ -240,7 +243,7 @@ int main(int argc, char** argv) {
         sandbox::stopWorld();
     } catch (const std::exception&) {
     }
-    std::printf("Portal files are in %s\nCheck them with: portals-check %s\n", info.folder.c_str(),
-                info.folder.c_str());
+    std::printf("Portal files are in %s\nCheck them with: %s %s\n", info.folder.c_str(),
+                checker.c_str(), info.folder.c_str());
     return status;
 }
