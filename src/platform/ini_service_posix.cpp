@@ -219,6 +219,24 @@ std::string_view trimDefault(const char* defaultValue) {
     return text;
 }
 
+// A file without a BOM holds the caller's own 8-bit text: no conversion, no copy.
+std::string_view inFileForm(IniEncoding encoding, std::string_view ansiText, std::string& storage) {
+    if (encoding == IniEncoding::Ansi) {
+        return ansiText;
+    }
+    storage = toDocumentText(encoding, ansiText);
+    return storage;
+}
+
+std::string_view inCallerForm(IniEncoding encoding, std::string_view fileText,
+                              std::string& storage) {
+    if (encoding == IniEncoding::Ansi) {
+        return fileText;
+    }
+    storage = toAnsiText(encoding, fileText);
+    return storage;
+}
+
 std::uint32_t readString(const char* section, const char* key, const char* defaultValue, char* out,
                          std::uint32_t size, const char* path) {
     std::string_view fallback = trimDefault(defaultValue);
@@ -232,7 +250,8 @@ std::uint32_t readString(const char* section, const char* key, const char* defau
     if (section == nullptr) {
         return copyList(toAnsiText(encoding, listIniSections(document)), out, size);
     }
-    std::string sectionText = toDocumentText(encoding, section);
+    std::string sectionStorage;
+    std::string_view sectionText = inFileForm(encoding, section, sectionStorage);
     if (key == nullptr) {
         // A list that would start with a NUL (no keys, a nameless first key, no room) gives
         // the default instead.
@@ -243,11 +262,14 @@ std::uint32_t readString(const char* section, const char* key, const char* defau
         }
         return copyText(stripIniQuotes(fallback), out, size);
     }
-    const IniEntry* entry = findIniEntry(document, sectionText, toDocumentText(encoding, key));
+    std::string keyStorage;
+    const IniEntry* entry =
+        findIniEntry(document, sectionText, inFileForm(encoding, key, keyStorage));
     if (entry == nullptr || !entry->hasValue) {
         return copyText(stripIniQuotes(fallback), out, size);
     }
-    std::string value = toAnsiText(encoding, entry->value);
+    std::string valueStorage;
+    std::string_view value = inCallerForm(encoding, entry->value, valueStorage);
     return copyText(stripIniQuotes(value), out, size);
 }
 

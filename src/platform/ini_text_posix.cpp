@@ -350,7 +350,11 @@ IniDocument parseIniDocument(std::string_view fileBytes) {
         }
         previousNameless = entry.name.empty();
         hasPrevious = true;
-        document.sections.back().entries.push_back(std::move(entry));
+        std::vector<IniEntry>& entries = document.sections.back().entries;
+        if (entries.empty()) {
+            entries.reserve(8); // a portal file's eight keys without regrowing
+        }
+        entries.push_back(std::move(entry));
     }
     return document;
 }
