@@ -18,8 +18,9 @@ std::string listingPathOf(const std::string& folder) {
     return folder == "Portals" ? std::string(portalsListingText) : folder + "/";
 }
 
-std::string filePathOf(const std::string& folder, const char* name) {
-    return folder == "Portals" ? platformPath(portalPathText(name)) : folder + "/" + name;
+// What comes before an entry's name in the path it is read by.
+std::string filePrefixOf(const std::string& folder) {
+    return folder == "Portals" ? platformPath(portalsFolderText) : folder + "/";
 }
 } // namespace
 
@@ -50,6 +51,8 @@ bool loadPortalsFrom(PortalList& list, const std::string& folder,
     if (listing == nullptr) {
         return false;
     }
+    const std::string prefix = filePrefixOf(folder);
+    std::string path; // one buffer for every entry's path
     while (const char* name = readFolderEntry(listing)) {
         FolderEntry entry;
         entry.name = name;
@@ -58,9 +61,10 @@ bool loadPortalsFrom(PortalList& list, const std::string& folder,
         } else if (portalsFolderText.size() + std::strlen(name) > maxPathTextLength) {
             entry.outcome = EntryOutcome::pathTooLong;
         } else {
-            entry.path = filePathOf(folder, name);
+            path.assign(prefix).append(name);
+            entry.path = path;
             entry.position = portalCount(list);
-            appendPortal(list, readPortalFile(list, entry.path.c_str()));
+            appendPortal(list, readPortalFile(list, path.c_str()));
         }
         if (visit) {
             visit(entry);

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 constexpr const char* portalsMissingMessage = "Portals folder is missing. No portals were loaded";
 
@@ -28,7 +29,8 @@ struct FolderEntry {
     const char* name = nullptr;
     EntryOutcome outcome = EntryOutcome::loaded;
     std::size_t position = 0; // list position when loaded
-    std::string path;         // the platform path the file was read by, when loaded
+    std::string_view path;    // the platform path the file was read by, when loaded; valid
+                              // only during the visit
 };
 
 // The loader's work on any folder: clears `list` and fills it from `folder` exactly as

@@ -236,7 +236,7 @@ TEST(LoadPortals, eachFileIsReadByItsNameAsListed) {
     std::vector<std::string> paths;
 
     loadPortalsFrom(portalList, "Portals",
-                    [&](const FolderEntry& entry) { paths.push_back(entry.path); });
+                    [&](const FolderEntry& entry) { paths.emplace_back(entry.path); });
 
     std::vector<std::string> loadedPaths;
     std::copy_if(paths.begin(), paths.end(), std::back_inserter(loadedPaths),

@@ -274,7 +274,7 @@ FolderReport checkPortalFolder(const std::string& folder) {
         const std::string name = entry.name;
         switch (entry.outcome) {
         case EntryOutcome::loaded:
-            loaded.push_back(LoadedEntry{name, entry.position, entry.path});
+            loaded.push_back(LoadedEntry{name, entry.position, std::string(entry.path)});
             break;
         case EntryOutcome::pathTooLong:
             report.notLoaded.push_back(
