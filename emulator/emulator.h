@@ -202,6 +202,8 @@ void pressKey(int virtualKey);
 void releaseKey(int virtualKey);
 // Presses now and releases once the next frame has run.
 void tapKey(int virtualKey);
+// Presses now and keeps the key down for the next `frames` frames.
+void holdKey(int virtualKey, int frames);
 // Presses the prompt's control: completes the prompt if it is enabled and visible.
 void pressPromptControl();
 // Answers the next on-screen keyboard with a text, after it has stayed open some frames.

@@ -267,8 +267,13 @@ void releaseKey(int virtualKey) {
 }
 
 void tapKey(int virtualKey) {
+    holdKey(virtualKey, 1);
+}
+
+void holdKey(int virtualKey, int frames) {
     pressKey(virtualKey);
-    theHost.scheduledReleases.emplace_back(theHost.frame + 1, virtualKey);
+    theHost.scheduledReleases.emplace_back(theHost.frame + static_cast<std::uint64_t>(frames),
+                                           virtualKey);
 }
 
 std::int16_t keyStateNow(int virtualKey) {

@@ -1,11 +1,13 @@
 // The emulated host's own rules: protocol faults fail loudly on either side, the prompt
 // reports one completion per press while it shows, the on-screen keyboard answers as
-// queued, waits resume on the frame their time has passed, and carriers move their load.
+// queued, waits resume on the frame their time has passed, carriers move their load, and
+// keys stay down for the frames a test asks.
 
 #include "game/natives.h"
 #include "game/prompt.h"
 #include "host/hook.h"
 #include "host/native_call.h"
+#include "platform/keyboard_service.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -397,3 +399,56 @@ TEST(WorldModel, setCoordsNativeMovesTheVehicleWithWhoSitsInIt) {
 }
 
 } // namespace
+
+TEST(KeySource, keysStayDownForTheFramesAsked) {
+    struct Row {
+        const char* label;
+        int frames; // 0: a tap
+        std::vector<bool> downInFrames;
+    };
+    const Row rows[] = {
+        {"tap", 0, {true, false, false}},
+        {"held one frame", 1, {true, false, false}},
+        {"held three frames", 3, {true, true, true, false}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        support::freshHost();
+        std::vector<bool> seen;
+        emu::startScript([&seen] {
+            for (;;) {
+                seen.push_back(GetKeyState(0x54) < 0);
+                scriptWait(0);
+            }
+        });
+        if (row.frames == 0) {
+            emu::tapKey(0x54);
+        } else {
+            emu::holdKey(0x54, row.frames);
+        }
+        emu::runFrames(static_cast<int>(row.downInFrames.size()));
+        EXPECT_EQ(seen, row.downInFrames);
+    }
+}
+
+TEST(KeySource, eitherControlKeyHoldsTheGenericOne) {
+    struct Row {
+        const char* label;
+        int pressed;
+        bool leftDown;
+        bool rightDown;
+        bool eitherDown;
+    };
+    const Row rows[] = {
+        {"left", 0xA2, true, false, true},
+        {"right", 0xA3, false, true, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        support::freshHost();
+        emu::pressKey(row.pressed);
+        EXPECT_EQ(GetKeyState(0xA2) < 0, row.leftDown);
+        EXPECT_EQ(GetKeyState(0xA3) < 0, row.rightDown);
+        EXPECT_EQ(GetKeyState(0x11) < 0, row.eitherDown);
+    }
+}
