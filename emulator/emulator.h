@@ -157,6 +157,10 @@ struct Host {
     std::vector<ObjectiveMessage> objectives;
     std::uint64_t teleports = 0; // set-coords calls on a known entity
 
+    // Called at the start of every frame, before anything else; the Windows runner takes
+    // in its queued keyboard input here. Null for none.
+    void (*beforeFrame)() = nullptr;
+
     // Fault injection: a native with this hash throws std::runtime_error instead of
     // answering, as an unexpected failure inside the plug-in would. 0 for none.
     std::uint64_t throwingNative = 0;

@@ -316,6 +316,9 @@ void runFrame() {
     if (!theHost.fault.empty()) {
         throw std::logic_error("emulated host fault: " + theHost.fault);
     }
+    if (theHost.beforeFrame != nullptr) {
+        theHost.beforeFrame();
+    }
     ++theHost.frame;
     theHost.clockMicros += frameMicros;
     theHost.texts.clear();

@@ -174,27 +174,10 @@ void releaseAllKeys() {
     }
 }
 
-// One frame: the queued input is taken in, then the host runs the script once.
-void runFrame() {
-    pumpMessages();
-    emu::runFrame();
-}
-
-void runFrames(int count) {
-    for (int i = 0; i < count; ++i) {
-        runFrame();
-    }
-}
-
-bool runUntil(const std::function<bool()>& done, int limit) {
-    for (int i = 0; i < limit; ++i) {
-        runFrame();
-        if (done()) {
-            return true;
-        }
-    }
-    return false;
-}
+// Frames as the emulated host runs them; it takes in the queued input first (beforeFrame).
+using emu::runFrame;
+using emu::runFrames;
+using emu::runUntil;
 
 // A key pressed for one frame and let go.
 void tapKey(WORD virtualKey) {
@@ -338,6 +321,7 @@ std::wstring runnerFolder() {
 // A fresh host, then Portals.asi loaded as the hook's loader would: DllMain registers.
 HMODULE loadPlugin() {
     emu::resetHost();
+    emu::host().beforeFrame = pumpMessages;
     const std::wstring path = runnerFolder() + L"Portals.asi";
     HMODULE plugin = LoadLibraryW(path.c_str());
     check(plugin != nullptr,
