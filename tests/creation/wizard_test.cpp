@@ -435,9 +435,7 @@ TEST(CreationWizard, emptyTitleEndsTheRunWithoutWriting) {
     support::WorkingFolder folder;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
-        std::filesystem::remove_all("Portals");
-        makePortalsFolder();
-        startClean();
+        startInEmptyPortalsFolder();
         if (row.atSecondTitle) {
             emu::queueTypedText("Camp");
         }
@@ -479,9 +477,7 @@ TEST(CreationWizard, emptyFileNameSavesDotIniAndLoadsIt) {
     support::WorkingFolder folder;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
-        std::filesystem::remove_all("Portals");
-        makePortalsFolder();
-        startClean();
+        startInEmptyPortalsFolder();
         WizardRun run = campAndTown;
         run.fileName = "";
         run.cancelFileName = row.cancelled;
@@ -661,9 +657,7 @@ TEST(PortalFileName, typedNamesThroughTheWizardStayInTheFolder) {
     support::WorkingFolder folder;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
-        std::filesystem::remove_all("Portals");
-        makePortalsFolder();
-        startClean();
+        startInEmptyPortalsFolder();
         WizardRun run = campAndTown;
         run.fileName = row.typed;
 

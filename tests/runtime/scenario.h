@@ -116,6 +116,14 @@ inline void startClean() {
     emu::clearRecords();
 }
 
+// A table row's fresh start: an empty portals folder (whatever an earlier row left in it)
+// and the plug-in started on it.
+inline void startInEmptyPortalsFolder() {
+    std::filesystem::remove_all("Portals");
+    makePortalsFolder();
+    startClean();
+}
+
 // The plug-in started with an empty portals folder, then given exactly these records.
 inline void startWithRecords(const std::vector<PortalSpec>& portals) {
     makePortalsFolder();

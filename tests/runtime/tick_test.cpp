@@ -468,9 +468,7 @@ TEST(CreationKeys, tStaysLatchedAfterTheWizardEnds) {
     support::WorkingFolder folder;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
-        std::filesystem::remove_all("Portals");
-        makePortalsFolder();
-        startClean();
+        startInEmptyPortalsFolder();
         if (row.saves) {
             ASSERT_NO_FATAL_FAILURE(
                 runWizardToSave(WizardRun{{10.0f, 0.0f, 1.0f}, {20.0f, 0.0f, 1.0f}}));
