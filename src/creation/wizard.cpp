@@ -8,6 +8,7 @@
 #include "game/text_input.h"
 #include "host/native_call.h"
 #include "input/keys.h"
+#include "platform/file_system.h"
 #include "portals/file_format.h"
 #include "portals/loader.h"
 
@@ -35,6 +36,9 @@ constexpr const char* messageSecondSaved = "Saved coords for the second portal";
 constexpr const char* messageFileName = "Set a file name for your portals";
 constexpr const char* messageSaved = "Portals saved to: ";
 constexpr const char* messageNotSaved = "Could not save portals to: ";
+constexpr const char* messageExistsBefore = "A portal file named ";
+constexpr const char* messageExistsAfter =
+    " already exists. Type the same name again to replace it, or a new name";
 
 // Device names Windows reserves in every folder, with or without an extension.
 constexpr std::array<std::string_view, 22> reservedNames = {
@@ -75,13 +79,18 @@ WorldPosition spotOf(EntityHandle character) {
     return spot;
 }
 
+char upperAscii(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// Names compared as Windows compares them: letters of ASCII without regard to case, every
+// other byte as it is.
 bool equalsIgnoreCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) {
         return false;
     }
     for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i] >= 'a' && a[i] <= 'z' ? static_cast<char>(a[i] - 'a' + 'A') : a[i];
-        if (x != b[i]) {
+        if (upperAscii(a[i]) != upperAscii(b[i])) {
             return false;
         }
     }
@@ -102,13 +111,42 @@ bool isReservedDeviceName(std::string_view name) {
     return false;
 }
 
-bool fileExists(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        return false;
+std::string pathOfFile(const std::string& fileName) {
+    return platformPath(portalPathText(fileName + std::string(fileSuffix)));
+}
+
+// The typed file name, made safe, once the player has settled on it: a name whose file
+// exists is asked again, and only the same name again (as Windows compares names) replaces
+// that file. Empty when the player cancelled or typed nothing; the message is posted then.
+std::string settleFileName() {
+    std::string name = safePortalFileName(readTextInput());
+    while (!name.empty() && pathExists(pathOfFile(name).c_str())) {
+        showAndPause(
+            (messageExistsBefore + name + std::string(fileSuffix) + messageExistsAfter).c_str());
+        const std::string again = safePortalFileName(readTextInput());
+        if (again.empty()) {
+            name.clear();
+        } else if (equalsIgnoreCase(again, name)) {
+            // Replace: the name as first typed, whatever letter case came the second time.
+            break;
+        } else {
+            name = again;
+        }
     }
-    std::fclose(file);
-    return true;
+    if (name.empty()) {
+        showObjective(messageInvalid);
+    }
+    return name;
+}
+
+// The portals folder itself, never its parents, when the player has removed it (or never
+// made it). If it cannot be made the write fails and says so.
+void makePortalsFolderIfMissing() {
+    std::string folder = platformPath(portalsFolderText);
+    folder.pop_back(); // the trailing separator
+    if (!pathExists(folder.c_str())) {
+        makeFolder(folder.c_str());
+    }
 }
 
 void savePortals(const std::string& fileName, const WorldPosition& first,
@@ -116,7 +154,8 @@ void savePortals(const std::string& fileName, const WorldPosition& first,
                  const std::string& secondTitle) {
     const std::string pathText = portalPathText(fileName + std::string(fileSuffix));
     const std::string path = platformPath(pathText);
-    const bool existed = fileExists(path);
+    const bool existed = pathExists(path.c_str());
+    makePortalsFolderIfMissing();
     const bool saved =
         writePortalFile(path.c_str(), first, second, safePortalTitle(firstTitle).c_str(),
                         safePortalTitle(secondTitle).c_str());
@@ -124,7 +163,7 @@ void savePortals(const std::string& fileName, const WorldPosition& first,
         showObjective((messageSaved + pathText).c_str());
     } else {
         // A half-written new file would load as a portal at the world origin.
-        if (!existed && fileExists(path)) {
+        if (!existed && pathExists(path.c_str())) {
             std::remove(path.c_str());
         }
         showObjective((messageNotSaved + pathText).c_str());
@@ -166,31 +205,36 @@ void createPortals() {
     if (awaitSpot(instructionFirst) == Capture::cancelled) {
         return;
     }
+    // The spot is where the player stood when T was pressed, not where the player has
+    // ridden to by the time the title is typed.
+    const EntityHandle character = lookUpCharacter();
+    const WorldPosition first = spotOf(character);
     showAndPause(messageFirstTitle);
     const std::string firstTitle = readTextInput();
     if (firstTitle.empty()) {
         showObjective(messageInvalid);
         return;
     }
-    const EntityHandle character = lookUpCharacter();
-    const WorldPosition first = spotOf(character);
     showAndPause(messageFirstSaved);
 
     if (awaitSpot(instructionSecond) == Capture::cancelled) {
         return;
     }
+    // The same character as the first spot's: no second lookup.
+    const WorldPosition second = spotOf(character);
     showAndPause(messageSecondTitle);
     const std::string secondTitle = readTextInput();
     if (secondTitle.empty()) {
         showObjective(messageInvalid);
         return;
     }
-    // The same character as the first spot's: no second lookup.
-    const WorldPosition second = spotOf(character);
     showAndPause(messageSecondSaved);
     showAndPause(messageFileName);
 
-    const std::string fileName = safePortalFileName(readTextInput());
+    const std::string fileName = settleFileName();
+    if (fileName.empty()) {
+        return;
+    }
     savePortals(fileName, first, second, firstTitle, secondTitle);
     loadPortals();
 }

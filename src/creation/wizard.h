@@ -1,13 +1,15 @@
-// The left CTRL+T wizard: the player marks two spots with T, types a title for each and a
-// file name, and the pair is written to a new portal file, after which every portal is
-// reloaded. Left CTRL+Y cancels while a spot is awaited. Runs to its end inside the tick
-// that started it, waiting frames and pauses itself.
+// The left CTRL+T wizard: the player marks two spots with T (each read in the frame of its
+// press), types a title for each and a file name, and the pair is written to a portal file,
+// after which every portal is reloaded. Left CTRL+Y cancels while a spot is awaited; an
+// empty or cancelled title or file name cancels too. A file name already taken is asked
+// again: only the same name again replaces that file. A missing Portals folder is made just
+// before the write. Runs to its end inside the tick that started it, waiting itself.
 #pragma once
 
 #include <string>
 #include <string_view>
 
-// Runs the whole wizard; returns on a cancel, an empty title, or after the save and reload.
+// Runs the whole wizard; returns on a cancel, an empty answer, or after the save and reload.
 void createPortals();
 
 // The typed file name made safe to use as one file name inside the portals folder:

@@ -166,7 +166,7 @@ TEST(CreationWizard, pausesLast150FramesAndTheSaveEndsInOneFrame) {
     EXPECT_LT(indexOf(hashes, hashSetPromptEnabled), indexOf(hashes, hashDrawMarker));
 }
 
-TEST(CreationWizard, characterIsLookedUpOnceAndReadAgainForTheSecondSpot) {
+TEST(CreationWizard, spotIsReadInTheFrameOfItsKeyPressThroughOneCharacterLookup) {
     support::WorkingFolder folder;
     makePortalsFolder();
     startClean();
@@ -175,60 +175,67 @@ TEST(CreationWizard, characterIsLookedUpOnceAndReadAgainForTheSecondSpot) {
     emu::queueTypedText("camp");
     standAt(campAndTown.firstSpot);
     startWizard();
-    pressSpotKey();
-    emu::runFrames(pauseFrames);
-
-    const std::uint64_t firstTitle = frameNow();
-    EXPECT_EQ(hashesInFrame(firstTitle),
-              (std::vector<std::uint64_t>{
-                  hashOpenKeyboard, hashKeyboardStatus, hashKeyboardResult, hashKeyboardResult,
-                  hashPlayerId, hashPlayerPedOfId, hashEntityCoords, hashCreateVarString,
-                  hashSetObjectiveText, hashShowObjectiveText, hashClearObjectiveText}));
     const emu::Handle character = player();
-    ASSERT_EQ(emu::callsOf(hashPlayerId).size(), 1u);
-    const auto lookup = emu::callsOf(hashPlayerPedOfId);
-    ASSERT_EQ(lookup.size(), 1u);
-    EXPECT_EQ(lookup[0].args, std::vector<std::uint64_t>{7});
-    EXPECT_EQ(lookup[0].result[0], character);
-    EXPECT_EQ(callsOfInFrame(hashEntityCoords, firstTitle)[0].args,
-              (std::vector<std::uint64_t>{character, 1, 1}));
+
+    // The press's frame: the lookup (player id, then its character), the position, and only
+    // then the message asking for the title.
+    const std::uint64_t firstPress = pressSpotKey();
+    const std::vector<emu::NativeCallRecord> pressCalls = callsInFrame(firstPress);
+    EXPECT_EQ(hashesInFrame(firstPress),
+              (std::vector<std::uint64_t>{hashPlayerId, hashPlayerPedOfId, hashEntityCoords,
+                                          hashCreateVarString, hashSetObjectiveText,
+                                          hashShowObjectiveText, hashClearObjectiveText}));
+    ASSERT_EQ(pressCalls.size(), 7u);
+    EXPECT_TRUE(pressCalls[0].args.empty());
+    EXPECT_EQ(pressCalls[1].args, std::vector<std::uint64_t>{7});
+    EXPECT_EQ(pressCalls[1].result[0], character);
+    EXPECT_EQ(pressCalls[2].args, (std::vector<std::uint64_t>{character, 1, 1}));
+
+    // The title's frame reads no position any more.
+    emu::runFrames(pauseFrames);
+    EXPECT_EQ(
+        hashesInFrame(frameNow()),
+        (std::vector<std::uint64_t>{hashOpenKeyboard, hashKeyboardStatus, hashKeyboardResult,
+                                    hashKeyboardResult, hashCreateVarString, hashSetObjectiveText,
+                                    hashShowObjectiveText, hashClearObjectiveText}));
 
     // Another ped becomes the player's; the recorded character walks to the second spot.
     emu::host().playerPed = emu::addPed({500.0f, 500.0f, 0.0f});
     emu::placeEntity(character, campAndTown.secondSpot);
     ASSERT_TRUE(runUntilDrawn(instructionSecond));
-    pressSpotKey();
-    ASSERT_TRUE(runUntilMessage("Saved coords for the second portal"));
-
-    EXPECT_EQ(hashesInFrame(frameNow()),
-              (std::vector<std::uint64_t>{hashOpenKeyboard, hashKeyboardStatus, hashKeyboardResult,
-                                          hashKeyboardResult, hashEntityCoords, hashCreateVarString,
-                                          hashSetObjectiveText, hashShowObjectiveText,
-                                          hashClearObjectiveText}));
-    EXPECT_EQ(callsOfInFrame(hashEntityCoords, frameNow())[0].args,
+    const std::uint64_t secondPress = pressSpotKey();
+    EXPECT_EQ(
+        hashesInFrame(secondPress),
+        (std::vector<std::uint64_t>{hashEntityCoords, hashCreateVarString, hashSetObjectiveText,
+                                    hashShowObjectiveText, hashClearObjectiveText}));
+    EXPECT_EQ(callsOfInFrame(hashEntityCoords, secondPress).at(0).args,
               (std::vector<std::uint64_t>{character, 1, 1}));
+    ASSERT_TRUE(runUntilMessage("Saved coords for the second portal"));
+    EXPECT_TRUE(callsOfInFrame(hashEntityCoords, frameNow()).empty());
+
     ASSERT_NO_FATAL_FAILURE(finishSave());
     EXPECT_EQ(emu::callsOf(hashPlayerId).size(), 1u);
     EXPECT_EQ(emu::callsOf(hashPlayerPedOfId).size(), 1u);
     EXPECT_EQ(support::readFile("Portals/camp.ini"), campAndTownFile);
 }
 
-TEST(CreationWizard, spotIsReadWhenItsTitleIsAcceptedNotAtTheKeyPress) {
+TEST(CreationWizard, spotIsWhereTWasPressedNotWhereThePlayerRodeOn) {
     support::WorkingFolder folder;
     makePortalsFolder();
     startClean();
     emu::queueTypedText("Camp");
     emu::queueTypedText("Town");
     emu::queueTypedText("camp");
-    standAt({-1.0f, -1.0f, -1.0f});
+    standAt(campAndTown.firstSpot);
     startWizard();
     pressSpotKey();
-    // The player moves on during the pause; where it stands when the title comes counts.
-    standAt(campAndTown.firstSpot);
+    // The player rides on during the pause and the keyboard; the spot stays where T was.
+    standAt({-1.0f, -1.0f, -1.0f});
     ASSERT_TRUE(runUntilMessage("Saved coords for the first portal"));
+    standAt(campAndTown.secondSpot);
     ASSERT_TRUE(runUntilDrawn(instructionSecond));
     pressSpotKey();
-    standAt(campAndTown.secondSpot);
+    standAt({-2.0f, -2.0f, -2.0f});
     ASSERT_NO_FATAL_FAILURE(finishSave());
 
     EXPECT_EQ(support::readFile("Portals/camp.ini"), campAndTownFile);
@@ -457,27 +464,31 @@ TEST(CreationWizard, emptyTitleEndsTheRunWithoutWriting) {
         EXPECT_EQ(objectivesInFrame(frameNow()), row.lastFrame);
         // The tick goes on in the same frame and switches the prompt off.
         EXPECT_EQ(hashesInFrame(frameNow()).back(), hashSetPromptVisible);
-        EXPECT_EQ(emu::callsOf(hashPlayerId).size(), row.atSecondTitle ? 1u : 0u);
+        // The first spot was read at its key press, before any title.
+        EXPECT_EQ(emu::callsOf(hashPlayerId).size(), 1u);
         emu::runFrames(400);
         EXPECT_EQ(emu::objectiveTexts(), row.messages);
         EXPECT_TRUE(folderEntries("Portals").empty());
     }
 }
 
-TEST(CreationWizard, emptyFileNameSavesDotIniAndLoadsIt) {
+TEST(CreationWizard, emptyFileNameCancelsWithoutWritingOrReloading) {
     struct Row {
         const char* label;
         bool cancelled;
         std::vector<std::string> lastFrame;
     };
+    const std::string invalid = "Invalid input. Portal creation cancelled";
     const Row rows[] = {
-        {"typed empty", false, {"Portals saved to: .\\Portals/.ini"}},
-        {"cancelled", true, {"Cancelled input.", "Portals saved to: .\\Portals/.ini"}},
+        {"typed empty", false, {invalid}},
+        {"cancelled", true, {"Cancelled input.", invalid}},
     };
     support::WorkingFolder folder;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
         startInEmptyPortalsFolder();
+        // Only a reload would bring this file in.
+        scenario::writePortalToFolder("mill.ini", millPortal);
         WizardRun run = campAndTown;
         run.fileName = "";
         run.cancelFileName = row.cancelled;
@@ -485,14 +496,36 @@ TEST(CreationWizard, emptyFileNameSavesDotIniAndLoadsIt) {
         ASSERT_NO_FATAL_FAILURE(runWizardToSave(run));
 
         EXPECT_EQ(objectivesInFrame(frameNow()), row.lastFrame);
-        EXPECT_EQ(folderEntries("Portals"), std::vector<std::string>{".ini"});
-        EXPECT_EQ(support::readFile("Portals/.ini"), campAndTownFile);
-        EXPECT_EQ(markersNow(), (std::vector<std::string>{"10.5,-20.25,2@75", "100,200,50@75"}));
+        EXPECT_EQ(emu::objectiveTexts().back(), invalid);
+        EXPECT_EQ(folderEntries("Portals"), std::vector<std::string>{"mill.ini"});
+        EXPECT_EQ(portalCount(portalList), 0u);
+        EXPECT_TRUE(emu::host().markers.empty());
+        EXPECT_EQ(emu::callsOf(hashOpenKeyboard).size(), 3u);
     }
 }
 
-TEST(CreationWizard, missingFolderIsReportedByTheSaveAndTheReload) {
+TEST(CreationWizard, missingFolderIsMadeJustBeforeTheWrite) {
     support::WorkingFolder folder;
+    support::startPlugin();
+    ASSERT_EQ(emu::objectiveTexts(),
+              std::vector<std::string>{"Portals folder is missing. No portals were loaded"});
+    emu::clearRecords();
+
+    ASSERT_NO_FATAL_FAILURE(runWizardToFileName(campAndTown));
+    EXPECT_FALSE(std::filesystem::exists("Portals"));
+    ASSERT_NO_FATAL_FAILURE(finishSave());
+
+    EXPECT_EQ(objectivesInFrame(frameNow()),
+              std::vector<std::string>{"Portals saved to: .\\Portals/camp.ini"});
+    EXPECT_EQ(folderEntries("Portals"), std::vector<std::string>{"camp.ini"});
+    EXPECT_EQ(support::readFile("Portals/camp.ini"), campAndTownFile);
+    EXPECT_EQ(markersNow(), (std::vector<std::string>{"10.5,-20.25,2@75", "100,200,50@75"}));
+}
+
+TEST(CreationWizard, folderThatCannotBeMadeIsReportedByTheSaveAndTheReload) {
+    // A file named Portals stands where the folder would go.
+    support::WorkingFolder folder;
+    support::writeFile("Portals", "not a folder");
     startClean();
 
     ASSERT_NO_FATAL_FAILURE(runWizardToSave(campAndTown));
@@ -500,25 +533,126 @@ TEST(CreationWizard, missingFolderIsReportedByTheSaveAndTheReload) {
     EXPECT_EQ(objectivesInFrame(frameNow()),
               (std::vector<std::string>{"Could not save portals to: .\\Portals/camp.ini",
                                         "Portals folder is missing. No portals were loaded"}));
-    EXPECT_FALSE(std::filesystem::exists("Portals"));
+    EXPECT_EQ(support::readFile("Portals"), "not a folder");
     EXPECT_TRUE(emu::host().markers.empty());
     EXPECT_EQ(portalCount(portalList), 0u);
 }
 
-TEST(CreationWizard, existingFileOfTheNameIsOverwritten) {
+TEST(CreationWizard, takenFileNameIsAskedAgainAndReplacedOnlyByTheSameName) {
+    struct Row {
+        const char* label;
+        std::string typed;
+        std::vector<std::optional<std::string>> laterNames;
+        std::vector<std::string> messagesAfterTheName; // from the first "already exists" on
+        std::vector<std::string> entries;
+        std::string campBytes; // Portals/camp.ini afterwards
+        std::string savedFile; // the new pair's file, empty when none
+    };
+    const std::string oldCamp = support::portalFileBytes(
+        "1.000000", "2.000000", "3.000000", "4.000000", "5.000000", "6.000000", "Old", "Older");
+    const std::string campExists = "A portal file named camp.ini already exists. Type the same "
+                                   "name again to replace it, or a new name";
+    const std::string millExists = "A portal file named mill.ini already exists. Type the same "
+                                   "name again to replace it, or a new name";
+    const std::string invalid = "Invalid input. Portal creation cancelled";
+    const Row rows[] = {
+        {"same name again",
+         "camp",
+         {"camp"},
+         {campExists, "Portals saved to: .\\Portals/camp.ini"},
+         {"camp.ini", "mill.ini"},
+         campAndTownFile,
+         "camp.ini"},
+        {"same name in other letters",
+         "camp",
+         {"CAMP"},
+         {campExists, "Portals saved to: .\\Portals/camp.ini"},
+         {"camp.ini", "mill.ini"},
+         campAndTownFile,
+         "camp.ini"},
+        {"taken in other letters, then the same",
+         "Camp",
+         {"cAMP"},
+         {"A portal file named Camp.ini already exists. Type the same name again to replace "
+          "it, or a new name",
+          "Portals saved to: .\\Portals/Camp.ini"},
+         {"Camp.ini", "camp.ini", "mill.ini"},
+         oldCamp,
+         "Camp.ini"},
+        {"a new name",
+         "camp",
+         {"creek"},
+         {campExists, "Portals saved to: .\\Portals/creek.ini"},
+         {"camp.ini", "creek.ini", "mill.ini"},
+         oldCamp,
+         "creek.ini"},
+        {"a new name that is taken too",
+         "camp",
+         {"mill", "Mill"},
+         {campExists, millExists, "Portals saved to: .\\Portals/mill.ini"},
+         {"camp.ini", "mill.ini"},
+         oldCamp,
+         "mill.ini"},
+        {"cancelled",
+         "camp",
+         {std::nullopt},
+         {campExists, "Cancelled input.", invalid},
+         {"camp.ini", "mill.ini"},
+         oldCamp,
+         ""},
+        {"typed empty", "camp", {""}, {campExists, invalid}, {"camp.ini", "mill.ini"}, oldCamp, ""},
+        {"the taken name made safe first",
+         "c\\a\\mp",
+         {"C_A_MP"},
+         {"A portal file named c_a_mp.ini already exists. Type the same name again to replace "
+          "it, or a new name",
+          "Portals saved to: .\\Portals/c_a_mp.ini"},
+         {"c_a_mp.ini", "camp.ini", "mill.ini"},
+         oldCamp,
+         "c_a_mp.ini"},
+    };
     support::WorkingFolder folder;
-    support::writeFile("Portals/camp.ini",
-                       support::portalFileBytes("1.000000", "2.000000", "3.000000", "4.000000",
-                                                "5.000000", "6.000000", "Old", "Older"));
-    startClean();
-    ASSERT_EQ(portalCount(portalList), 1u);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        startInEmptyPortalsFolder();
+        support::writeFile("Portals/camp.ini", oldCamp);
+        scenario::writePortalToFolder("mill.ini", millPortal);
+        if (row.typed == "Camp") {
+            // A folder that tells letter cases apart can hold both.
+            support::writeFile("Portals/Camp.ini", oldCamp);
+        }
+        if (row.typed.find('\\') != std::string::npos) {
+            support::writeFile("Portals/c_a_mp.ini", oldCamp);
+        }
+        WizardRun run = campAndTown;
+        run.fileName = row.typed;
+        run.laterNames = row.laterNames;
+        ASSERT_NO_FATAL_FAILURE(runWizardToFileName(run));
+        const std::size_t before = emu::objectiveTexts().size();
 
-    ASSERT_NO_FATAL_FAILURE(runWizardToSave(campAndTown));
+        // The name's frame posts the question; the keyboard opens again after the pause.
+        emu::runFrames(pauseFrames);
+        const std::uint64_t asked = frameNow();
+        EXPECT_EQ(objectivesInFrame(asked), std::vector<std::string>{row.messagesAfterTheName[0]});
+        EXPECT_EQ(callsOfInFrame(hashOpenKeyboard, asked).size(), 1u);
+        emu::runFrames(pauseFrames - 1);
+        EXPECT_TRUE(callsOfInFrame(hashOpenKeyboard, frameNow()).empty());
+        ASSERT_NO_FATAL_FAILURE(finishSave());
 
-    EXPECT_EQ(objectivesInFrame(frameNow()),
-              std::vector<std::string>{"Portals saved to: .\\Portals/camp.ini"});
-    EXPECT_EQ(support::readFile("Portals/camp.ini"), campAndTownFile);
-    EXPECT_EQ(markersNow(), (std::vector<std::string>{"10.5,-20.25,2@75", "100,200,50@75"}));
+        const std::vector<std::string> all = emu::objectiveTexts();
+        EXPECT_EQ(
+            std::vector<std::string>(all.begin() + static_cast<std::ptrdiff_t>(before), all.end()),
+            row.messagesAfterTheName);
+        EXPECT_EQ(folderEntries("Portals"), row.entries);
+        EXPECT_EQ(support::readFile("Portals/camp.ini"), row.campBytes);
+        if (row.savedFile.empty()) {
+            EXPECT_EQ(portalCount(portalList), 0u) << "no reload after a cancel";
+        } else {
+            EXPECT_EQ(support::readFile("Portals/" + row.savedFile), campAndTownFile);
+            EXPECT_EQ(portalCount(portalList), row.entries.size());
+        }
+        EXPECT_EQ(emu::callsOf(hashOpenKeyboard).size(), 3u + row.laterNames.size());
+    }
 }
 
 TEST(CreationWizard, refusedWriteIsReportedAndTheReloadFollows) {
@@ -528,8 +662,11 @@ TEST(CreationWizard, refusedWriteIsReportedAndTheReloadFollows) {
     startClean();
     // Written after start-up: only a reload brings it in.
     scenario::writePortalToFolder("mill.ini", millPortal);
+    // The name is taken (by the folder): the player insists on it.
+    WizardRun run = campAndTown;
+    run.laterNames = {"camp"};
 
-    ASSERT_NO_FATAL_FAILURE(runWizardToSave(campAndTown));
+    ASSERT_NO_FATAL_FAILURE(runWizardToSave(run));
 
     EXPECT_EQ(objectivesInFrame(frameNow()),
               std::vector<std::string>{"Could not save portals to: .\\Portals/camp.ini"});
@@ -556,7 +693,11 @@ TEST(CreationWizard, halfWrittenFileIsRemovedOnlyWhenTheSaveCreatedIt) {
                                                         "Older"));
         }
         startClean();
-        ASSERT_NO_FATAL_FAILURE(runWizardToFileName(campAndTown));
+        WizardRun run = campAndTown;
+        if (row.existed) {
+            run.laterNames = {"camp"}; // replace it
+        }
+        ASSERT_NO_FATAL_FAILURE(runWizardToFileName(run));
 
         {
             // Room for the section line and the first key only.

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -339,6 +340,9 @@ struct WizardRun {
     std::string secondTitle = "Town";
     std::string fileName = "camp";
     bool cancelFileName = false; // back out of the keyboard instead of typing the name
+    // Answers to the keyboards that follow the file name's (asked again when the name is
+    // taken): a text, or no value to back out of the keyboard.
+    std::vector<std::optional<std::string>> laterNames = {};
 };
 
 // A run of the wizard up to the frame that asks for the file name: both spots recorded where
@@ -352,6 +356,13 @@ inline void runWizardToFileName(const WizardRun& run) {
     } else {
         emu::queueTypedText(run.fileName);
     }
+    for (const std::optional<std::string>& name : run.laterNames) {
+        if (name.has_value()) {
+            emu::queueTypedText(*name);
+        } else {
+            emu::queueCancelledInput();
+        }
+    }
     standAt(run.firstSpot);
     startWizard();
     pressSpotKey();
@@ -362,11 +373,12 @@ inline void runWizardToFileName(const WizardRun& run) {
     ASSERT_TRUE(runUntilMessage("Set a file name for your portals"));
 }
 
-// Runs the frames up to the one that posts the save's outcome.
+// Runs the frames up to the one that posts the save's outcome, or the cancel's.
 inline void finishSave() {
     ASSERT_TRUE(runUntilMessage(
-        std::vector<std::string>{"Portals saved to: ", "Could not save portals to: "},
-        5 * pauseFrames));
+        std::vector<std::string>{
+            "Portals saved to: ", "Could not save portals to: ", "Invalid input. Portal creation"},
+        8 * pauseFrames));
 }
 
 inline void runWizardToSave(const WizardRun& run) {

@@ -210,12 +210,57 @@ TEST(TeleportCompanions, seatedVehicleCarriesThePlayer) {
     }
 }
 
-TEST(TeleportCompanions, teleportAsksWhatEachEntityRidesBeforeMovingIt) {
-    // Position 0, the wagon 10 away, no mount near.
+TEST(TeleportCompanions, seatedInTheLastWagonTheNearHorseStillComes) {
+    struct Row {
+        const char* label;
+        int position;
+        float mountDistance; // along y from the player's end
+        bool mountMoves;
+    };
+    const Row rows[] = {
+        {"horse 10 away", 2, 10.0f, true},
+        {"horse exactly 15.5 away", 0, 15.5f, true},
+        {"horse 20 away", 2, 20.0f, false},
+        {"position 7, horse 10 away", 7, 10.0f, false},
+    };
+    support::WorkingFolder folder;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        startWithRecords(eightPortals());
+        const emu::Vec3 start = firstEnd(row.position);
+        const emu::Vec3 destination = secondEnd(row.position);
+        const emu::Vec3 beside = offset(destination, 3.0f, 0.0f, 0.0f);
+        const emu::Vec3 grazing = offset(start, 0.0f, row.mountDistance, 0.0f);
+        const emu::Handle wagon = emu::addVehicle(start);
+        emu::boardVehicle(player(), wagon);
+        const emu::Handle horse = emu::addMount(grazing);
+        setLastMount(horse);
+
+        ASSERT_NO_FATAL_FAILURE(teleportFromHere());
+
+        // The wagon (with the player) beside the far end, the horse beside it, then the
+        // player's own move, which takes the wagon it sits in.
+        std::vector<std::vector<std::uint64_t>> expected;
+        if (row.position < 7) {
+            expected.push_back(moveSlots(wagon, beside));
+        }
+        if (row.mountMoves) {
+            expected.push_back(moveSlots(horse, beside));
+        }
+        expected.push_back(moveSlots(wagon, destination));
+        EXPECT_EQ(movesMade(), expected);
+        EXPECT_EQ(where(horse), pointText(row.mountMoves ? beside : grazing));
+        EXPECT_EQ(where(player()), pointText(destination));
+    }
+}
+
+TEST(TeleportCompanions, bothCompanionsAreChosenBeforeAnythingMoves) {
+    // Position 0, the wagon 10 away, the horse 12 away.
     support::WorkingFolder folder;
     startWithRecords(eightPortals());
     const emu::Handle wagon = emu::addVehicle({1010.0f, 0.0f, 0.0f});
     emu::host().lastVehicle = wagon;
+    setLastMount(emu::addMount({1000.0f, 12.0f, 0.0f}));
     ASSERT_NO_FATAL_FAILURE(teleportFrom(firstEnd(0)));
 
     const std::vector<std::uint64_t> hashes = hashesInFrame(frameNow());
@@ -230,25 +275,19 @@ TEST(TeleportCompanions, teleportAsksWhatEachEntityRidesBeforeMovingIt) {
     const std::uint64_t isPedInAnyVehicle = 0x997ABD671D25CA0B;
     const std::uint64_t playersLastVehicle = 0x2F96E7720B0B19EA;
     const std::uint64_t lastMountOfPed = 0x4C8B59171957BCF7;
-    // Whether the player is at the first end, whether the last vehicle is near, and its move.
-    const std::vector<std::uint64_t> vehicleFirst = {
-        hashPlayerPed,      hashEntityCoords,   hashDistanceBetween, hashPlayerPed,
-        hashEntityCoords,   playersLastVehicle, hashEntityCoords,    hashDistanceBetween,
-        playersLastVehicle, isPedOnMount,       isPedInAnyVehicle,   hashSetEntityCoords};
-    // The player's own move comes last.
-    const std::vector<std::uint64_t> playerLast = {hashPlayerPed, isPedOnMount, isPedInAnyVehicle,
-                                                   hashSetEntityCoords};
-    ASSERT_GT(teleport.size(), vehicleFirst.size() + playerLast.size());
-    EXPECT_EQ(std::vector<std::uint64_t>(teleport.begin(),
-                                         teleport.begin() + static_cast<long>(vehicleFirst.size())),
-              vehicleFirst);
-    EXPECT_EQ(std::vector<std::uint64_t>(teleport.end() - static_cast<long>(playerLast.size()),
-                                         teleport.end()),
-              playerLast);
-    // Between them, the last mount is asked for.
-    const std::vector<std::uint64_t> between(teleport.begin() +
-                                                 static_cast<long>(vehicleFirst.size()),
-                                             teleport.end() - static_cast<long>(playerLast.size()));
-    EXPECT_NE(std::find(between.begin(), between.end(), lastMountOfPed), between.end());
-    EXPECT_EQ(std::find(between.begin(), between.end(), hashSetEntityCoords), between.end());
+    const std::vector<std::uint64_t> expected = {
+        // the player at the first end: the tick's own question
+        hashPlayerPed, hashEntityCoords, hashDistanceBetween,
+        // is the last vehicle near
+        hashPlayerPed, hashEntityCoords, playersLastVehicle, hashEntityCoords, hashDistanceBetween,
+        // is the last mount near, still from where the player stands
+        hashPlayerPed, hashEntityCoords, hashPlayerPed, lastMountOfPed, hashEntityCoords,
+        hashDistanceBetween,
+        // the vehicle's move, asking what it rides first
+        playersLastVehicle, isPedOnMount, isPedInAnyVehicle, hashSetEntityCoords,
+        // the mount's move
+        hashPlayerPed, lastMountOfPed, isPedOnMount, isPedInAnyVehicle, hashSetEntityCoords,
+        // the player's own move comes last
+        hashPlayerPed, isPedOnMount, isPedInAnyVehicle, hashSetEntityCoords};
+    EXPECT_EQ(teleport, expected);
 }
