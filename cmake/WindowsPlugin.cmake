@@ -9,6 +9,8 @@
 #                         the six operations under their decorated names and, for the runner,
 #                         every emu:: function (the runner drives the DLL's one host)
 #   portals_wine_runner   (MinGW) loads both DLLs and plays one named scenario
+#   portals_check_windows (MinGW) portals-check.exe, the folder checker for players
+#   read_version_resource (MinGW) reads Portals.asi's version resource back, for a test
 #   release-zip           (MinGW) dist/Portals-<version>.zip for players
 
 # Writes a generated file only when its text changes, so that nothing relinks needlessly.
@@ -73,7 +75,11 @@ add_dependencies(hook_import hook_import_library)
 target_link_libraries(portals_core PUBLIC hook_import)
 
 # --- Portals.asi ------------------------------------------------------------------------------
-add_library(portals_plugin SHARED src/host/dllmain_windows.cpp)
+# Its version resource (file and product version, name, description, original file name),
+# stamped from the project's version; windres and rc both compile it.
+enable_language(RC)
+configure_file(${CMAKE_SOURCE_DIR}/cmake/Portals.rc.in ${PORTALS_GENERATED_DIR}/Portals.rc @ONLY)
+add_library(portals_plugin SHARED src/host/dllmain_windows.cpp ${PORTALS_GENERATED_DIR}/Portals.rc)
 target_link_libraries(portals_plugin PRIVATE portals_core)
 set_target_properties(portals_plugin PROPERTIES OUTPUT_NAME Portals PREFIX "" SUFFIX ".asi")
 portals_set_warnings(portals_plugin)
@@ -122,6 +128,30 @@ target_link_options(portals_wine_runner PRIVATE -static -static-libgcc -static-l
 portals_set_warnings(portals_wine_runner)
 add_dependencies(portals_wine_runner portals_plugin)
 
+# --- The checker for players --------------------------------------------------------------------
+# The plug-in's own loader and file reader, linked without the hook: players run it beside
+# the game, where no ScriptHookRDR2.dll is loaded into it. Runtime linked in, as the plug-in's.
+add_library(portals_core_nohook STATIC ${PORTALS_SOURCES})
+target_include_directories(portals_core_nohook PUBLIC src ${PORTALS_GENERATED_DIR})
+portals_set_warnings(portals_core_nohook)
+add_executable(portals_check_windows ${CMAKE_SOURCE_DIR}/tools/checker/main.cpp
+               ${CMAKE_SOURCE_DIR}/tools/checker/checker.cpp
+               ${CMAKE_SOURCE_DIR}/tools/checker/no_hook_windows.cpp)
+target_include_directories(portals_check_windows PRIVATE ${CMAKE_SOURCE_DIR}/tools)
+target_link_libraries(portals_check_windows PRIVATE portals_core_nohook)
+set_target_properties(portals_check_windows PROPERTIES OUTPUT_NAME portals-check)
+target_link_options(portals_check_windows PRIVATE -static -static-libgcc -static-libstdc++
+                    $<$<CONFIG:Release>:-s>)
+portals_set_warnings(portals_check_windows)
+# GCC 12 at -O3 sees a false overlap in std::string's own copy inlined into the checker's
+# report building (GCC bug 105329); the Linux builds, at -O0, keep the warning.
+target_compile_options(portals_check_windows PRIVATE -Wno-restrict)
+
+add_executable(read_version_resource ${CMAKE_SOURCE_DIR}/tests/windows/version_resource_windows.cpp)
+target_link_libraries(read_version_resource PRIVATE version)
+target_link_options(read_version_resource PRIVATE -static -static-libgcc -static-libstdc++)
+portals_set_warnings(read_version_resource)
+
 # --- Tests --------------------------------------------------------------------------------------
 enable_testing()
 find_program(PORTALS_OBJDUMP NAMES x86_64-w64-mingw32-objdump objdump)
@@ -153,7 +183,8 @@ if(PORTALS_WINE)
 
     set(wineScenarios
         missing-folder example-folder non-ascii-names folder-listing numbers teleport-vehicle
-        wizard wizard-cancel save-missing-folder unload)
+        wizard wizard-cancel save-missing-folder wizard-spot-at-press wizard-empty-name
+        wizard-taken-name teleport-seated-horse unload)
     foreach(scenario IN LISTS wineScenarios)
         add_test(NAME wine.${scenario}
                  COMMAND ${PORTALS_WINE} $<TARGET_FILE:portals_wine_runner> ${scenario})
@@ -162,25 +193,47 @@ if(PORTALS_WINE)
                              ENVIRONMENT "${wineEnvironment}" FIXTURES_REQUIRED wine
                              RESOURCE_LOCK wine_keyboard LABELS wine TIMEOUT 120)
     endforeach()
+
+    add_test(NAME wine.version_resource
+             COMMAND ${PORTALS_WINE} $<TARGET_FILE:read_version_resource>
+                     $<TARGET_FILE:portals_plugin> ${PROJECT_VERSION})
+    # The checker for players on a clean, a flagged and a missing folder: exit status 0, 1, 2.
+    add_test(NAME wine.checker_exit_status
+             COMMAND sh ${CMAKE_SOURCE_DIR}/tests/windows/checker_exit_status.sh ${PORTALS_WINE}
+                     $<TARGET_FILE:portals_check_windows> ${PROJECT_VERSION})
+    set_tests_properties(wine.version_resource wine.checker_exit_status PROPERTIES
+                         ENVIRONMENT "${wineEnvironment}" FIXTURES_REQUIRED wine LABELS wine
+                         TIMEOUT 120)
 else()
     message(WARNING "wine not found: the Windows scenarios are not registered")
 endif()
 
 # --- Release for players --------------------------------------------------------------------------
+# The guide and the Portals folder's text file carry the version; the zip's name too.
+configure_file(${CMAKE_SOURCE_DIR}/release/README-players.txt.in
+               ${PORTALS_GENERATED_DIR}/README-players.txt @ONLY NEWLINE_STYLE CRLF)
+configure_file(${CMAKE_SOURCE_DIR}/release/Portals/about-portal-files.txt.in
+               ${PORTALS_GENERATED_DIR}/about-portal-files.txt @ONLY NEWLINE_STYLE CRLF)
 set(releaseName Portals-${PROJECT_VERSION})
 set(releaseStage ${CMAKE_BINARY_DIR}/release/${releaseName})
 set(releaseZip ${CMAKE_SOURCE_DIR}/dist/${releaseName}.zip)
+set(releaseFiles Portals.asi portals-check.exe check-portals.cmd
+    Portals/about-portal-files.txt README-players.txt)
 add_custom_target(release-zip
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${releaseStage}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${releaseStage}/Portals ${CMAKE_SOURCE_DIR}/dist
     COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:portals_plugin> ${releaseStage}/Portals.asi
-    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/examples/Portals/camp.ini
-            ${releaseStage}/Portals/camp.ini
-    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/release/README-players.txt
+    COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:portals_check_windows>
+            ${releaseStage}/portals-check.exe
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/release/check-portals.cmd
+            ${releaseStage}/check-portals.cmd
+    COMMAND ${CMAKE_COMMAND} -E copy ${PORTALS_GENERATED_DIR}/about-portal-files.txt
+            ${releaseStage}/Portals/about-portal-files.txt
+    COMMAND ${CMAKE_COMMAND} -E copy ${PORTALS_GENERATED_DIR}/README-players.txt
             ${releaseStage}/README-players.txt
     COMMAND ${CMAKE_COMMAND} -E rm -f ${releaseZip}
     COMMAND ${CMAKE_COMMAND} -E chdir ${releaseStage} ${CMAKE_COMMAND} -E tar cf ${releaseZip}
-            --format=zip Portals.asi Portals/camp.ini README-players.txt
-    DEPENDS portals_plugin
+            --format=zip ${releaseFiles}
+    DEPENDS portals_plugin portals_check_windows
     COMMENT "dist/${releaseName}.zip"
     VERBATIM)

@@ -629,24 +629,139 @@ void saveMissingFolder() {
     makeFolder(L"Portals");
     writeFile(L"Portals\\camp.ini", campFile);
     HMODULE plugin = loadPlugin();
+    const emu::Handle player = emu::host().playerPed;
     runFrames(2);
     checkMarkers({campFirst, campSecond}, "markers before the wizard");
 
     startWizard();
-    // The folder goes while the wizard runs; the list in memory stays until the reload.
+    // The folder goes while the wizard runs; the save makes it again, just that one folder.
     removeTree(L"Portals");
-    markSpot("Here", "Saved coords for the first portal");
+    emu::placeEntity(player, emu::Vec3{-6.0f, 4.0f, 0.0f});
+    markSpot("Creek", "Saved coords for the first portal");
+    emu::placeEntity(player, emu::Vec3{-40.0f, 30.0f, 0.0f});
     check(runUntil([] { return isDrawn(secondInstruction); }, stepFrameLimit),
           "the second spot's instruction shows");
-    markSpot("There", missingFolderMessage, "lost");
+    markSpot("Lookout", "Portals saved to: .\\Portals/creek.ini", "creek");
 
     std::vector<std::string> expected(std::begin(wizardMessages), std::end(wizardMessages));
-    expected.emplace_back("Could not save portals to: .\\Portals/lost.ini");
-    expected.emplace_back(missingFolderMessage);
+    expected.emplace_back("Portals saved to: .\\Portals/creek.ini");
     checkTexts(emu::objectiveTexts(), expected, "the wizard's messages");
-    check(!exists(L"Portals"), "the folder is not created");
+    std::string bytes;
+    check(readFile(L"Portals\\creek.ini", bytes) && bytes == creekFile,
+          "the folder is made again and holds the new file: found\n" + bytes);
+    check(listWide(L"Portals").size() == 1, "only the new file is in the folder");
     runFrame();
-    checkMarkers({}, "no markers after the failed reload");
+    checkMarkers({creekFirst, creekSecond}, "the reloaded portal's markers");
+    unloadPlugin(plugin);
+}
+
+// The player rides on after each T press; the spots stay where T was pressed.
+void wizardSpotAtPress() {
+    makeFolder(L"Portals");
+    HMODULE plugin = loadPlugin();
+    const emu::Handle player = emu::host().playerPed;
+    emu::placeEntity(player, emu::Vec3{10.5f, -20.25f, 3.0f});
+    runFrames(2);
+    startWizard();
+    emu::queueTypedText("Camp", 3);
+    tapKey(keyT);
+    emu::placeEntity(player, emu::Vec3{300.0f, 300.0f, 9.0f});
+    check(runUntil([] { return isDrawn(secondInstruction); }, stepFrameLimit),
+          "the second spot's instruction shows");
+    emu::placeEntity(player, emu::Vec3{100.0f, 200.0f, 51.0f});
+    emu::queueTypedText("Town", 3);
+    emu::queueTypedText("camp", 3);
+    tapKey(keyT);
+    emu::placeEntity(player, emu::Vec3{-300.0f, -300.0f, 9.0f});
+    check(runUntil([] { return hasObjective("Portals saved to: .\\Portals/camp.ini"); },
+                   3 * stepFrameLimit),
+          "the wizard saves");
+    std::string bytes;
+    check(readFile(L"Portals\\camp.ini", bytes) && bytes == campFile,
+          "the spots where T was pressed: found\n" + bytes);
+    unloadPlugin(plugin);
+}
+
+// The wizard up to the file name's keyboard, the answers queued: the first, then the later.
+void runWizardWithNames(const std::vector<std::string>& names, bool cancelFirst) {
+    const emu::Handle player = emu::host().playerPed;
+    emu::placeEntity(player, emu::Vec3{10.5f, -20.25f, 3.0f});
+    startWizard();
+    markSpot("Camp", "Saved coords for the first portal");
+    emu::placeEntity(player, emu::Vec3{100.0f, 200.0f, 51.0f});
+    check(runUntil([] { return isDrawn(secondInstruction); }, stepFrameLimit),
+          "the second spot's instruction shows");
+    emu::queueTypedText("Town", 3);
+    if (cancelFirst) {
+        emu::queueCancelledInput(3);
+    }
+    for (const std::string& name : names) {
+        emu::queueTypedText(name, 3);
+    }
+    tapKey(keyT);
+}
+
+void wizardEmptyName() {
+    makeFolder(L"Portals");
+    HMODULE plugin = loadPlugin();
+    runFrames(2);
+    runWizardWithNames({}, true);
+    const std::string invalid = "Invalid input. Portal creation cancelled";
+    check(runUntil([&] { return hasObjective(invalid); }, 3 * stepFrameLimit),
+          "a cancelled file name cancels");
+    std::vector<std::string> expected(std::begin(wizardMessages), std::end(wizardMessages));
+    expected.emplace_back("Cancelled input.");
+    expected.emplace_back(invalid);
+    runFrames(5);
+    checkTexts(emu::objectiveTexts(), expected, "the wizard's messages");
+    check(listWide(L"Portals").empty(), "nothing is written, not even .ini");
+    unloadPlugin(plugin);
+}
+
+void wizardTakenName() {
+    makeFolder(L"Portals");
+    const std::string oldCamp = portalFile("1", "2", "3", "4", "5", "6", "Old", "Older");
+    writeFile(L"Portals\\camp.ini", oldCamp);
+    HMODULE plugin = loadPlugin();
+    runFrames(2);
+    // Taken, then a new name that is taken too, then that name again in other letters.
+    writeFile(L"Portals\\mill.ini", oldCamp);
+    runWizardWithNames({"camp", "mill", "MILL"}, false);
+    const std::string saved = "Portals saved to: .\\Portals/mill.ini";
+    check(runUntil([&] { return hasObjective(saved); }, 4 * stepFrameLimit), "the wizard saves");
+    std::vector<std::string> expected(std::begin(wizardMessages), std::end(wizardMessages));
+    expected.emplace_back("A portal file named camp.ini already exists. Type the same name "
+                          "again to replace it, or a new name");
+    expected.emplace_back("A portal file named mill.ini already exists. Type the same name "
+                          "again to replace it, or a new name");
+    expected.emplace_back(saved);
+    checkTexts(emu::objectiveTexts(), expected, "the wizard's messages");
+    std::string bytes;
+    check(readFile(L"Portals\\camp.ini", bytes) && bytes == oldCamp, "camp.ini is untouched");
+    check(readFile(L"Portals\\mill.ini", bytes) && bytes == campFile,
+          "mill.ini is replaced: found\n" + bytes);
+    check(listWide(L"Portals").size() == 2, "no other file is made");
+    unloadPlugin(plugin);
+}
+
+// Seated in the last wagon with the last horse near: both come along.
+void teleportSeatedWithHorse() {
+    makeFolder(L"Portals");
+    writeFile(L"Portals\\camp.ini", campFile);
+    HMODULE plugin = loadPlugin();
+    const emu::Handle player = emu::host().playerPed;
+    const emu::Handle wagon = emu::addVehicle(emu::Vec3{campFirst.x, campFirst.y, campFirst.z});
+    emu::boardVehicle(player, wagon);
+    const emu::Handle horse = emu::addMount(emu::Vec3{campFirst.x, campFirst.y + 10.0f, 2.0f});
+    emu::findEntity(player)->lastMount = horse;
+    runFrame();
+    check(emu::host().prompt.visible, "the prompt shows at the first end");
+    emu::pressPromptControl();
+    runFrame();
+    check(isAt(wagon, campSecond), "the wagon carries the player to the other end");
+    check(isAt(player, campSecond), "the player is at the other end");
+    check(isAt(horse, Spot{103.0f, 200.0f, 50.0f}), "the horse stands 3.0 beside the other end");
+    check(emu::host().teleports == 3, "three moves: wagon, horse, wagon with the player");
     unloadPlugin(plugin);
 }
 
@@ -680,6 +795,10 @@ const Scenario scenarios[] = {
     {"wizard", wizard},
     {"wizard-cancel", wizardCancel},
     {"save-missing-folder", saveMissingFolder},
+    {"wizard-spot-at-press", wizardSpotAtPress},
+    {"wizard-empty-name", wizardEmptyName},
+    {"wizard-taken-name", wizardTakenName},
+    {"teleport-seated-horse", teleportSeatedWithHorse},
     {"unload", unload},
 };
 

@@ -434,6 +434,7 @@ TEST(PortalChecker, commandLineTakesFolderAndJson) {
         {"missing folder", {"Elsewhere"}, 2, "Portals folder: Elsewhere\nCannot list"},
         {"unknown option", {"--yaml"}, 2, ""},
         {"two folders", {"a", "b"}, 2, ""},
+        {"version", {"--version"}, 0, "portals-check " PORTALS_PROJECT_VERSION "\n"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

@@ -5,11 +5,21 @@
 
 #include "checker/checker.h"
 
-#include "platform/ini_service.h"
 #include "portals/file_format.h"
 #include "portals/loader.h"
 #include "portals/records.h"
+#include "portals_version.h"
 #include "runtime/teleport.h"
+
+#if defined(_WIN32)
+#define WIN32_LEAN_AND_MEAN
+#ifndef NOMINMAX // the C++ library's Windows configuration may define it first
+#define NOMINMAX
+#endif
+#include <windows.h>
+#else
+#include "platform/ini_service.h"
+#endif
 
 #include <array>
 #include <cmath>
@@ -538,7 +548,7 @@ std::string describeJson(const FolderReport& report) {
 // ==== command line ============================================================================
 namespace {
 constexpr const char* usage =
-    "usage: portals-check [FOLDER] [--json]\n"
+    "usage: portals-check [FOLDER] [--json] | --version\n"
     "Lists what the plug-in loads from FOLDER (default: Portals), in its load order, and\n"
     "flags what it accepts silently. Exit status: 0 nothing flagged, 1 something flagged,\n"
     "2 the folder cannot be listed.\n";
@@ -553,6 +563,9 @@ int runChecker(const std::vector<std::string>& args, std::ostream& out, std::ost
             json = true;
         } else if (arg == "--help" || arg == "-h") {
             out << usage;
+            return 0;
+        } else if (arg == "--version") {
+            out << "portals-check " << portalsVersion << "\n";
             return 0;
         } else if (!arg.empty() && arg[0] == '-' && arg != "-") {
             errors << "portals-check: unknown option " << arg << "\n" << usage;

@@ -70,7 +70,7 @@ int exitStatusOf(const FolderReport& report);
 std::string describeText(const FolderReport& report);
 std::string describeJson(const FolderReport& report);
 
-// The command line: portals-check [FOLDER] [--json]. Returns the exit status.
+// The command line: portals-check [FOLDER] [--json], or --version. Returns the exit status.
 int runChecker(const std::vector<std::string>& args, std::ostream& out, std::ostream& errors);
 
 } // namespace checker
