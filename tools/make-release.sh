@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Builds the plug-in for players (the mingw preset: release, runtime linked in) and packs
-# dist/Portals-<version>.zip with Portals.asi, Portals/camp.ini and README-players.txt, to be
-# unpacked into the game folder. Checks what the zip holds before it reports success.
+# Builds the plug-in and the checker for players (the mingw preset: release, runtime linked
+# in) and packs dist/Portals-<version>.zip with Portals.asi, portals-check.exe,
+# check-portals.cmd, the Portals folder with its text file (and no portal: no name with
+# ".ini") and README-players.txt, to be unpacked into the game folder. Checks what the zip
+# holds before it reports success.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -10,15 +12,18 @@ cmake --build --preset mingw --target release-zip
 
 version=$(sed -n 's/^project(Portals VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 zip="dist/Portals-$version.zip"
-python3 - "$zip" <<'CHECK'
+python3 - "$zip" "$version" <<'CHECK'
 import sys
 import zipfile
 
 path = sys.argv[1]
+version = sys.argv[2]
 expected = {
     "Portals.asi": "build/mingw/Portals.asi",
-    "Portals/camp.ini": "examples/Portals/camp.ini",
-    "README-players.txt": "release/README-players.txt",
+    "portals-check.exe": "build/mingw/portals-check.exe",
+    "check-portals.cmd": "release/check-portals.cmd",
+    "Portals/about-portal-files.txt": "build/mingw/generated/about-portal-files.txt",
+    "README-players.txt": "build/mingw/generated/README-players.txt",
 }
 with zipfile.ZipFile(path) as archive:
     files = sorted(name for name in archive.namelist() if not name.endswith("/"))
@@ -28,6 +33,18 @@ with zipfile.ZipFile(path) as archive:
         with open(source, "rb") as original:
             if archive.read(name) != original.read():
                 sys.exit(f"{path}: {name} differs from {source}")
+    # No invented places: nothing the plug-in would load as a portal.
+    portals = [name for name in files if ".ini" in name.lower()]
+    if portals:
+        sys.exit(f"{path}: holds portal files {portals}")
+    # The version is the one set in CMake, in the DLL's resource and in the guide.
+    if f"FileVersion\0".encode("utf-16-le") not in archive.read("Portals.asi") or \
+            version.encode("utf-16-le") not in archive.read("Portals.asi"):
+        sys.exit(f"{path}: Portals.asi carries no version resource for {version}")
+    if f"PORTALS {version}".encode() not in archive.read("README-players.txt"):
+        sys.exit(f"{path}: the guide does not name version {version}")
+    if archive.read("check-portals.cmd").count(b"\r\n") != archive.read("check-portals.cmd").count(b"\n"):
+        sys.exit(f"{path}: check-portals.cmd must have Windows line ends")
     for info in archive.infolist():
         print(f"{info.file_size:>9}  {info.filename}")
 print(f"{path}: ok")
