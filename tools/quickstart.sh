@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the sandbox and opens it on a fresh copy of the bundled example portals folder: the
-# real plug-in in the emulated game, played from this terminal (q quits). Installs what it
-# needs. Options are passed to the sandbox (e.g. --fast).
+# Builds the sandbox and opens it on build/try/Portals: the real plug-in in the emulated
+# game, played from this terminal (q quits). The portals made in an earlier session are kept;
+# --fresh starts again from a copy of the bundled examples (as does a first run). Installs
+# what it needs. Other options are passed to the sandbox (e.g. --fast).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -9,8 +10,23 @@ tools/install-deps.sh
 cmake --preset linux >/dev/null
 cmake --build --preset linux --target portals-sandbox portals-check
 
+fresh=0
+options=()
+for arg in "$@"; do
+    if [ "$arg" = "--fresh" ]; then
+        fresh=1
+    else
+        options+=("$arg")
+    fi
+done
+
 work="build/try"
-rm -rf "$work"
-mkdir -p "$work"
-cp -r examples/Portals "$work/Portals"
-build/linux/tools/portals-sandbox --dir "$work" "$@"
+if [ "$fresh" -eq 1 ] || [ ! -d "$work/Portals" ]; then
+    rm -rf "$work"
+    mkdir -p "$work"
+    cp -r examples/Portals "$work/Portals"
+    echo "quickstart: a fresh copy of the example portals in $work/Portals"
+else
+    echo "quickstart: keeping the portals in $work/Portals (--fresh starts again from the examples)"
+fi
+build/linux/tools/portals-sandbox --dir "$work" ${options[@]+"${options[@]}"}

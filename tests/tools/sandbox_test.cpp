@@ -170,7 +170,10 @@ TEST(SandboxScript, badLinesSayWhy) {
         {"wait -1", "wait takes a number of frames"},
         {"wait 2x", "wait takes a number of frames"},
         {"mount now", "mount takes nothing after it"},
-        {"jump 3", "unknown command \"jump\""},
+        {"jump 3",
+         "unknown command \"jump\"; commands: walk X Y [Z], move DX DY [DZ], key K (t, y, "
+         "enter, ctrl+t, ctrl+y, rctrl+t, any letter), type TEXT, cancel, mount, dismount, "
+         "board, leave, go, wait N, quit; # starts a comment"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.line);
@@ -540,10 +543,11 @@ TEST(SandboxSession, personMakesAPortalWithKeysAndWalksThroughIt) {
     session.world = sandbox::startWorld();
     sandbox::runSessionFrame(session);
 
-    // CTRL+T and then T at once: the T waits until the key has been up for a frame.
+    // CTRL+T and then T at once: left CTRL goes down now and the chord's T a frame later;
+    // the second T waits until the key has been up for a frame.
     sandbox::handleKey(session, 0x14);
     sandbox::handleKey(session, 't');
-    EXPECT_EQ(session.heldBack.size(), 1u);
+    EXPECT_EQ(session.heldBack.size(), 2u);
     ASSERT_TRUE(runUntil(session, [] { return sandbox::isKeyboardAwaitingText(); }));
     EXPECT_TRUE(messageShown("Set a title for the starting portal"));
     press(session, "Ridge\r");
@@ -567,6 +571,38 @@ TEST(SandboxSession, personMakesAPortalWithKeysAndWalksThroughIt) {
     press(session, "\r");
     expectAt(emu::positionOf(session.world.player), {0.0f, 0.0f, -1.0f});
     sandbox::stopWorld();
+}
+
+TEST(SandboxSession, ctrlTStartsTheWizardAgainAfterAFinishedRun) {
+    struct Row {
+        const char* name;
+        std::string endRun; // keys that end the first run once its first title is asked
+        const char* lastMessage;
+    };
+    const Row rows[] = {
+        {"title left empty", "\r", "Invalid input. Portal creation cancelled"},
+        {"title keyboard backed out of", "\x1b", "Invalid input. Portal creation cancelled"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        support::freshHost();
+        support::WorkingFolder folder;
+        writeCreekPortal();
+        sandbox::Session session;
+        session.world = sandbox::startWorld();
+        sandbox::runSessionFrame(session);
+        press(session, "\x14");
+        press(session, "t");
+        ASSERT_TRUE(runUntil(session, [] { return sandbox::isKeyboardAwaitingText(); }));
+        press(session, row.endRun);
+        ASSERT_TRUE(runUntil(session, [&] { return messageShown(row.lastMessage); }));
+
+        // The run left T pressed; left CTRL down a frame before T lets the tick see T up.
+        press(session, "\x14");
+        ASSERT_TRUE(runUntil(
+            session, [] { return !emu::host().texts.empty() && emu::host().texts[0].centred; }));
+        sandbox::stopWorld();
+    }
 }
 
 TEST(SandboxSession, cancelsEndTheWizard) {
@@ -710,3 +746,37 @@ TEST(SandboxProgram, scriptFromStandardInputRunsInAFreshCopyOfTheExamples) {
 }
 
 } // namespace
+
+TEST(SandboxProgram, exampleScriptMakesAPortalAndTravelsThroughIt) {
+    support::WorkingFolder folder;
+    std::filesystem::create_directory("work");
+    const std::string command = std::string(PORTALS_SANDBOX_PROGRAM) + " --dir work --script " +
+                                PORTALS_SOURCE_DIR + "/examples/scripts/make-and-travel.txt 2>&1";
+    std::FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    char buffer[4096];
+    std::size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
+        output.append(buffer, got);
+    }
+    EXPECT_EQ(pclose(pipe), 0) << output;
+
+    // Saved, then through to the first end and back to the second.
+    const std::vector<std::string> inOrder = {
+        "  message: Portals saved to: .\\Portals/lookout.ini\n",
+        "> key enter\n",
+        "  player (0.00, 0.00, -1.00) on foot\n",
+        "> key enter\n",
+        "  player (20.00, 10.00, -1.00) on foot\n",
+    };
+    std::size_t at = 0;
+    for (const std::string& part : inOrder) {
+        SCOPED_TRACE(part);
+        at = output.find(part, at);
+        ASSERT_NE(at, std::string::npos) << output;
+    }
+    EXPECT_EQ(support::readFile("work/Portals/lookout.ini"),
+              support::portalFileBytes("0.000000", "0.000000", "-1.000000", "20.000000",
+                                       "10.000000", "-1.000000", "Home", "Lookout"));
+}

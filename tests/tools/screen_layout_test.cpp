@@ -110,9 +110,11 @@ TEST(SandboxScreen, viewShowsTheWorldAroundThePlayer) {
     expectText(grid, 0, statusRow,
                "player (-1.25, 3.00, 0.00) on foot | nearest end 3.88 away, 1.00 below ");
     EXPECT_EQ(textAt(grid, 0, promptRow, 10), std::string(10, ' '));
-    EXPECT_EQ(sandbox::rowText(grid, 22).substr(0, 20), "wasd/arrows walk  WA");
-    EXPECT_EQ(sandbox::rowText(grid, 23).substr(0, 76),
-              "^T=LCTRL+T t=T ^Y=LCTRL+Y Enter=prompt. No key-up: a key is down for 1 frame");
+    // The legend names every symbol the view above uses.
+    EXPECT_EQ(sandbox::rowText(grid, 22),
+              "Map: @ you  h horse  W wagon  O marker  o marker you are at  <>^v off view      ");
+    EXPECT_EQ(sandbox::rowText(grid, 23),
+              "wasd/arrows walk WASD x5 +/- z m horse b wagon g marker ^T ^Y t Enter q quit    ");
 }
 
 TEST(SandboxScreen, atAPortalTheMarkersFadeAndThePromptShows) {
@@ -137,7 +139,9 @@ TEST(SandboxScreen, wizardInstructionIsCentredNearTheBottom) {
     writeCreekPortal();
     sandbox::Session session = startedSession();
 
+    // Left CTRL's frame, then the frame of the chord's T.
     sandbox::handleKey(session, 0x14);
+    sandbox::runSessionFrame(session);
     sandbox::runSessionFrame(session);
     const sandbox::ScreenGrid grid = screenOf(session);
 

@@ -27,7 +27,8 @@ constexpr const char* usage =
     "                 (default: a fresh folder with a copy of the bundled examples)\n"
     "  --speed N      run N emulated frames per 1/60 s (default 1); --fast is --speed 10\n"
     "  --script FILE  no screen: run the commands in FILE ('-' reads standard input) and\n"
-    "                 print what changed in each frame\n";
+    "                 print what changed in each frame\n"
+    "script commands, one a line: ";
 
 struct Options {
     std::string folder;
@@ -186,7 +187,10 @@ void play(const sandbox::ScreenInfo& info) {
 int main(int argc, char** argv) {
     Options options;
     if (!parseOptions(argc, argv, options) || options.help) {
-        std::fputs(usage, options.help ? stdout : stderr);
+        std::FILE* out = options.help ? stdout : stderr;
+        std::fputs(usage, out);
+        std::fputs(sandbox::scriptCommands, out);
+        std::fputs("\n", out);
         return options.help ? 0 : 2;
     }
     const bool onTerminal = isatty(STDIN_FILENO) != 0 && isatty(STDOUT_FILENO) != 0;

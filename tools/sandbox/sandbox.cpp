@@ -187,7 +187,11 @@ std::string applyInput(World& world, const Command& command) {
     }
     case CommandKind::tapKeys:
         for (int key : command.keys) {
-            emu::tapKey(key);
+            if (command.holdFrames > 1) {
+                emu::holdKey(key, command.holdFrames);
+            } else {
+                emu::tapKey(key);
+            }
         }
         return "";
     case CommandKind::promptControl: {
@@ -244,6 +248,18 @@ Command simpleCommand(CommandKind kind) {
     return command;
 }
 } // namespace
+
+std::vector<Command> chordSteps(const Command& command) {
+    if (command.kind != CommandKind::tapKeys || command.keys.size() < 2) {
+        return {command};
+    }
+    Command modifiers = command;
+    modifiers.keys.pop_back();
+    modifiers.holdFrames = 2;
+    Command key = command;
+    key.keys = {command.keys.back()};
+    return {modifiers, key};
+}
 
 Command commandForKey(int key) {
     switch (key) {
@@ -355,11 +371,13 @@ void handleKey(Session& session, int key) {
     if (command.kind == CommandKind::none) {
         return;
     }
-    if (isAnyKeyStillDown(command) || !session.heldBack.empty()) {
-        session.heldBack.push_back(command);
+    const std::vector<Command> steps = chordSteps(command);
+    if (isAnyKeyStillDown(steps.front()) || !session.heldBack.empty()) {
+        session.heldBack.insert(session.heldBack.end(), steps.begin(), steps.end());
         return;
     }
-    session.note = applyInput(session.world, command);
+    session.note = applyInput(session.world, steps.front());
+    session.heldBack.insert(session.heldBack.end(), steps.begin() + 1, steps.end());
 }
 
 bool isAnyKeyStillDown(const Command& command) {
@@ -375,8 +393,13 @@ void runSessionFrame(Session& session) {
     emu::runFrame();
     // In arrival order; one still blocked waits for the next frame, with those after it.
     while (!session.heldBack.empty() && !isAnyKeyStillDown(session.heldBack.front())) {
+        const bool chordModifiers = session.heldBack.front().holdFrames > 1;
         session.note = applyInput(session.world, session.heldBack.front());
         session.heldBack.erase(session.heldBack.begin());
+        // The chord's key waits a frame behind its modifiers.
+        if (chordModifiers) {
+            break;
+        }
     }
 }
 
@@ -624,7 +647,7 @@ Command parseScriptLine(std::string_view line, std::string& error) {
         command.frames = frames;
         return command;
     }
-    error = "unknown command \"" + words[0] + "\"";
+    error = "unknown command \"" + words[0] + "\"; commands: " + std::string(scriptCommands);
     return Command{};
 }
 
@@ -668,15 +691,17 @@ bool runCommand(World& world, Transcript& transcript, const Command& command, st
         stepFrame(world, transcript);
         return true;
     default: {
-        // A key tapped just before comes up for a frame first, so this is a new press.
-        while (isAnyKeyStillDown(command)) {
+        for (const Command& step : chordSteps(command)) {
+            // A key tapped just before comes up for a frame first, so this is a new press.
+            while (isAnyKeyStillDown(step)) {
+                stepFrame(world, transcript);
+            }
+            const std::string note = applyInput(world, step);
+            if (!note.empty()) {
+                transcript.lines.push_back("  note: " + note);
+            }
             stepFrame(world, transcript);
         }
-        const std::string note = applyInput(world, command);
-        if (!note.empty()) {
-            transcript.lines.push_back("  note: " + note);
-        }
-        stepFrame(world, transcript);
         return true;
     }
     }

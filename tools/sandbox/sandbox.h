@@ -84,7 +84,17 @@ struct Command {
     std::vector<int> keys;
     std::string text;
     int frames = 0;
+    int holdFrames = 1; // frames `keys` stay down (a chord's modifier: two)
 };
+
+// A chord (CTRL+T, say) as a person's hands play it: the modifiers go down one frame before
+// the key and stay down through the key's frame. Any other command is its one step.
+std::vector<Command> chordSteps(const Command& command);
+
+// Every script command, for the usage text and the error for an unknown one.
+constexpr const char* scriptCommands =
+    "walk X Y [Z], move DX DY [DZ], key K (t, y, enter, ctrl+t, ctrl+y, rctrl+t, any letter), "
+    "type TEXT, cancel, mount, dismount, board, leave, go, wait N, quit; # starts a comment";
 
 // Applies a command's input to the world without running a frame; "type", "cancel",
 // "wait" and "quit" do nothing here. Returns the sandbox's own remark, empty when none

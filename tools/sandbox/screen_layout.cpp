@@ -9,10 +9,11 @@
 namespace sandbox {
 
 namespace {
-constexpr const char* helpMoves =
-    "wasd/arrows walk  WASD x5  +/- height  m horse  b wagon  g next marker  q quit";
+// The map's symbols, then every key, one line each.
+constexpr const char* helpLegend =
+    "Map: @ you  h horse  W wagon  O marker  o marker you are at  <>^v off view";
 constexpr const char* helpKeys =
-    "^T=LCTRL+T t=T ^Y=LCTRL+Y Enter=prompt. No key-up: a key is down for 1 frame";
+    "wasd/arrows walk WASD x5 +/- z m horse b wagon g marker ^T ^Y t Enter q quit";
 constexpr std::size_t earlierMessages = 3;
 
 Cell& cellRef(ScreenGrid& grid, int column, int row) {
@@ -319,7 +320,7 @@ ScreenGrid composeScreen(const Session& session, const ScreenInfo& info, int col
         put(grid, 0, row, "Keyboard: answer sent", Style::input);
     }
 
-    put(grid, 0, ++row, helpMoves, Style::help);
+    put(grid, 0, ++row, helpLegend, Style::help);
     put(grid, 0, ++row, helpKeys, Style::help);
     return grid;
 }
