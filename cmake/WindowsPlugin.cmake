@@ -9,6 +9,8 @@
 #                         the six operations under their decorated names and, for the runner,
 #                         every emu:: function (the runner drives the DLL's one host)
 #   portals_wine_runner   (MinGW) loads both DLLs and plays one named scenario
+#   portals_wine_reload   (MinGW) times the plug-in's loader against plain reads
+#   portals_wine_frame    (MinGW) times the plug-in's own share of a frame
 #   release-zip           (MinGW) dist/Portals-<version>.zip for players
 
 # Writes a generated file only when its text changes, so that nothing relinks needlessly.
@@ -122,6 +124,20 @@ target_link_options(portals_wine_runner PRIVATE -static -static-libgcc -static-l
 portals_set_warnings(portals_wine_runner)
 add_dependencies(portals_wine_runner portals_plugin)
 
+# --- Measurements under Wine --------------------------------------------------------------------
+# The reload through the real INI service, and the plug-in's own share of a frame with the
+# real Portals.asi; tools/measure-windows.sh runs both in full, the tests below briefly.
+add_executable(portals_wine_reload ${CMAKE_SOURCE_DIR}/bench/wine/reload_windows.cpp)
+target_link_libraries(portals_wine_reload PRIVATE emulated_hook portals_core)
+target_link_options(portals_wine_reload PRIVATE -static -static-libgcc -static-libstdc++)
+portals_set_warnings(portals_wine_reload)
+
+add_executable(portals_wine_frame ${CMAKE_SOURCE_DIR}/bench/wine/frame_windows.cpp)
+target_link_libraries(portals_wine_frame PRIVATE emulated_hook)
+target_link_options(portals_wine_frame PRIVATE -static -static-libgcc -static-libstdc++)
+portals_set_warnings(portals_wine_frame)
+add_dependencies(portals_wine_frame portals_plugin)
+
 # --- Tests --------------------------------------------------------------------------------------
 enable_testing()
 find_program(PORTALS_OBJDUMP NAMES x86_64-w64-mingw32-objdump objdump)
@@ -159,6 +175,15 @@ if(PORTALS_WINE)
                  COMMAND ${PORTALS_WINE} $<TARGET_FILE:portals_wine_runner> ${scenario})
         # Key states are the Wine desktop's, shared by every process: one scenario at a time.
         set_tests_properties(wine.${scenario} PROPERTIES
+                             ENVIRONMENT "${wineEnvironment}" FIXTURES_REQUIRED wine
+                             RESOURCE_LOCK wine_keyboard LABELS wine TIMEOUT 120)
+    endforeach()
+
+    # The measurements, on a small folder: they build, run and find what they expect.
+    foreach(measurement IN ITEMS reload frame)
+        add_test(NAME wine.measure-${measurement}
+                 COMMAND ${PORTALS_WINE} $<TARGET_FILE:portals_wine_${measurement}> --smoke)
+        set_tests_properties(wine.measure-${measurement} PROPERTIES
                              ENVIRONMENT "${wineEnvironment}" FIXTURES_REQUIRED wine
                              RESOURCE_LOCK wine_keyboard LABELS wine TIMEOUT 120)
     endforeach()
