@@ -11,6 +11,8 @@
 #   portals_wine_runner   (MinGW) loads both DLLs and plays one named scenario
 #   portals_check_windows (MinGW) portals-check.exe, the folder checker for players
 #   read_version_resource (MinGW) reads Portals.asi's version resource back, for a test
+#   portals_wine_reload   (MinGW) times the plug-in's loader against plain reads
+#   portals_wine_frame    (MinGW) times the plug-in's own share of a frame
 #   release-zip           (MinGW) dist/Portals-<version>.zip for players
 
 # Writes a generated file only when its text changes, so that nothing relinks needlessly.
@@ -143,14 +145,24 @@ set_target_properties(portals_check_windows PROPERTIES OUTPUT_NAME portals-check
 target_link_options(portals_check_windows PRIVATE -static -static-libgcc -static-libstdc++
                     $<$<CONFIG:Release>:-s>)
 portals_set_warnings(portals_check_windows)
-# GCC 12 at -O3 sees a false overlap in std::string's own copy inlined into the checker's
-# report building (GCC bug 105329); the Linux builds, at -O0, keep the warning.
-target_compile_options(portals_check_windows PRIVATE -Wno-restrict)
 
 add_executable(read_version_resource ${CMAKE_SOURCE_DIR}/tests/windows/version_resource_windows.cpp)
 target_link_libraries(read_version_resource PRIVATE version)
 target_link_options(read_version_resource PRIVATE -static -static-libgcc -static-libstdc++)
 portals_set_warnings(read_version_resource)
+# --- Measurements under Wine --------------------------------------------------------------------
+# The reload through the real INI service, and the plug-in's own share of a frame with the
+# real Portals.asi; tools/measure-windows.sh runs both in full, the tests below briefly.
+add_executable(portals_wine_reload ${CMAKE_SOURCE_DIR}/bench/wine/reload_windows.cpp)
+target_link_libraries(portals_wine_reload PRIVATE emulated_hook portals_core)
+target_link_options(portals_wine_reload PRIVATE -static -static-libgcc -static-libstdc++)
+portals_set_warnings(portals_wine_reload)
+
+add_executable(portals_wine_frame ${CMAKE_SOURCE_DIR}/bench/wine/frame_windows.cpp)
+target_link_libraries(portals_wine_frame PRIVATE emulated_hook)
+target_link_options(portals_wine_frame PRIVATE -static -static-libgcc -static-libstdc++)
+portals_set_warnings(portals_wine_frame)
+add_dependencies(portals_wine_frame portals_plugin)
 
 # --- Tests --------------------------------------------------------------------------------------
 enable_testing()
@@ -204,6 +216,14 @@ if(PORTALS_WINE)
     set_tests_properties(wine.version_resource wine.checker_exit_status PROPERTIES
                          ENVIRONMENT "${wineEnvironment}" FIXTURES_REQUIRED wine LABELS wine
                          TIMEOUT 120)
+    # The measurements, on a small folder: they build, run and find what they expect.
+    foreach(measurement IN ITEMS reload frame)
+        add_test(NAME wine.measure-${measurement}
+                 COMMAND ${PORTALS_WINE} $<TARGET_FILE:portals_wine_${measurement}> --smoke)
+        set_tests_properties(wine.measure-${measurement} PROPERTIES
+                             ENVIRONMENT "${wineEnvironment}" FIXTURES_REQUIRED wine
+                             RESOURCE_LOCK wine_keyboard LABELS wine TIMEOUT 120)
+    endforeach()
 else()
     message(WARNING "wine not found: the Windows scenarios are not registered")
 endif()

@@ -122,6 +122,19 @@ struct Camera {
     float height = 22.5f;
 };
 
+// Where the script's time goes in each frame, measured when `enabled` in ticks of the timing
+// clock (timingTicks): from the host's resuming the script to the script's next wait, and the
+// part of that spent inside the hook's native operations (nativeInit, nativePush64,
+// nativeCall). Each frame starts the figures afresh. The plug-in's own time is the
+// difference, plus the timing's own cost outside the timed operations: an upper bound.
+struct ScriptTiming {
+    bool enabled = false;
+    bool timeNatives = true; // off: only the whole span, with nothing added inside it
+    std::uint64_t scriptTicks = 0;
+    std::uint64_t hookTicks = 0;
+    std::uint64_t hookOperations = 0; // each one timed by two clock reads
+};
+
 struct Host {
     // Clock: frames of 1/60 s.
     std::uint64_t frame = 0;
@@ -156,6 +169,7 @@ struct Host {
     std::vector<DrawnMarker> markers; // this frame's
     std::vector<ObjectiveMessage> objectives;
     std::uint64_t teleports = 0; // set-coords calls on a known entity
+    ScriptTiming timing;
 
     // Called at the start of every frame, before anything else; the Windows runner takes
     // in its queued keyboard input here. Null for none.
@@ -223,6 +237,14 @@ void runFrames(int count);
 // Runs frames until `done` holds (checked after each frame) or `limit` frames have run;
 // true when it held.
 bool runUntil(const std::function<bool()>& done, int limit);
+
+// --- Timing -----------------------------------------------------------------------------
+// The clock the script timing reads: the processor's time-stamp counter where there is one
+// (a few nanoseconds a read, where the system clock may take a hundred under Wine), else
+// the steady clock's nanoseconds. Ticks from an arbitrary start.
+std::uint64_t timingTicks();
+// Ticks per second, measured against the steady clock over about `millis` milliseconds.
+double measureTimingTicksPerSecond(int millis);
 
 // --- Records ----------------------------------------------------------------------------
 // Calls of one native, in order.

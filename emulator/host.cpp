@@ -1,12 +1,18 @@
 // The emulated host's clock, script scheduling, world model and input sources.
 //
-// Index: host state / script / world / input / frames / records / faults
+// Index: host state / script / world / input / frames / timing / records / faults
 
 #include "host_internal.h"
 #include "script_context.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
+#if defined(_MSC_VER) && defined(_M_X64)
+#include <intrin.h>
+#elif defined(__x86_64__)
+#include <x86intrin.h>
+#endif
 #include <stdexcept>
 
 namespace emu {
@@ -28,6 +34,7 @@ struct ScriptSlot {
     std::function<void()> body; // a test's own script, in place of a registered entry
     std::uint64_t wakeMicros = 0;
     bool stopRequested = false;
+    std::uint64_t resumedAtTicks = 0; // when timing is on: the clock at the last resume
 };
 ScriptSlot script;
 
@@ -108,6 +115,9 @@ void waitInScript(std::uint32_t milliseconds) {
     }
     if (script.stopRequested) {
         throw ScriptAbort{};
+    }
+    if (theHost.timing.enabled) {
+        theHost.timing.scriptTicks += timingTicks() - script.resumedAtTicks;
     }
     script.wakeMicros = milliseconds == 0
                             ? theHost.clockMicros + 1
@@ -337,6 +347,12 @@ void runFrame() {
     ensureScriptContext();
     if (script.context != nullptr && !isScriptContextFinished(script.context) &&
         theHost.clockMicros >= script.wakeMicros) {
+        if (theHost.timing.enabled) {
+            theHost.timing.scriptTicks = 0;
+            theHost.timing.hookTicks = 0;
+            theHost.timing.hookOperations = 0;
+            script.resumedAtTicks = timingTicks();
+        }
         resumeScriptContext(script.context);
     }
 
@@ -364,6 +380,34 @@ bool runUntil(const std::function<bool()>& done, int limit) {
         }
     }
     return false;
+}
+
+// ==== timing ==============================================================================
+std::uint64_t timingTicks() {
+#if defined(__x86_64__) || defined(_M_X64)
+    return __rdtsc();
+#else
+    using Clock = std::chrono::steady_clock;
+    return static_cast<std::uint64_t>(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch())
+            .count());
+#endif
+}
+
+double measureTimingTicksPerSecond(int millis) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    const std::uint64_t startTicks = timingTicks();
+    while (Clock::now() - start < std::chrono::milliseconds(millis)) {
+    }
+    const std::uint64_t endTicks = timingTicks();
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    return static_cast<double>(endTicks - startTicks) / seconds;
+}
+
+void countHookTime(std::uint64_t startTicks) {
+    theHost.timing.hookTicks += timingTicks() - startTicks;
+    ++theHost.timing.hookOperations;
 }
 
 // ==== records =============================================================================

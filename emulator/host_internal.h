@@ -28,4 +28,7 @@ std::int16_t asyncKeyState(int virtualKey);
 // Forgets native-call state between tests.
 void resetNatives();
 
+// Adds the ticks since `startTicks` to the frame's hook time.
+void countHookTime(std::uint64_t startTicks);
+
 } // namespace emu

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Every test: the format check, the GCC build with its tests, the Clang build with its tests,
-# the sanitizer build with its tests, the Windows build with its scenarios under Wine and the
+# the sanitizer build with its tests, the release build with its tests and one short run of
+# each benchmark, the Windows build with its scenarios under Wine and the
 # players' zip, the MSVC-mode check, and a bounded fuzzing run. Installs what it needs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -10,11 +11,17 @@ tools/install-deps.sh
 echo "== format"
 tools/check-format.sh
 
-for preset in linux linux-clang linux-sanitize; do
+for preset in linux linux-clang linux-sanitize linux-release; do
     echo "== $preset"
     cmake --preset "$preset" >/dev/null
     cmake --build --preset "$preset"
     ctest --preset "$preset"
+done
+
+# Each benchmark once, briefly: it must start and finish; its timings are not judged here.
+echo "== benchmarks, one short run each"
+for bench in build/linux-release/bench/*_bench; do
+    "$bench" --benchmark_min_time=0.01
 done
 
 echo "== mingw: Portals.asi for Windows, its import table, the scenarios under Wine"
