@@ -1,0 +1,8 @@
+// Writing bytes to a POSIX file descriptor, shared by the INI service and the file
+// replacement so that both see the same test limit on disk room.
+#pragma once
+
+#include <string_view>
+
+// Writes all the bytes; false (errno set) when a write fails part-way.
+bool writeAllBytes(int fd, std::string_view bytes);
