@@ -36,10 +36,14 @@ constexpr const char* messageFileName = "Set a file name for your portals";
 constexpr const char* messageSaved = "Portals saved to: ";
 constexpr const char* messageNotSaved = "Could not save portals to: ";
 
-// Device names Windows reserves in every folder, with or without an extension.
-constexpr std::array<std::string_view, 22> reservedNames = {
-    "CON",  "PRN",  "AUX",  "NUL",  "COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7",
-    "COM8", "COM9", "LPT1", "LPT2", "LPT3", "LPT4", "LPT5", "LPT6", "LPT7", "LPT8", "LPT9"};
+// Device names Windows reserves in every folder, with or without an extension: also the
+// ports numbered 0 and with the superscript digits of Windows-1252 (B9, B2, B3), and the
+// console's two ends.
+constexpr std::array<std::string_view, 32> reservedNames = {
+    "CON",     "PRN",  "AUX",  "NUL",     "COM0",    "COM1",    "COM2",    "COM3",
+    "COM4",    "COM5", "COM6", "COM7",    "COM8",    "COM9",    "COM\xB9", "COM\xB2",
+    "COM\xB3", "LPT0", "LPT1", "LPT2",    "LPT3",    "LPT4",    "LPT5",    "LPT6",
+    "LPT7",    "LPT8", "LPT9", "LPT\xB9", "LPT\xB2", "LPT\xB3", "CONIN$",  "CONOUT$"};
 
 enum class Capture { recorded, cancelled };
 
