@@ -115,7 +115,7 @@ target_link_options(emulated_hook PRIVATE -static -static-libgcc -static-libstdc
 # --- The runner ---------------------------------------------------------------------------------
 # Links the stand-in DLL (so it is loaded first and its emu:: API is the runner's), loads
 # Portals.asi with LoadLibrary, and links portals_core only for the plug-in's pure helpers
-# (number parsing, folder listing) that two scenarios call directly.
+# (number parsing, folder listing, the portal file's save) that some scenarios call directly.
 add_executable(portals_wine_runner emulator/wine/runner_windows.cpp)
 target_link_libraries(portals_wine_runner PRIVATE emulated_hook portals_core)
 target_link_options(portals_wine_runner PRIVATE -static -static-libgcc -static-libstdc++)
@@ -153,7 +153,8 @@ if(PORTALS_WINE)
 
     set(wineScenarios
         missing-folder example-folder non-ascii-names folder-listing numbers teleport-vehicle
-        wizard wizard-cancel save-missing-folder unload)
+        wizard wizard-cancel save-missing-folder save-in-one-step save-over-link save-refused
+        unload)
     foreach(scenario IN LISTS wineScenarios)
         add_test(NAME wine.${scenario}
                  COMMAND ${PORTALS_WINE} $<TARGET_FILE:portals_wine_runner> ${scenario})

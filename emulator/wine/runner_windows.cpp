@@ -650,6 +650,141 @@ void saveMissingFolder() {
     unloadPlugin(plugin);
 }
 
+// ---- saves in one step: the real INI service and MoveFileExA ----------------------------
+// A hand-kept portal file with LF lines, another section and a key of its own.
+const std::string handKeptFile = "; made by hand\n[notes]\nseen=yes\n[portal]\nx=1.000000\n"
+                                 "title=Old\ncolour=red\n";
+// The same after a save of Camp to Town, as Windows' INI service rewrites it.
+const std::string handKeptSaved = "; made by hand\r\n[notes]\r\nseen=yes\r\n[portal]\r\n"
+                                  "x=10.500000\r\ntitle=Camp\r\ncolour=red\r\n"
+                                  "y=-20.250000\r\nz=2.000000\r\nx2=100.000000\r\n"
+                                  "y2=200.000000\r\nz2=50.000000\r\ntitle2=Town\r\n";
+
+std::vector<std::string> portalsFolderNames() {
+    std::vector<std::string> names;
+    for (const WIN32_FIND_DATAW& entry : listWide(L"Portals")) {
+        names.push_back(asciiText(entry.cFileName));
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool saveCampToTown(const char* path) {
+    return writePortalFile(path, {10.5f, -20.25f, 2.0f}, {100.0f, 200.0f, 50.0f}, "Camp", "Town");
+}
+
+// The plug-in's save called directly over Windows' own services: an existing file is edited
+// in a copy and replaced; when the replace is refused (a read-only file, a file held open
+// without delete sharing, a folder) the old file stays byte for byte and no copy is left.
+void saveInOneStep() {
+    makeFolder(L"Portals");
+    writeFile(L"Portals\\camp.ini", handKeptFile);
+    check(saveCampToTown(".\\Portals/camp.ini"), "the save of an existing file succeeds");
+    std::string bytes;
+    readFile(L"Portals\\camp.ini", bytes);
+    check(bytes == handKeptSaved, "every other section and key is kept: found\n" + bytes);
+    checkTexts(portalsFolderNames(), {"camp.ini"}, "no copy is left after a save");
+
+    writeFile(L"Portals\\camp.ini", handKeptFile);
+    SetFileAttributesW(L"Portals\\camp.ini", FILE_ATTRIBUTE_READONLY);
+    check(!saveCampToTown(".\\Portals/camp.ini"), "a read-only file is not replaced");
+    readFile(L"Portals\\camp.ini", bytes);
+    check(bytes == handKeptFile, "the read-only file is unchanged: found\n" + bytes);
+    checkTexts(portalsFolderNames(), {"camp.ini"}, "no copy is left after a refused replace");
+    SetFileAttributesW(L"Portals\\camp.ini", FILE_ATTRIBUTE_NORMAL);
+
+    // Held open by another program that lets others read it but not delete or rename it.
+    HANDLE held = CreateFileW(L"Portals\\camp.ini", GENERIC_READ, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    check(held != INVALID_HANDLE_VALUE, "the file can be held open");
+    check(!saveCampToTown(".\\Portals/camp.ini"), "a file held open is not replaced");
+    CloseHandle(held);
+    readFile(L"Portals\\camp.ini", bytes);
+    check(bytes == handKeptFile, "the file held open is unchanged: found\n" + bytes);
+    checkTexts(portalsFolderNames(), {"camp.ini"}, "no copy is left after a held file");
+
+    makeFolder(L"Portals\\folder.ini");
+    check(!saveCampToTown(".\\Portals/folder.ini"), "a folder is not replaced");
+    check((GetFileAttributesW(L"Portals\\folder.ini") & FILE_ATTRIBUTE_DIRECTORY) != 0,
+          "the folder stays");
+    checkTexts(portalsFolderNames(), {"camp.ini", "folder.ini"}, "no copy is left after a folder");
+
+    check(writePortalValue(".\\Portals/camp.ini", "title", "New"), "one value is written");
+    readFile(L"Portals\\camp.ini", bytes);
+    check(bytes == "; made by hand\r\n[notes]\r\nseen=yes\r\n[portal]\r\nx=1.000000\r\n"
+                   "title=New\r\ncolour=red\r\n",
+          "one value changed: found\n" + bytes);
+    checkTexts(portalsFolderNames(), {"camp.ini", "folder.ini"}, "no copy is left after a value");
+}
+
+// A link planted under the file's name and pointing out of the folder: the save replaces the
+// link with a file of its own and leaves the file outside as it was.
+void saveOverLink() {
+    makeFolder(L"Portals");
+    makeFolder(L"outside");
+    writeFile(L"outside\\victim.ini", handKeptFile);
+    wchar_t outside[MAX_PATH] = {};
+    GetFullPathNameW(L"outside\\victim.ini", MAX_PATH, outside, nullptr);
+    const BOOLEAN linked = CreateSymbolicLinkW(L"Portals\\camp.ini", outside,
+                                               SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE);
+    check(linked != FALSE, "a link can be made: error " + std::to_string(GetLastError()));
+    if (linked == FALSE) {
+        return;
+    }
+    std::string bytes;
+    check(readFile(L"Portals\\camp.ini", bytes) && bytes == handKeptFile,
+          "the link leads to the file outside");
+
+    HMODULE plugin = loadPlugin();
+    runFrames(2);
+    startWizard();
+    markSpot("Camp", "Saved coords for the first portal");
+    check(runUntil([] { return isDrawn(secondInstruction); }, stepFrameLimit),
+          "the second spot's instruction shows");
+    markSpot("Town", "Portals saved to: .\\Portals/camp.ini", "camp");
+    unloadPlugin(plugin);
+
+    readFile(L"outside\\victim.ini", bytes);
+    check(bytes == handKeptFile, "the file outside is unchanged: found\n" + bytes);
+    check(listWide(L"outside").size() == 1, "nothing else appears outside");
+    check((GetFileAttributesW(L"Portals\\camp.ini") & FILE_ATTRIBUTE_REPARSE_POINT) == 0,
+          "the link is gone");
+    readFile(L"Portals\\camp.ini", bytes);
+    check(bytes.find("title=Camp\r\n") != std::string::npos &&
+              bytes.find("title2=Town\r\n") != std::string::npos,
+          "the portal file holds the new portal: found\n" + bytes);
+    checkTexts(portalsFolderNames(), {"camp.ini"}, "no copy is left");
+}
+
+// The wizard saving over a file that Windows refuses to replace (read-only): the player is
+// told, the file is byte for byte as it was, no copy is left, and the reload loads it.
+void saveRefused() {
+    makeFolder(L"Portals");
+    writeFile(L"Portals\\camp.ini", handKeptFile);
+    SetFileAttributesW(L"Portals\\camp.ini", FILE_ATTRIBUTE_READONLY);
+    HMODULE plugin = loadPlugin();
+    runFrames(2);
+
+    startWizard();
+    markSpot("Camp", "Saved coords for the first portal");
+    check(runUntil([] { return isDrawn(secondInstruction); }, stepFrameLimit),
+          "the second spot's instruction shows");
+    markSpot("Town", "Could not save portals to: .\\Portals/camp.ini", "camp");
+
+    std::vector<std::string> expected(std::begin(wizardMessages), std::end(wizardMessages));
+    expected.emplace_back("Could not save portals to: .\\Portals/camp.ini");
+    checkTexts(emu::objectiveTexts(), expected, "the wizard's messages");
+    std::string bytes;
+    readFile(L"Portals\\camp.ini", bytes);
+    check(bytes == handKeptFile, "the file is unchanged: found\n" + bytes);
+    checkTexts(portalsFolderNames(), {"camp.ini"}, "no copy is left");
+    runFrame();
+    checkMarkers({Spot{1.0f, 0.0f, 0.0f}, Spot{0.0f, 0.0f, 0.0f}},
+                 "the reload loads the file as it was");
+    unloadPlugin(plugin);
+    SetFileAttributesW(L"Portals\\camp.ini", FILE_ATTRIBUTE_NORMAL);
+}
+
 void unload() {
     HMODULE plugin = loadPlugin();
     runFrames(3);
@@ -680,6 +815,9 @@ const Scenario scenarios[] = {
     {"wizard", wizard},
     {"wizard-cancel", wizardCancel},
     {"save-missing-folder", saveMissingFolder},
+    {"save-in-one-step", saveInOneStep},
+    {"save-over-link", saveOverLink},
+    {"save-refused", saveRefused},
     {"unload", unload},
 };
 

@@ -18,10 +18,7 @@ bool replaceWithTempFile(const char* tempPath, const char* target);
 void removeTempFile(const char* tempPath);
 
 #if !defined(_WIN32)
-// For tests off Windows: a disk that fills up. After `bytes` more bytes the file writes of
-// the INI service and of copyToTempFile fail as on a full disk, part-way through a write.
-void limitDiskRoomForTesting(std::size_t bytes);
-void unlimitDiskRoomForTesting();
-// For tests off Windows: the next replaceWithTempFile fails.
+// For tests off Windows: the next replaceWithTempFile fails. (A disk that fills up while
+// the INI service or the copy writes: platform/file_write_posix.h.)
 void failNextReplaceForTesting();
 #endif

@@ -11,12 +11,9 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
-#include <limits>
 #include <string>
 
 namespace {
-constexpr std::size_t unlimited = std::numeric_limits<std::size_t>::max();
-std::atomic<std::size_t> diskRoom{unlimited};
 std::atomic<bool> replaceFails{false};
 constexpr int nameAttempts = 100;
 
@@ -55,29 +52,6 @@ bool copyBytes(int from, int to) {
     }
 }
 } // namespace
-
-bool writeAllBytes(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        std::size_t room = diskRoom.load();
-        std::size_t wanted = bytes.size() < room ? bytes.size() : room;
-        if (wanted == 0) {
-            errno = ENOSPC;
-            return false;
-        }
-        const ssize_t count = write(fd, bytes.data(), wanted);
-        if (count < 0 && errno == EINTR) {
-            continue;
-        }
-        if (count < 0) {
-            return false;
-        }
-        if (room != unlimited) {
-            diskRoom -= static_cast<std::size_t>(count);
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(count));
-    }
-    return true;
-}
 
 bool copyToTempFile(const char* target, std::string& tempPath) {
     struct stat info {};
@@ -130,14 +104,6 @@ bool replaceWithTempFile(const char* tempPath, const char* target) {
 
 void removeTempFile(const char* tempPath) {
     unlink(tempPath);
-}
-
-void limitDiskRoomForTesting(std::size_t bytes) {
-    diskRoom = bytes;
-}
-
-void unlimitDiskRoomForTesting() {
-    diskRoom = unlimited;
 }
 
 void failNextReplaceForTesting() {

@@ -4,6 +4,7 @@
 // through.
 
 #include "platform/file_replace.h"
+#include "platform/file_write_posix.h"
 #include "platform/ini_service.h"
 #include "portals/file_format.h"
 #include "support/test_support.h"
