@@ -6,8 +6,8 @@
 // SendInput; the on-screen keyboard, the world and the records are the emulator's, driven
 // through the DLL's exported emu:: API (one host, the DLL's).
 //
-// Usage: portals_wine_runner SCENARIO. Each run works in a fresh folder under %TEMP% and
-// exits with 0 when every check held.
+// Usage: portals_wine_runner SCENARIO [FOLDER]. Each run works in a fresh folder under %TEMP%
+// (or in FOLDER, prepared by the caller) and exits with 0 when every check held.
 //
 // Index: checks / keyboard / files / plug-in / scenarios / main
 
@@ -660,6 +660,17 @@ const std::string handKeptSaved = "; made by hand\r\n[notes]\r\nseen=yes\r\n[por
                                   "y=-20.250000\r\nz=2.000000\r\nx2=100.000000\r\n"
                                   "y2=200.000000\r\nz2=50.000000\r\ntitle2=Town\r\n";
 
+// A new file of Camp to Town, recorded where the wizard scenarios stand the player.
+const std::string newCampFile = "[portal]\r\nx=0.000000\r\ny=0.000000\r\nz=-1.000000\r\n"
+                                "x2=0.000000\r\ny2=0.000000\r\nz2=-1.000000\r\n"
+                                "title=Camp\r\ntitle2=Town\r\n";
+
+// The hand-kept file after the same save.
+const std::string handKeptSavedAtOrigin =
+    "; made by hand\r\n[notes]\r\nseen=yes\r\n[portal]\r\nx=0.000000\r\ntitle=Camp\r\n"
+    "colour=red\r\ny=0.000000\r\nz=-1.000000\r\nx2=0.000000\r\ny2=0.000000\r\n"
+    "z2=-1.000000\r\ntitle2=Town\r\n";
+
 std::vector<std::string> portalsFolderNames() {
     std::vector<std::string> names;
     for (const WIN32_FIND_DATAW& entry : listWide(L"Portals")) {
@@ -717,23 +728,14 @@ void saveInOneStep() {
     checkTexts(portalsFolderNames(), {"camp.ini", "folder.ini"}, "no copy is left after a value");
 }
 
-// A link planted under the file's name and pointing out of the folder: the save replaces the
-// link with a file of its own and leaves the file outside as it was.
+// A link planted under the file's name and pointing out of the folder, made by
+// tools/wine-planted-link.sh in the folder it names (Wine makes no links of its own, but
+// follows the host's as files): the wizard's save replaces the link with a file of its own.
+// The script checks afterwards that the link is gone and the file outside unchanged.
 void saveOverLink() {
-    makeFolder(L"Portals");
-    makeFolder(L"outside");
-    writeFile(L"outside\\victim.ini", handKeptFile);
-    wchar_t outside[MAX_PATH] = {};
-    GetFullPathNameW(L"outside\\victim.ini", MAX_PATH, outside, nullptr);
-    const BOOLEAN linked = CreateSymbolicLinkW(L"Portals\\camp.ini", outside,
-                                               SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE);
-    check(linked != FALSE, "a link can be made: error " + std::to_string(GetLastError()));
-    if (linked == FALSE) {
-        return;
-    }
     std::string bytes;
     check(readFile(L"Portals\\camp.ini", bytes) && bytes == handKeptFile,
-          "the link leads to the file outside");
+          "Portals\\camp.ini leads to the file outside (run by tools/wine-planted-link.sh)");
 
     HMODULE plugin = loadPlugin();
     runFrames(2);
@@ -746,22 +748,23 @@ void saveOverLink() {
 
     readFile(L"outside\\victim.ini", bytes);
     check(bytes == handKeptFile, "the file outside is unchanged: found\n" + bytes);
-    check(listWide(L"outside").size() == 1, "nothing else appears outside");
-    check((GetFileAttributesW(L"Portals\\camp.ini") & FILE_ATTRIBUTE_REPARSE_POINT) == 0,
-          "the link is gone");
+    // Windows marks a link as a reparse point and the save starts from an empty file; Wine
+    // shows the host's link as the file it leads to, so the save starts from a copy of that.
     readFile(L"Portals\\camp.ini", bytes);
-    check(bytes.find("title=Camp\r\n") != std::string::npos &&
-              bytes.find("title2=Town\r\n") != std::string::npos,
+    check(bytes == newCampFile || bytes == handKeptSavedAtOrigin,
           "the portal file holds the new portal: found\n" + bytes);
     checkTexts(portalsFolderNames(), {"camp.ini"}, "no copy is left");
 }
 
-// The wizard saving over a file that Windows refuses to replace (read-only): the player is
-// told, the file is byte for byte as it was, no copy is left, and the reload loads it.
+// The wizard saving over a file that Windows refuses to replace (held open by another
+// program that does not share deleting): the player is told, the file is byte for byte as
+// it was, no copy is left, and the reload loads it as it was.
 void saveRefused() {
     makeFolder(L"Portals");
     writeFile(L"Portals\\camp.ini", handKeptFile);
-    SetFileAttributesW(L"Portals\\camp.ini", FILE_ATTRIBUTE_READONLY);
+    HANDLE held = CreateFileW(L"Portals\\camp.ini", GENERIC_READ, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    check(held != INVALID_HANDLE_VALUE, "the file can be held open");
     HMODULE plugin = loadPlugin();
     runFrames(2);
 
@@ -782,7 +785,21 @@ void saveRefused() {
     checkMarkers({Spot{1.0f, 0.0f, 0.0f}, Spot{0.0f, 0.0f, 0.0f}},
                  "the reload loads the file as it was");
     unloadPlugin(plugin);
-    SetFileAttributesW(L"Portals\\camp.ini", FILE_ATTRIBUTE_NORMAL);
+    CloseHandle(held);
+}
+
+// Run by tools/wine-full-disk.sh in a full 16 KB disk holding Portals/camp.ini: the save
+// cannot be made, the player is told, and no copy is left (the script compares the file).
+void saveFullDisk() {
+    HMODULE plugin = loadPlugin();
+    runFrames(2);
+    startWizard();
+    markSpot("Camp", "Saved coords for the first portal");
+    check(runUntil([] { return isDrawn(secondInstruction); }, stepFrameLimit),
+          "the second spot's instruction shows");
+    markSpot("Town", "Could not save portals to: .\\Portals/camp.ini", "camp");
+    unloadPlugin(plugin);
+    checkTexts(portalsFolderNames(), {"camp.ini"}, "no copy is left");
 }
 
 void unload() {
@@ -818,6 +835,7 @@ const Scenario scenarios[] = {
     {"save-in-one-step", saveInOneStep},
     {"save-over-link", saveOverLink},
     {"save-refused", saveRefused},
+    {"save-full-disk", saveFullDisk},
     {"unload", unload},
 };
 
@@ -838,15 +856,17 @@ std::wstring enterWorkFolder(const std::string& scenario) {
 // ==== main ====================================================================================
 int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IONBF, 0);
-    const std::string wanted = argc == 2 ? argv[1] : "";
+    const std::string wanted = argc >= 2 ? argv[1] : "";
+    // A folder the caller prepared (see tools/wine-planted-link.sh): used as it is, kept.
+    const std::string prepared = argc == 3 ? argv[2] : "";
     const Scenario* scenario = nullptr;
     for (const Scenario& candidate : scenarios) {
         if (wanted == candidate.name) {
             scenario = &candidate;
         }
     }
-    if (scenario == nullptr) {
-        std::printf("usage: portals_wine_runner SCENARIO\nscenarios:");
+    if (scenario == nullptr || argc > 3) {
+        std::printf("usage: portals_wine_runner SCENARIO [FOLDER]\nscenarios:");
         for (const Scenario& candidate : scenarios) {
             std::printf(" %s", candidate.name);
         }
@@ -854,7 +874,10 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    const std::wstring folder = enterWorkFolder(wanted);
+    const std::wstring folder = prepared.empty() ? enterWorkFolder(wanted) : wideText(prepared);
+    if (!prepared.empty()) {
+        check(SetCurrentDirectoryW(folder.c_str()) != FALSE, "could not enter " + prepared);
+    }
     releaseAllKeys();
     try {
         scenario->play();
@@ -865,7 +888,9 @@ int main(int argc, char** argv) {
     wchar_t temp[MAX_PATH] = {};
     GetTempPathW(MAX_PATH, temp);
     SetCurrentDirectoryW(temp);
-    removeTree(folder);
+    if (prepared.empty()) {
+        removeTree(folder);
+    }
 
     std::printf("%s: %s\n", wanted.c_str(), failedChecks == 0 ? "passed" : "FAILED");
     return failedChecks == 0 ? 0 : 1;

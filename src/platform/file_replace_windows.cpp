@@ -62,6 +62,11 @@ bool copyToTempFile(const char* target, std::string& tempPath) {
         }
     } else if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
         return false;
+    } else if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+        // Windows refuses to replace it, Wine does not: refuse it everywhere, as a write
+        // into it was refused before.
+        SetLastError(ERROR_ACCESS_DENIED);
+        return false;
     } else if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
         source = CreateFileA(target, GENERIC_READ,
                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
