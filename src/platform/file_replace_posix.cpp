@@ -80,7 +80,8 @@ bool copyToTempFile(const char* target, std::string& tempPath) {
     if (ok && source >= 0) {
         struct stat opened {};
         // The name may have been pointed elsewhere between lstat and open.
-        ok = fstat(source, &opened) == 0 && S_ISREG(opened.st_mode) && copyBytes(source, fd);
+        ok = fstat(source, &opened) == 0 && S_ISREG(opened.st_mode) && copyBytes(source, fd) &&
+             fchmod(fd, opened.st_mode & 07777) == 0; // the file keeps its permissions
     }
     if (source >= 0) {
         close(source);

@@ -151,6 +151,18 @@ TEST(AtomicSave, keepsEverySectionAndKeyOfAnExistingFile) {
     EXPECT_EQ(namesIn("Portals"), std::set<std::string>{"camp.ini"});
 }
 
+TEST(AtomicSave, keepsTheFilesPermissions) {
+    support::WorkingFolder folder;
+    fs::create_directory("Portals");
+    support::writeFile(target, existingBytes);
+    const fs::perms own = fs::perms::owner_read | fs::perms::owner_write;
+    fs::permissions(target, own);
+
+    EXPECT_TRUE(saveCampToTown());
+
+    EXPECT_EQ(fs::status(target).permissions(), own);
+}
+
 // What stands in the file's place decides: files are replaced, folders and devices are not,
 // and a read-only file is refused as Windows refuses to replace it.
 TEST(AtomicSave, refusesWhatIsNoPlainFile) {
