@@ -123,7 +123,7 @@ target_link_options(emulated_hook PRIVATE -static -static-libgcc -static-libstdc
 # --- The runner ---------------------------------------------------------------------------------
 # Links the stand-in DLL (so it is loaded first and its emu:: API is the runner's), loads
 # Portals.asi with LoadLibrary, and links portals_core only for the plug-in's pure helpers
-# (number parsing, folder listing) that two scenarios call directly.
+# (number parsing, folder listing, the portal file's save) that some scenarios call directly.
 add_executable(portals_wine_runner emulator/wine/runner_windows.cpp)
 target_link_libraries(portals_wine_runner PRIVATE emulated_hook portals_core)
 target_link_options(portals_wine_runner PRIVATE -static -static-libgcc -static-libstdc++)
@@ -196,7 +196,7 @@ if(PORTALS_WINE)
     set(wineScenarios
         missing-folder example-folder non-ascii-names folder-listing numbers teleport-vehicle
         wizard wizard-cancel save-missing-folder wizard-spot-at-press wizard-empty-name
-        wizard-taken-name teleport-seated-horse unload)
+        wizard-taken-name teleport-seated-horse save-in-one-step save-refused unload)
     foreach(scenario IN LISTS wineScenarios)
         add_test(NAME wine.${scenario}
                  COMMAND ${PORTALS_WINE} $<TARGET_FILE:portals_wine_runner> ${scenario})
@@ -224,6 +224,21 @@ if(PORTALS_WINE)
                              ENVIRONMENT "${wineEnvironment}" FIXTURES_REQUIRED wine
                              RESOURCE_LOCK wine_keyboard LABELS wine TIMEOUT 120)
     endforeach()
+    # A link planted in the folder needs the host's own ln: a script prepares the folder.
+    add_test(NAME wine.save-over-link
+             COMMAND sh ${CMAKE_SOURCE_DIR}/tools/wine-planted-link.sh ${PORTALS_WINE}
+                     $<TARGET_FILE:portals_wine_runner> ${CMAKE_BINARY_DIR}/wine-planted-link)
+    set_tests_properties(wine.save-over-link PROPERTIES
+                         ENVIRONMENT "${wineEnvironment}" FIXTURES_REQUIRED wine
+                         RESOURCE_LOCK wine_keyboard LABELS wine TIMEOUT 120)
+    # A disk that is full: a 16 KB tmpfs, mounted by a script (as root; skipped elsewhere).
+    add_test(NAME wine.save-full-disk
+             COMMAND sh ${CMAKE_SOURCE_DIR}/tools/wine-full-disk.sh ${PORTALS_WINE}
+                     $<TARGET_FILE:portals_wine_runner> ${CMAKE_BINARY_DIR}/wine-full-disk)
+    set_tests_properties(wine.save-full-disk PROPERTIES
+                         ENVIRONMENT "${wineEnvironment}" FIXTURES_REQUIRED wine
+                         RESOURCE_LOCK wine_keyboard LABELS wine TIMEOUT 120
+                         SKIP_RETURN_CODE 77)
 else()
     message(WARNING "wine not found: the Windows scenarios are not registered")
 endif()

@@ -6,8 +6,8 @@
 // SendInput; the on-screen keyboard, the world and the records are the emulator's, driven
 // through the DLL's exported emu:: API (one host, the DLL's).
 //
-// Usage: portals_wine_runner SCENARIO. Each run works in a fresh folder under %TEMP% and
-// exits with 0 when every check held.
+// Usage: portals_wine_runner SCENARIO [FOLDER]. Each run works in a fresh folder under %TEMP%
+// (or in FOLDER, prepared by the caller) and exits with 0 when every check held.
 //
 // Index: checks / keyboard / files / plug-in / scenarios / main
 
@@ -348,14 +348,18 @@ void startWizard() {
 
 // Marks a spot with T and answers the title (and after it the file name, when given);
 // returns once `saved` has been shown.
-void markSpot(const std::string& title, const std::string& saved,
-              const std::string& fileName = "") {
+// With `replace` the file name is taken: it is typed twice, as the wizard asks to replace it.
+void markSpot(const std::string& title, const std::string& saved, const std::string& fileName = "",
+              bool replace = false) {
     emu::queueTypedText(title, 3);
     if (!fileName.empty()) {
         emu::queueTypedText(fileName, 3);
     }
+    if (replace) {
+        emu::queueTypedText(fileName, 3);
+    }
     tapKey(keyT);
-    check(runUntil([&] { return hasObjective(saved); }, stepFrameLimit),
+    check(runUntil([&] { return hasObjective(saved); }, (replace ? 2 : 1) * stepFrameLimit),
           "the wizard reaches \"" + saved + "\"");
 }
 
@@ -765,6 +769,160 @@ void teleportSeatedWithHorse() {
     unloadPlugin(plugin);
 }
 
+// ---- saves in one step: the real INI service and MoveFileExA ----------------------------
+// A hand-kept portal file with LF lines, another section and a key of its own.
+const std::string handKeptFile = "; made by hand\n[notes]\nseen=yes\n[portal]\nx=1.000000\n"
+                                 "title=Old\ncolour=red\n";
+// The same after a save of Camp to Town, as Windows' INI service rewrites it.
+const std::string handKeptSaved = "; made by hand\r\n[notes]\r\nseen=yes\r\n[portal]\r\n"
+                                  "x=10.500000\r\ntitle=Camp\r\ncolour=red\r\n"
+                                  "y=-20.250000\r\nz=2.000000\r\nx2=100.000000\r\n"
+                                  "y2=200.000000\r\nz2=50.000000\r\ntitle2=Town\r\n";
+
+// A new file of Camp to Town, recorded where the wizard scenarios stand the player.
+const std::string newCampFile = "[portal]\r\nx=0.000000\r\ny=0.000000\r\nz=-1.000000\r\n"
+                                "x2=0.000000\r\ny2=0.000000\r\nz2=-1.000000\r\n"
+                                "title=Camp\r\ntitle2=Town\r\n";
+
+// The hand-kept file after the same save.
+const std::string handKeptSavedAtOrigin =
+    "; made by hand\r\n[notes]\r\nseen=yes\r\n[portal]\r\nx=0.000000\r\ntitle=Camp\r\n"
+    "colour=red\r\ny=0.000000\r\nz=-1.000000\r\nx2=0.000000\r\ny2=0.000000\r\n"
+    "z2=-1.000000\r\ntitle2=Town\r\n";
+
+std::vector<std::string> portalsFolderNames() {
+    std::vector<std::string> names;
+    for (const WIN32_FIND_DATAW& entry : listWide(L"Portals")) {
+        names.push_back(asciiText(entry.cFileName));
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool saveCampToTown(const char* path) {
+    return writePortalFile(path, {10.5f, -20.25f, 2.0f}, {100.0f, 200.0f, 50.0f}, "Camp", "Town");
+}
+
+// The plug-in's save called directly over Windows' own services: an existing file is edited
+// in a copy and replaced; when the replace is refused (a read-only file, a file held open
+// without delete sharing, a folder) the old file stays byte for byte and no copy is left.
+void saveInOneStep() {
+    makeFolder(L"Portals");
+    writeFile(L"Portals\\camp.ini", handKeptFile);
+    check(saveCampToTown(".\\Portals/camp.ini"), "the save of an existing file succeeds");
+    std::string bytes;
+    readFile(L"Portals\\camp.ini", bytes);
+    check(bytes == handKeptSaved, "every other section and key is kept: found\n" + bytes);
+    checkTexts(portalsFolderNames(), {"camp.ini"}, "no copy is left after a save");
+
+    writeFile(L"Portals\\camp.ini", handKeptFile);
+    SetFileAttributesW(L"Portals\\camp.ini", FILE_ATTRIBUTE_READONLY);
+    check(!saveCampToTown(".\\Portals/camp.ini"), "a read-only file is not replaced");
+    readFile(L"Portals\\camp.ini", bytes);
+    check(bytes == handKeptFile, "the read-only file is unchanged: found\n" + bytes);
+    checkTexts(portalsFolderNames(), {"camp.ini"}, "no copy is left after a refused replace");
+    SetFileAttributesW(L"Portals\\camp.ini", FILE_ATTRIBUTE_NORMAL);
+
+    // Held open by another program that lets others read it but not delete or rename it.
+    HANDLE held = CreateFileW(L"Portals\\camp.ini", GENERIC_READ, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    check(held != INVALID_HANDLE_VALUE, "the file can be held open");
+    check(!saveCampToTown(".\\Portals/camp.ini"), "a file held open is not replaced");
+    CloseHandle(held);
+    readFile(L"Portals\\camp.ini", bytes);
+    check(bytes == handKeptFile, "the file held open is unchanged: found\n" + bytes);
+    checkTexts(portalsFolderNames(), {"camp.ini"}, "no copy is left after a held file");
+
+    makeFolder(L"Portals\\folder.ini");
+    check(!saveCampToTown(".\\Portals/folder.ini"), "a folder is not replaced");
+    check((GetFileAttributesW(L"Portals\\folder.ini") & FILE_ATTRIBUTE_DIRECTORY) != 0,
+          "the folder stays");
+    checkTexts(portalsFolderNames(), {"camp.ini", "folder.ini"}, "no copy is left after a folder");
+
+    check(writePortalValue(".\\Portals/camp.ini", "title", "New"), "one value is written");
+    readFile(L"Portals\\camp.ini", bytes);
+    check(bytes == "; made by hand\r\n[notes]\r\nseen=yes\r\n[portal]\r\nx=1.000000\r\n"
+                   "title=New\r\ncolour=red\r\n",
+          "one value changed: found\n" + bytes);
+    checkTexts(portalsFolderNames(), {"camp.ini", "folder.ini"}, "no copy is left after a value");
+}
+
+// A link planted under the file's name and pointing out of the folder, made by
+// tools/wine-planted-link.sh in the folder it names (Wine makes no links of its own, but
+// follows the host's as files): the wizard's save replaces the link with a file of its own.
+// The script checks afterwards that the link is gone and the file outside unchanged.
+void saveOverLink() {
+    std::string bytes;
+    check(readFile(L"Portals\\camp.ini", bytes) && bytes == handKeptFile,
+          "Portals\\camp.ini leads to the file outside (run by tools/wine-planted-link.sh)");
+
+    HMODULE plugin = loadPlugin();
+    runFrames(2);
+    startWizard();
+    markSpot("Camp", "Saved coords for the first portal");
+    check(runUntil([] { return isDrawn(secondInstruction); }, stepFrameLimit),
+          "the second spot's instruction shows");
+    markSpot("Town", "Portals saved to: .\\Portals/camp.ini", "camp", true);
+    unloadPlugin(plugin);
+
+    readFile(L"outside\\victim.ini", bytes);
+    check(bytes == handKeptFile, "the file outside is unchanged: found\n" + bytes);
+    // Windows marks a link as a reparse point and the save starts from an empty file; Wine
+    // shows the host's link as the file it leads to, so the save starts from a copy of that.
+    readFile(L"Portals\\camp.ini", bytes);
+    check(bytes == newCampFile || bytes == handKeptSavedAtOrigin,
+          "the portal file holds the new portal: found\n" + bytes);
+    checkTexts(portalsFolderNames(), {"camp.ini"}, "no copy is left");
+}
+
+// The wizard saving over a file that Windows refuses to replace (held open by another
+// program that does not share deleting): the player is told, the file is byte for byte as
+// it was, no copy is left, and the reload loads it as it was.
+void saveRefused() {
+    makeFolder(L"Portals");
+    writeFile(L"Portals\\camp.ini", handKeptFile);
+    HANDLE held = CreateFileW(L"Portals\\camp.ini", GENERIC_READ, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    check(held != INVALID_HANDLE_VALUE, "the file can be held open");
+    HMODULE plugin = loadPlugin();
+    runFrames(2);
+
+    startWizard();
+    markSpot("Camp", "Saved coords for the first portal");
+    check(runUntil([] { return isDrawn(secondInstruction); }, stepFrameLimit),
+          "the second spot's instruction shows");
+    markSpot("Town", "Could not save portals to: .\\Portals/camp.ini", "camp", true);
+
+    std::vector<std::string> expected(std::begin(wizardMessages), std::end(wizardMessages));
+    expected.emplace_back("A portal file named camp.ini already exists. Type the same name "
+                          "again to replace it, or a new name");
+    expected.emplace_back("Could not save portals to: .\\Portals/camp.ini");
+    checkTexts(emu::objectiveTexts(), expected, "the wizard's messages");
+    std::string bytes;
+    readFile(L"Portals\\camp.ini", bytes);
+    check(bytes == handKeptFile, "the file is unchanged: found\n" + bytes);
+    checkTexts(portalsFolderNames(), {"camp.ini"}, "no copy is left");
+    runFrame();
+    checkMarkers({Spot{1.0f, 0.0f, 0.0f}, Spot{0.0f, 0.0f, 0.0f}},
+                 "the reload loads the file as it was");
+    unloadPlugin(plugin);
+    CloseHandle(held);
+}
+
+// Run by tools/wine-full-disk.sh in a full 16 KB disk holding Portals/camp.ini: the save
+// cannot be made, the player is told, and no copy is left (the script compares the file).
+void saveFullDisk() {
+    HMODULE plugin = loadPlugin();
+    runFrames(2);
+    startWizard();
+    markSpot("Camp", "Saved coords for the first portal");
+    check(runUntil([] { return isDrawn(secondInstruction); }, stepFrameLimit),
+          "the second spot's instruction shows");
+    markSpot("Town", "Could not save portals to: .\\Portals/camp.ini", "camp", true);
+    unloadPlugin(plugin);
+    checkTexts(portalsFolderNames(), {"camp.ini"}, "no copy is left");
+}
+
 void unload() {
     HMODULE plugin = loadPlugin();
     runFrames(3);
@@ -799,6 +957,10 @@ const Scenario scenarios[] = {
     {"wizard-empty-name", wizardEmptyName},
     {"wizard-taken-name", wizardTakenName},
     {"teleport-seated-horse", teleportSeatedWithHorse},
+    {"save-in-one-step", saveInOneStep},
+    {"save-over-link", saveOverLink},
+    {"save-refused", saveRefused},
+    {"save-full-disk", saveFullDisk},
     {"unload", unload},
 };
 
@@ -819,15 +981,17 @@ std::wstring enterWorkFolder(const std::string& scenario) {
 // ==== main ====================================================================================
 int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IONBF, 0);
-    const std::string wanted = argc == 2 ? argv[1] : "";
+    const std::string wanted = argc >= 2 ? argv[1] : "";
+    // A folder the caller prepared (see tools/wine-planted-link.sh): used as it is, kept.
+    const std::string prepared = argc == 3 ? argv[2] : "";
     const Scenario* scenario = nullptr;
     for (const Scenario& candidate : scenarios) {
         if (wanted == candidate.name) {
             scenario = &candidate;
         }
     }
-    if (scenario == nullptr) {
-        std::printf("usage: portals_wine_runner SCENARIO\nscenarios:");
+    if (scenario == nullptr || argc > 3) {
+        std::printf("usage: portals_wine_runner SCENARIO [FOLDER]\nscenarios:");
         for (const Scenario& candidate : scenarios) {
             std::printf(" %s", candidate.name);
         }
@@ -835,7 +999,10 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    const std::wstring folder = enterWorkFolder(wanted);
+    const std::wstring folder = prepared.empty() ? enterWorkFolder(wanted) : wideText(prepared);
+    if (!prepared.empty()) {
+        check(SetCurrentDirectoryW(folder.c_str()) != FALSE, "could not enter " + prepared);
+    }
     releaseAllKeys();
     try {
         scenario->play();
@@ -846,7 +1013,9 @@ int main(int argc, char** argv) {
     wchar_t temp[MAX_PATH] = {};
     GetTempPathW(MAX_PATH, temp);
     SetCurrentDirectoryW(temp);
-    removeTree(folder);
+    if (prepared.empty()) {
+        removeTree(folder);
+    }
 
     std::printf("%s: %s\n", wanted.c_str(), failedChecks == 0 ? "passed" : "FAILED");
     return failedChecks == 0 ? 0 : 1;

@@ -40,10 +40,14 @@ constexpr const char* messageExistsBefore = "A portal file named ";
 constexpr const char* messageExistsAfter =
     " already exists. Type the same name again to replace it, or a new name";
 
-// Device names Windows reserves in every folder, with or without an extension.
-constexpr std::array<std::string_view, 22> reservedNames = {
-    "CON",  "PRN",  "AUX",  "NUL",  "COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7",
-    "COM8", "COM9", "LPT1", "LPT2", "LPT3", "LPT4", "LPT5", "LPT6", "LPT7", "LPT8", "LPT9"};
+// Device names Windows reserves in every folder, with or without an extension: also the
+// ports numbered 0 and with the superscript digits of Windows-1252 (B9, B2, B3), and the
+// console's two ends.
+constexpr std::array<std::string_view, 32> reservedNames = {
+    "CON",     "PRN",  "AUX",  "NUL",     "COM0",    "COM1",    "COM2",    "COM3",
+    "COM4",    "COM5", "COM6", "COM7",    "COM8",    "COM9",    "COM\xB9", "COM\xB2",
+    "COM\xB3", "LPT0", "LPT1", "LPT2",    "LPT3",    "LPT4",    "LPT5",    "LPT6",
+    "LPT7",    "LPT8", "LPT9", "LPT\xB9", "LPT\xB2", "LPT\xB3", "CONIN$",  "CONOUT$"};
 
 enum class Capture { recorded, cancelled };
 
@@ -154,7 +158,6 @@ void savePortals(const std::string& fileName, const WorldPosition& first,
                  const std::string& secondTitle) {
     const std::string pathText = portalPathText(fileName + std::string(fileSuffix));
     const std::string path = platformPath(pathText);
-    const bool existed = pathExists(path.c_str());
     makePortalsFolderIfMissing();
     const bool saved =
         writePortalFile(path.c_str(), first, second, safePortalTitle(firstTitle).c_str(),
@@ -162,10 +165,7 @@ void savePortals(const std::string& fileName, const WorldPosition& first,
     if (saved) {
         showObjective((messageSaved + pathText).c_str());
     } else {
-        // A half-written new file would load as a portal at the world origin.
-        if (!existed && pathExists(path.c_str())) {
-            std::remove(path.c_str());
-        }
+        // The save is all or nothing: a refused save leaves no half-written file behind.
         showObjective((messageNotSaved + pathText).c_str());
     }
 }

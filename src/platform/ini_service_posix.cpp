@@ -2,10 +2,12 @@
 // POSIX files, with the text rules of ini_text_posix.cpp. It owns the cache of the last file
 // read. Paths are POSIX paths taken as given: a bare name is not looked up in a Windows
 // folder, file names match in their exact letter case, and '\' is an ordinary character.
-// A write rewrites the file in place (no temporary file), as Windows does.
+// A write rewrites the file in place (no temporary file), as Windows does; a save that must
+// be all or nothing edits a copy and renames it (platform/file_replace.h).
 
 #include "platform/ini_service.h"
 
+#include "platform/file_write_posix.h"
 #include "platform/ini_text.h"
 
 #include <fcntl.h>
@@ -17,6 +19,8 @@
 #include <cstring>
 #include <ctime>
 #include <mutex>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -28,6 +32,8 @@ constexpr std::int64_t nanosecondsPerSecond = 1'000'000'000;
 // moving (they tick in steps), so until it is older it is re-read on every call.
 constexpr std::int64_t fineStampMargin = 50'000'000;      // stamps with nanoseconds
 constexpr std::int64_t coarseStampMargin = 3'000'000'000; // whole-second stamps (old FS)
+// Larger files are not held in memory, and read as unreadable ones do: all defaults.
+constexpr std::size_t maxHeldFileSize = std::size_t{1} << 30;
 
 enum class FileState { Read, Missing, Unusable };
 
@@ -40,11 +46,10 @@ struct FileIdentity {
     std::int64_t changed = 0;
 };
 
-// The last file read and its parse. Valid while the file at `path` keeps its identity
+// The last file read and its parse. Valid while the file the path names keeps its identity
 // (checked by every call); our own writes drop it. Guarded by serviceMutex.
 struct CachedFile {
     bool valid = false;
-    int fd = -1; // the file as read, kept open so that a check need not walk the path again
     std::string path;
     FileIdentity identity;
     std::int64_t readStart = 0;
@@ -87,20 +92,16 @@ bool isSettled(const CachedFile& file) {
 
 void dropCache() {
     cachedFile.valid = false;
-    if (cachedFile.fd >= 0) {
-        close(cachedFile.fd);
-        cachedFile.fd = -1;
-    }
 }
 
-// The cached file still stands under its name, unchanged since it was read. A file replaced
-// under that name (saved by renaming a new file over it) or deleted has no links left, and
-// any change in place moves its size or time stamps.
+// The path still names the file that was read, unchanged since. The path is looked up
+// afresh: a link pointed elsewhere, a folder replaced or a file renamed over the old one
+// gives another device or inode, and any change in place moves its size or time stamps.
 bool isCacheCurrent(const char* path) {
     struct stat info {};
-    return cachedFile.valid && cachedFile.path == path && fstat(cachedFile.fd, &info) == 0 &&
-           S_ISREG(info.st_mode) && info.st_nlink > 0 &&
-           sameIdentity(cachedFile.identity, identityOf(info)) && isSettled(cachedFile);
+    return cachedFile.valid && cachedFile.path == path && stat(path, &info) == 0 &&
+           S_ISREG(info.st_mode) && sameIdentity(cachedFile.identity, identityOf(info)) &&
+           isSettled(cachedFile);
 }
 
 bool folderOfExists(const std::string& path) {
@@ -114,12 +115,18 @@ bool folderOfExists(const std::string& path) {
 
 // Reads the whole file, expecting `expectedSize` bytes: a read that stops short exactly there
 // is taken as the end, which saves asking again; a file that grows meanwhile gets new time
-// stamps and is read again by the next call.
+// stamps and is read again by the next call. Fails for a file too large to hold.
 bool readAll(int fd, std::size_t expectedSize, std::string& out) {
+    if (expectedSize > maxHeldFileSize) {
+        return false;
+    }
     out.resize(expectedSize + 1);
     std::size_t total = 0;
     for (;;) {
         if (total == out.size()) {
+            if (out.size() > maxHeldFileSize) {
+                return false;
+            }
             out.resize(out.size() * 2);
         }
         ssize_t count = read(fd, out.data() + total, out.size() - total);
@@ -145,16 +152,7 @@ bool writeAll(const char* path, std::string_view bytes) {
         return false;
     }
     auto length = static_cast<off_t>(bytes.size());
-    bool ok = true;
-    while (ok && !bytes.empty()) {
-        ssize_t count = write(fd, bytes.data(), bytes.size());
-        if (count > 0) {
-            bytes.remove_prefix(static_cast<std::size_t>(count));
-        } else if (count < 0 && errno != EINTR) {
-            ok = false;
-        }
-    }
-    ok = ok && ftruncate(fd, length) == 0;
+    bool ok = writeAllBytes(fd, bytes) && ftruncate(fd, length) == 0;
     return close(fd) == 0 && ok;
 }
 
@@ -174,15 +172,21 @@ FileState loadFile(const char* path) {
         return errno == ENOENT && folderOfExists(path) ? FileState::Missing : FileState::Unusable;
     }
     std::string bytes;
-    bool ok = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
-              readAll(fd, static_cast<std::size_t>(info.st_size), bytes);
+    bool ok = false;
+    try {
+        ok = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+             readAll(fd, static_cast<std::size_t>(info.st_size), bytes);
+    } catch (const std::bad_alloc&) {
+        ok = false; // a file we cannot hold reads as an unreadable one
+    } catch (const std::length_error&) {
+        ok = false;
+    }
+    close(fd);
     bool sameBytes = cachedFile.valid && bytes == cachedFile.bytes;
     dropCache();
     if (!ok) {
-        close(fd);
         return FileState::Unusable;
     }
-    cachedFile.fd = fd; // from here a failure's dropCache closes it
     if (!sameBytes) {
         cachedFile.document = parseIniDocument(bytes);
     }

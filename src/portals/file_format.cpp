@@ -20,6 +20,8 @@
 #include "platform/ini_service.h"
 #endif
 
+#include "platform/file_replace.h"
+
 namespace {
 constexpr const char* section = "portal";
 constexpr std::array<const char*, 6> numberKeys = {"x", "y", "z", "x2", "y2", "z2"};
@@ -177,19 +179,37 @@ PortalRecord readPortalFile(PortalList& list, const char* path) {
     return record;
 }
 
+bool editFileInOneStep(const char* path, const std::function<bool(const char* tempPath)>& edit) {
+    std::string tempPath;
+    if (!copyToTempFile(path, tempPath)) {
+        return false;
+    }
+    if (!edit(tempPath.c_str()) || !replaceWithTempFile(tempPath.c_str(), path)) {
+        removeTempFile(tempPath.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool writePortalValue(const char* path, const char* key, const char* value) {
+    return editFileInOneStep(path, [&](const char* tempPath) {
+        return WritePrivateProfileStringA(section, key, value, tempPath) != 0;
+    });
+}
+
 bool writePortalFile(const char* path, const WorldPosition& first, const WorldPosition& second,
                      const char* firstTitle, const char* secondTitle) {
     const std::array<float, 6> values = {first.x, first.y, first.z, second.x, second.y, second.z};
-    bool allWritten = true;
-    char number[iniBufferSize] = {};
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        formatFloat(values[i], number);
-        allWritten =
-            WritePrivateProfileStringA(section, numberKeys[i], number, path) != 0 && allWritten;
-    }
-    allWritten =
-        WritePrivateProfileStringA(section, firstTitleKey, firstTitle, path) != 0 && allWritten;
-    allWritten =
-        WritePrivateProfileStringA(section, secondTitleKey, secondTitle, path) != 0 && allWritten;
-    return allWritten;
+    return editFileInOneStep(path, [&](const char* tempPath) {
+        // The first failure ends the edit: the copy is thrown away anyway.
+        char number[iniBufferSize] = {};
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            formatFloat(values[i], number);
+            if (WritePrivateProfileStringA(section, numberKeys[i], number, tempPath) == 0) {
+                return false;
+            }
+        }
+        return WritePrivateProfileStringA(section, firstTitleKey, firstTitle, tempPath) != 0 &&
+               WritePrivateProfileStringA(section, secondTitleKey, secondTitle, tempPath) != 0;
+    });
 }

@@ -7,6 +7,7 @@
 #include "portals/records.h"
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -44,6 +45,15 @@ float narrowToFloat(double value);
 // Missing keys take their defaults (0.0 and " "); an unreadable path gives all defaults.
 PortalRecord readPortalFile(PortalList& list, const char* path);
 
-// Writes the eight keys in order into the file; true when every write succeeded.
+// Edits a copy of the file and puts it in place of the file in one step. `edit` makes its
+// INI writes into the path it is given (a temporary file beside `path`, holding the file's
+// bytes, so its other sections and keys stay) and says whether all of them succeeded. The
+// file is replaced only then; on any failure it is left untouched and the copy is removed.
+bool editFileInOneStep(const char* path, const std::function<bool(const char* tempPath)>& edit);
+// One key of the "portal" section written in one step, as editFileInOneStep does.
+bool writePortalValue(const char* path, const char* key, const char* value);
+
+// Writes the eight keys in order, in one step: the file holds either all eight new values
+// or, when anything fails, exactly what it held before. True when it was written.
 bool writePortalFile(const char* path, const WorldPosition& first, const WorldPosition& second,
                      const char* firstTitle, const char* secondTitle);

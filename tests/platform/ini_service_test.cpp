@@ -619,3 +619,64 @@ TEST(IniService, readsItsOwnWritesAtOnce) {
 }
 
 } // namespace
+
+namespace {
+
+// The path, not the file once opened, is what is read: a link pointed at another file, a
+// folder swapped for another, a file renamed over the old one. Each new file has the same
+// size and was written in the same instant as the old one, so only its identity tells.
+TEST(IniService, followsThePathToWhateverFileItNamesNow) {
+    const struct {
+        const char* name;
+        void (*repoint)();
+    } rows[] = {
+        {"link pointed elsewhere",
+         [] {
+             fs::remove("t.ini");
+             fs::create_symlink("b.ini", "t.ini");
+         }},
+        {"folder replaced",
+         [] {
+             fs::rename("dir", "old-dir");
+             fs::rename("other-dir", "dir");
+         }},
+        {"file renamed over it", [] { fs::rename("b.ini", "a.ini"); }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        support::WorkingFolder folder;
+        support::writeFile("a.ini", "[portal]\r\ntitle=Camp\r\n");
+        support::writeFile("b.ini", "[portal]\r\ntitle=Town\r\n");
+        support::writeFile("dir/t.ini", "[portal]\r\ntitle=Camp\r\n");
+        support::writeFile("other-dir/t.ini", "[portal]\r\ntitle=Town\r\n");
+        fs::create_symlink("a.ini", "t.ini");
+        const char* path = std::string(row.name) == "folder replaced"        ? "./dir/t.ini"
+                           : std::string(row.name) == "file renamed over it" ? "./a.ini"
+                                                                             : iniPath;
+        // Let the stamps settle, so that the cache trusts them alone.
+        std::this_thread::sleep_for(std::chrono::milliseconds(120));
+        EXPECT_EQ(readValue("portal", "title", "DEF", path), "Camp");
+        EXPECT_EQ(readValue("portal", "title", "DEF", path), "Camp");
+        row.repoint();
+        EXPECT_EQ(readValue("portal", "title", "DEF", path), "Town");
+        // And its own writes through the new path read back at once.
+        ASSERT_EQ(WritePrivateProfileStringA("portal", "title", "Fort", path), 1);
+        EXPECT_EQ(readValue("portal", "title", "DEF", path), "Fort");
+    }
+}
+
+// A file too large to hold in memory reads as an unreadable file does on Windows: every key
+// takes its default, quickly, and nothing is thrown. (A sparse file: no disk is used.)
+TEST(IniService, readsAFileTooLargeToHoldAsUnreadable) {
+    support::WorkingFolder folder;
+    support::writeFile(iniPath, "[portal]\r\ntitle=Camp\r\n");
+    fs::resize_file(iniPath, (std::uintmax_t{1} << 30) + 1);
+
+    EXPECT_EQ(readValue("portal", "title", " "), " ");
+    EXPECT_EQ(readValue("portal", "x", "0.000000"), "0.000000");
+    EXPECT_EQ(readValue("portal", nullptr, "DEF"), "DEF");
+    EXPECT_EQ(WritePrivateProfileStringA("portal", "title", "Town", iniPath), 0);
+    EXPECT_EQ(fs::file_size(iniPath), (std::uintmax_t{1} << 30) + 1);
+}
+
+} // namespace

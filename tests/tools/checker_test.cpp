@@ -6,9 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -435,6 +438,7 @@ TEST(PortalChecker, commandLineTakesFolderAndJson) {
         {"unknown option", {"--yaml"}, 2, ""},
         {"two folders", {"a", "b"}, 2, ""},
         {"version", {"--version"}, 0, "portals-check " PORTALS_PROJECT_VERSION "\n"},
+        {"empty folder name", {""}, 2, ""},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -473,6 +477,140 @@ TEST(PortalChecker, programReportsAndExitsWithItsStatus) {
         const ProgramRun run = runProgram(program + row.args + " 2>&1");
         EXPECT_EQ(run.status, row.status);
         EXPECT_TRUE(contains(run.output, row.part)) << run.output;
+    }
+}
+
+// Entries that cannot be read as files: each is a finding with what the loader does with it,
+// the checker neither stops nor waits, and every other entry is still looked at.
+TEST(PortalChecker, reportsEntriesItCannotReadAndGoesOn) {
+    support::WorkingFolder folder;
+    makeFolder({{"a-camp.ini", portalBytes(wholePortal())}});
+    // Reading /proc/self/mem at its start fails with an I/O error.
+    std::filesystem::create_symlink("/proc/self/mem", "Portals/b-io-error.ini");
+    ASSERT_EQ(mkfifo("Portals/c-pipe.ini", 0666), 0);
+    std::filesystem::create_symlink("/dev/zero", "Portals/d-device.ini");
+    makeFolder({{"e-town.ini", portalBytes(with(wholePortal(), "title", "Town"))}});
+
+    const checker::FolderReport report = checker::checkPortalFolder("Portals");
+
+    ASSERT_EQ(report.portals.size(), 5u);
+    struct Row {
+        const char* file;
+        std::vector<checker::FindingKind> kinds;
+        const char* message; // of the first finding
+    };
+    const Row rows[] = {
+        {"a-camp.ini", {}, ""},
+        {"b-io-error.ini",
+         {checker::FindingKind::unreadable},
+         "cannot be read: Input/output error; it loads as a portal at the world origin with "
+         "both titles \" \""},
+        {"c-pipe.ini",
+         {checker::FindingKind::notAFile},
+         "not a file, not a portal file: it loads as a portal at the world origin with both "
+         "titles \" \""},
+        {"d-device.ini", {checker::FindingKind::notAFile}, "not a file, not a portal file"},
+        {"e-town.ini", {}, ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.file);
+        const auto portal =
+            std::find_if(report.portals.begin(), report.portals.end(),
+                         [&](const checker::PortalView& view) { return view.file == row.file; });
+        ASSERT_NE(portal, report.portals.end());
+        std::vector<checker::FindingKind> kinds;
+        for (const checker::Finding& finding : portal->findings) {
+            kinds.push_back(finding.kind);
+        }
+        EXPECT_EQ(kinds, row.kinds);
+        if (!portal->findings.empty()) {
+            EXPECT_EQ(portal->findings[0].message.substr(0, std::strlen(row.message)), row.message);
+        }
+    }
+    EXPECT_EQ(checker::exitStatusOf(report), 1);
+}
+
+// The program itself on such a folder: a finding and exit status 1, not a crash or a hang.
+TEST(PortalChecker, programNeitherCrashesNorHangsOnHostileEntries) {
+    support::WorkingFolder folder;
+    makeFolder({{"camp.ini", portalBytes(wholePortal())}});
+    std::filesystem::create_symlink("/proc/self/mem", "Portals/io-error.ini");
+    ASSERT_EQ(mkfifo("Portals/pipe.ini", 0666), 0);
+    const std::string program = PORTALS_CHECK_PROGRAM;
+
+    // timeout ends a hang with status 124.
+    const ProgramRun run = runProgram("timeout 20 " + program + " 2>&1");
+
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_TRUE(contains(run.output, "cannot be read: Input/output error")) << run.output;
+    EXPECT_TRUE(contains(run.output, "not a file, not a portal file")) << run.output;
+}
+
+TEST(PortalChecker, flagsFilesOver64KbWithTheirSize) {
+    struct Row {
+        const char* name;
+        std::size_t padding; // bytes of a comment line after the keys
+        bool flagged;
+    };
+    const Row rows[] = {
+        {"64 KB exactly", 64 * 1024, false},
+        {"one byte more", 64 * 1024 + 1, true},
+        {"a megabyte", 1024 * 1024, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        support::WorkingFolder folder;
+        std::string bytes = portalBytes(wholePortal());
+        bytes += ";" + std::string(row.padding - bytes.size() - 1, 'x');
+        ASSERT_EQ(bytes.size(), row.padding);
+        makeFolder({{"big.ini", bytes}, {"copy.ini", bytes}});
+
+        const checker::FolderReport report = checker::checkPortalFolder("Portals");
+
+        ASSERT_EQ(report.portals.size(), 2u);
+        // Large files are flagged, each on its own; smaller ones are compared, and the later
+        // of the two copies is flagged as the same.
+        std::vector<checker::FindingKind> kinds;
+        for (const checker::PortalView& portal : report.portals) {
+            for (const checker::Finding& finding : portal.findings) {
+                kinds.push_back(finding.kind);
+                if (finding.kind == checker::FindingKind::largeFile) {
+                    EXPECT_EQ(finding.message,
+                              "the file is " + std::to_string(row.padding) +
+                                  " bytes, over 64 KB where a portal file takes a few hundred: "
+                                  "the plug-in reads all of it at every load (at start-up and "
+                                  "after each save), holding up the game for as long as that "
+                                  "takes, and then loads it as any other");
+                }
+            }
+        }
+        if (row.flagged) {
+            EXPECT_EQ(kinds, std::vector<checker::FindingKind>(2, checker::FindingKind::largeFile));
+        } else {
+            EXPECT_EQ(kinds, std::vector<checker::FindingKind>{checker::FindingKind::sameContents});
+        }
+    }
+}
+
+// Output that cannot be written is an error, never a silent success.
+TEST(PortalChecker, programFailsWhenItsReportCannotBeWritten) {
+    support::WorkingFolder folder;
+    makeFolder({{"camp.ini", portalBytes(wholePortal())}});
+    const std::string program = PORTALS_CHECK_PROGRAM;
+    struct Row {
+        const char* name;
+        std::string args;
+    };
+    const Row rows[] = {
+        {"text", ""},
+        {"json", " --json"},
+        {"empty folder name", " ''"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const ProgramRun run = runProgram(program + row.args + " 2>&1 >/dev/full");
+        EXPECT_EQ(run.status, 2);
+        EXPECT_TRUE(contains(run.output, "portals-check: ")) << run.output;
     }
 }
 

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -743,6 +745,54 @@ TEST(SandboxProgram, scriptFromStandardInputRunsInAFreshCopyOfTheExamples) {
     EXPECT_EQ(support::readFile(fresh[0] / "Portals" / "creek.ini"),
               support::readFile(std::filesystem::path(PORTALS_SOURCE_DIR) / "examples" / "Portals" /
                                 "creek.ini"));
+}
+
+// Titles come from portal files anyone can write: an escape sequence in one must reach the
+// terminal as text, never as a command to clear it or to set its title.
+TEST(SandboxScript, transcriptShowsControlBytesOfTitlesEscaped) {
+    support::freshHost();
+    support::WorkingFolder folder;
+    support::writeFile("Portals/creek.ini",
+                       support::portalFileBytes("-5.000000", "3.000000", "-1.000000", "5.000000",
+                                                "-3.000000", "-1.000000", "\x1b[2J\x1b]0;owned\x07",
+                                                "Pond\x7f"));
+    std::istringstream script("walk -5 3\nkey enter\nwait 1\n");
+    std::ostringstream out;
+    std::ostringstream errors;
+
+    EXPECT_EQ(sandbox::runScript(script, out, errors), 0);
+
+    const std::string transcript = out.str();
+    EXPECT_NE(transcript.find("  text \"\\x1B[2J\\x1B]0;owned\\x07\" at (0.500, 0.500)\n"),
+              std::string::npos)
+        << transcript;
+    EXPECT_NE(transcript.find("  text \"Pond\\x7F\" at (0.500, 0.500)\n"), std::string::npos)
+        << transcript;
+    for (char c : transcript) {
+        const auto byte = static_cast<unsigned char>(c);
+        EXPECT_TRUE(c == '\n' || (byte >= 0x20 && byte != 0x7F)) << "raw byte " << int(byte);
+    }
+}
+
+// A transcript that cannot be written is an error with a message, never a silent success.
+TEST(SandboxProgram, failsWhenItsTranscriptCannotBeWritten) {
+    support::WorkingFolder folder;
+    support::writeFile("script.txt", "wait 1\n");
+    const std::string command = "TMPDIR=" + folder.path.string() + " " + PORTALS_SANDBOX_PROGRAM +
+                                " --script script.txt 2>&1 >/dev/full";
+    std::FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    char buffer[4096];
+    std::size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
+        output.append(buffer, got);
+    }
+    const int status = pclose(pipe);
+
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << output;
+    EXPECT_NE(output.find("portals-sandbox: cannot write the transcript"), std::string::npos)
+        << output;
 }
 
 } // namespace

@@ -21,13 +21,16 @@
 #include "platform/ini_service.h"
 #endif
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <ostream>
 
@@ -48,6 +51,10 @@ constexpr std::uint32_t longReadSize = 64 * 1024;
 // The player is at a portal end within 1.5; ends this close share spots within 1.5 of both.
 constexpr float closeEndsDistance = 3.0f;
 constexpr const char* missingFolderMessage = "Portals folder is missing. No portals were loaded";
+// A portal file takes a few hundred bytes; the plug-in reads a file whole at every load.
+constexpr std::uintmax_t largeFileSize = 64 * 1024;
+constexpr const char* defaultsText = "it loads as a portal at the world origin with both titles "
+                                     "\" \"";
 } // namespace
 
 const char* kindName(FindingKind kind) {
@@ -64,6 +71,10 @@ const char* kindName(FindingKind kind) {
         return "notIniName";
     case FindingKind::notAFile:
         return "notAFile";
+    case FindingKind::unreadable:
+        return "unreadable";
+    case FindingKind::largeFile:
+        return "largeFile";
     case FindingKind::pathTooLong:
         return "pathTooLong";
     case FindingKind::titleCut:
@@ -89,14 +100,71 @@ bool isMissing(const std::string& path, const char* key) {
     return readValue(path, key, missingMark, loaderReadSize) == missingMark;
 }
 
-// The file's bytes; empty when it cannot be read. Opened for reading only.
-bool readBytes(const std::string& path, std::string& bytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return false;
+// What reading an entry gave: its bytes (only those of a file up to largeFileSize are kept),
+// or why it could not be read.
+struct EntryRead {
+    bool plainFile = false; // false: a folder, a pipe, a device, a link to nothing...
+    bool readable = false;
+    std::string error; // when it is a plain file that could not be read
+    std::uintmax_t size = 0;
+    std::string bytes;
+};
+
+#if defined(_WIN32)
+// No pipe or device among a folder's entries can hold an open on Windows; binary mode keeps
+// the bytes as they stand on disk.
+constexpr int entryOpenFlags = O_RDONLY | O_BINARY;
+#else
+constexpr int entryOpenFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK;
+#endif
+
+// Opened without blocking (a pipe or a device swapped in cannot hold the open), read only when
+// it is a plain file, and every failure given back as a value.
+EntryRead readEntry(const std::string& path) {
+    EntryRead entry;
+    const int fd = open(path.c_str(), entryOpenFlags);
+    if (fd < 0) {
+        const int error = errno;
+        struct stat info {};
+        // A folder opens, but this stays a plain file only when the open failed for it.
+        entry.plainFile = stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+        entry.error = std::strerror(error);
+        return entry;
     }
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(fd);
+        return entry;
+    }
+    entry.plainFile = true;
+    entry.size = static_cast<std::uintmax_t>(info.st_size);
+    char buffer[64 * 1024];
+    std::uintmax_t total = 0;
+    for (;;) {
+        const ssize_t count = read(fd, buffer, sizeof buffer);
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count < 0) {
+            entry.error = std::strerror(errno);
+            close(fd);
+            return entry;
+        }
+        if (count == 0) {
+            break;
+        }
+        total += static_cast<std::uintmax_t>(count);
+        if (total <= largeFileSize) {
+            entry.bytes.append(buffer, static_cast<std::size_t>(count));
+        }
+    }
+    close(fd);
+    entry.size = std::max(entry.size, total);
+    if (total > largeFileSize) {
+        entry.bytes.clear();
+    }
+    entry.readable = true;
+    return entry;
 }
 
 bool endsWithIni(const std::string& name) {
@@ -304,15 +372,28 @@ FolderReport checkPortalFolder(const std::string& folder) {
     std::map<std::string, std::string> firstWithContents;
     for (const LoadedEntry& entry : loaded) {
         PortalView portal = viewOf(list, entry);
-        std::error_code error;
-        const auto status = std::filesystem::status(portal.path, error);
-        if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        const EntryRead read = readEntry(portal.path);
+        if (!read.plainFile) {
+            struct stat info {};
+            const bool isFolder = stat(portal.path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
             add(portal, FindingKind::notAFile, "",
-                std::string(std::filesystem::is_directory(status) ? "a folder" : "not a file") +
-                    ", not a portal file: it loads as a portal at the world origin with both "
-                    "titles \" \"");
+                std::string(isFolder ? "a folder" : "not a file") +
+                    ", not a portal file: " + defaultsText);
             report.portals.push_back(std::move(portal));
             continue;
+        }
+        if (!read.readable) {
+            add(portal, FindingKind::unreadable, "",
+                "cannot be read: " + read.error + "; " + defaultsText);
+            report.portals.push_back(std::move(portal));
+            continue;
+        }
+        if (read.size > largeFileSize) {
+            add(portal, FindingKind::largeFile, "",
+                "the file is " + std::to_string(read.size) +
+                    " bytes, over 64 KB where a portal file takes a few hundred: the plug-in "
+                    "reads all of it at every load (at start-up and after each save), holding "
+                    "up the game for as long as that takes, and then loads it as any other");
         }
         if (!endsWithIni(portal.file)) {
             add(portal, FindingKind::notIniName, "",
@@ -327,9 +408,9 @@ FolderReport checkPortalFolder(const std::string& folder) {
         if (missingNumbers < numberKeys.size()) {
             checkEnds(portal);
         }
-        std::string bytes;
-        if (readBytes(portal.path, bytes)) {
-            auto [earlier, fresh] = firstWithContents.emplace(bytes, portal.file);
+        // Large files are told of already; their contents are not held for comparison.
+        if (read.size <= largeFileSize) {
+            auto [earlier, fresh] = firstWithContents.emplace(read.bytes, portal.file);
             if (!fresh) {
                 add(portal, FindingKind::sameContents, "",
                     "same contents as " + inQuotes(earlier->second) +
@@ -551,7 +632,7 @@ constexpr const char* usage =
     "usage: portals-check [FOLDER] [--json] | --version\n"
     "Lists what the plug-in loads from FOLDER (default: Portals), in its load order, and\n"
     "flags what it accepts silently. Exit status: 0 nothing flagged, 1 something flagged,\n"
-    "2 the folder cannot be listed.\n";
+    "2 the folder cannot be listed, a usage error, or the report cannot be written.\n";
 } // namespace
 
 int runChecker(const std::vector<std::string>& args, std::ostream& out, std::ostream& errors) {
@@ -570,6 +651,10 @@ int runChecker(const std::vector<std::string>& args, std::ostream& out, std::ost
         } else if (!arg.empty() && arg[0] == '-' && arg != "-") {
             errors << "portals-check: unknown option " << arg << "\n" << usage;
             return 2;
+        } else if (arg.empty()) {
+            // Not the root folder, nor the current one: an empty name is a mistake.
+            errors << "portals-check: the folder name is empty\n" << usage;
+            return 2;
         } else if (!folderGiven) {
             folder = arg;
             folderGiven = true;
@@ -580,6 +665,11 @@ int runChecker(const std::vector<std::string>& args, std::ostream& out, std::ost
     }
     const FolderReport report = checkPortalFolder(folder);
     out << (json ? describeJson(report) : describeText(report));
+    out.flush();
+    if (!out) {
+        errors << "portals-check: cannot write the report: " << std::strerror(errno) << "\n";
+        return 2;
+    }
     return exitStatusOf(report);
 }
 

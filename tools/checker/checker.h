@@ -2,8 +2,9 @@
 // read by the plug-in's own loader and file reader, and what it accepts silently that a
 // player would want to know (defaults taken, numbers only partly numbers, coordinates it
 // will never use, names that are probably not portals or too long to load, titles cut
-// short, duplicate files, portals whose two ends overlap). It only reads: no file it looks
-// at is changed.
+// short, duplicate files, portals whose two ends overlap, files far larger than a portal,
+// entries it cannot read). It only reads: no file it looks at is changed, nothing but plain
+// files is opened for reading, and an entry that cannot be read is a finding, not an end.
 #pragma once
 
 #include "host/world_position.h"
@@ -22,6 +23,8 @@ enum class FindingKind {
     nonFinite,    // a coordinate is infinite or not a number: the portal is never usable
     notIniName,   // the name contains ".ini" but does not end in it
     notAFile,     // the entry is a folder (or other non-file): loaded as all defaults
+    unreadable,   // reading the entry failed: loaded as all defaults
+    largeFile,    // a portal file over 64 KB: read whole at every load
     pathTooLong,  // the path text is longer than 254 bytes: not loaded
     titleCut,     // a title longer than 254 characters: only its start is shown
     sameContents, // the same bytes as a file earlier in the load order
@@ -70,7 +73,8 @@ int exitStatusOf(const FolderReport& report);
 std::string describeText(const FolderReport& report);
 std::string describeJson(const FolderReport& report);
 
-// The command line: portals-check [FOLDER] [--json], or --version. Returns the exit status.
+// The command line: portals-check [FOLDER] [--json], or --version. Returns the exit status:
+// 2 also for a usage error and for a report that cannot be written out.
 int runChecker(const std::vector<std::string>& args, std::ostream& out, std::ostream& errors);
 
 } // namespace checker

@@ -249,5 +249,9 @@ int main(int argc, char** argv) {
     }
     std::printf("Portal files are in %s\nCheck them with: %s %s\n", info.folder.c_str(),
                 checker.c_str(), info.folder.c_str());
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+        std::fputs("portals-sandbox: cannot write to standard output\n", stderr);
+        return 2;
+    }
     return status;
 }

@@ -8,9 +8,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <istream>
 #include <ostream>
 #include <stdexcept>
@@ -651,10 +653,25 @@ Command parseScriptLine(std::string_view line, std::string& error) {
     return Command{};
 }
 
+std::string escapeControlBytes(std::string_view text) {
+    std::string shown;
+    for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) {
+            char escape[8] = {};
+            std::snprintf(escape, sizeof escape, "\\x%02X", byte);
+            shown += escape;
+        } else {
+            shown.push_back(c);
+        }
+    }
+    return shown;
+}
+
 namespace {
 void flush(Transcript& transcript, std::ostream& out) {
     for (const std::string& line : transcript.lines) {
-        out << line << '\n';
+        out << escapeControlBytes(line) << '\n';
     }
     transcript.lines.clear();
     out.flush();
@@ -717,12 +734,12 @@ int runScript(std::istream& script, std::ostream& out, std::ostream& errors) {
         flush(transcript, out);
         std::string line;
         int number = 0;
-        while (status == 0 && std::getline(script, line)) {
+        while (status == 0 && out && std::getline(script, line)) {
             ++number;
             std::string error;
             const Command command = parseScriptLine(line, error);
             if (!error.empty()) {
-                errors << "script line " << number << ": " << error << '\n';
+                errors << "script line " << number << ": " << escapeControlBytes(error) << '\n';
                 status = 1;
                 break;
             }
@@ -735,14 +752,20 @@ int runScript(std::istream& script, std::ostream& out, std::ostream& errors) {
             if (!line.empty() && line.back() == '\r') {
                 line.pop_back();
             }
-            out << "> " << line << '\n';
+            out << "> " << escapeControlBytes(line) << '\n';
             if (!runCommand(world, transcript, command, error)) {
-                errors << "script line " << number << ": " << error << '\n';
+                errors << "script line " << number << ": " << escapeControlBytes(error) << '\n';
                 status = 1;
             }
             flush(transcript, out);
         }
         out << "end at frame " << emu::host().frame << '\n';
+        out.flush();
+        if (!out) {
+            errors << "portals-sandbox: cannot write the transcript: " << std::strerror(errno)
+                   << '\n';
+            status = 2;
+        }
     } catch (const std::logic_error& fault) {
         errors << fault.what() << '\n';
         status = 2;

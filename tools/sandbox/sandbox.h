@@ -204,8 +204,11 @@ Command parseScriptLine(std::string_view line, std::string& error);
 // writing the transcript to `out` as it goes. A command runs one frame after its input;
 // "type" and "cancel" first run frames until the keyboard opens (at most
 // keyboardWaitLimit). 0 when the script ran to its end, 1 on a bad line or a keyboard that
-// never opened, 2 on a fault of the emulated host.
+// never opened, 2 on a fault of the emulated host or a transcript that cannot be written.
 int runScript(std::istream& script, std::ostream& out, std::ostream& errors);
+// Control bytes (0x00-0x1F, 0x7F) as \xNN, so that text from portal files or a script
+// cannot move a terminal's cursor, clear it or retitle it.
+std::string escapeControlBytes(std::string_view text);
 constexpr int keyboardWaitLimit = 600;
 
 } // namespace sandbox

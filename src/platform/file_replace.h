@@ -1,0 +1,24 @@
+// Replacing a file in one step. The new content is made in a temporary file beside the
+// target (a copy of the target, edited there), which then takes the target's name in one
+// move, so that a failure at any point leaves the target as it was.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+// Makes a fresh temporary file in the target's folder, named without ".ini" so that a
+// leftover is never loaded as a portal, and holding a copy of the target's bytes. A missing
+// target, or a target that is a link, gives an empty file: a link is replaced, never
+// followed. Fails (leaving nothing behind) for a folder or a device in the target's place,
+// a target the platform marks read-only, a missing folder or a failed copy.
+bool copyToTempFile(const char* target, std::string& tempPath);
+// Moves the temporary file over the target in one step; the target, or the link standing
+// in its place, is replaced. The temporary file remains on failure.
+bool replaceWithTempFile(const char* tempPath, const char* target);
+void removeTempFile(const char* tempPath);
+
+#if !defined(_WIN32)
+// For tests off Windows: the next replaceWithTempFile fails. (A disk that fills up while
+// the INI service or the copy writes: platform/file_write_posix.h.)
+void failNextReplaceForTesting();
+#endif
