@@ -1,0 +1,13 @@
+// The few file-system operations the in-game portal actions need beyond the INI service:
+// whether an entry exists, making a folder, and moving a file without replacing another.
+// Off Windows over POSIX calls, on Windows over the ANSI file calls, so that 8-bit names
+// reach the file system exactly as the folder listing delivered them.
+#pragma once
+
+// True when anything (file or folder) stands at the path.
+bool pathExists(const char* path);
+// True when the path is a folder, already or made now; its parent must exist.
+bool makeFolder(const char* path);
+// Moves the file; false, with nothing changed, when anything stands at `to` already or the
+// move fails.
+bool moveFileNoReplace(const char* from, const char* to);

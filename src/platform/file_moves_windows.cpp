@@ -1,0 +1,26 @@
+// File moves over the Windows ANSI file calls.
+
+#include "platform/file_moves.h"
+
+#define WIN32_LEAN_AND_MEAN
+#ifndef NOMINMAX // the C++ library's Windows configuration may define it first
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+bool pathExists(const char* path) {
+    return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool makeFolder(const char* path) {
+    if (CreateDirectoryA(path, nullptr) != FALSE) {
+        return true;
+    }
+    const DWORD attributes = GetFileAttributesA(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+bool moveFileNoReplace(const char* from, const char* to) {
+    // Without MOVEFILE_REPLACE_EXISTING the move fails when `to` exists.
+    return MoveFileExA(from, to, 0) != FALSE;
+}
