@@ -153,7 +153,7 @@ if(PORTALS_WINE)
 
     set(wineScenarios
         missing-folder example-folder non-ascii-names folder-listing numbers teleport-vehicle
-        wizard wizard-cancel save-missing-folder unload)
+        wizard wizard-cancel save-missing-folder portal-actions unload)
     foreach(scenario IN LISTS wineScenarios)
         add_test(NAME wine.${scenario}
                  COMMAND ${PORTALS_WINE} $<TARGET_FILE:portals_wine_runner> ${scenario})

@@ -60,8 +60,9 @@ bool movePortalFileToDeleted(std::string_view fileName) {
         return false;
     }
     const std::string prefix = folder + "/";
-    const std::string name = freeFileName(
-        fileName, [&](const std::string& candidate) { return pathExists((prefix + candidate).c_str()); });
+    const std::string name = freeFileName(fileName, [&](const std::string& candidate) {
+        return pathExists((prefix + candidate).c_str());
+    });
     return !name.empty() && moveFileNoReplace(from.c_str(), (prefix + name).c_str());
 }
 

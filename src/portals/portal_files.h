@@ -14,7 +14,8 @@ constexpr const char* deletedFolderName = "deleted";
 // The first of `name`, "stem (2).ext", "stem (3).ext", ... for which `isTaken` is false;
 // the number goes before the last dot, or at the end of a name without one. Empty when
 // every number up to 9999 is taken.
-std::string freeFileName(std::string_view name, const std::function<bool(const std::string&)>& isTaken);
+std::string freeFileName(std::string_view name,
+                         const std::function<bool(const std::string&)>& isTaken);
 
 // Moves Portals/<fileName> into Portals/deleted (made when missing) under a free name.
 // False, with nothing moved, when the file is gone or it cannot be moved.

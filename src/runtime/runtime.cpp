@@ -85,7 +85,8 @@ void portalTick() {
         drawTitleIfClose(record.second);
 
         // A record with a non-finite end never offers the prompt and never teleports.
-        const bool usable = isFinitePosition(record.first.position) && isFinitePosition(record.second.position);
+        const bool usable =
+            isFinitePosition(record.first.position) && isFinitePosition(record.second.position);
         const bool near = usable && (isPlayerAt(record.first) || isPlayerAt(record.second));
         notePortalNear(i, near);
         const std::int32_t alpha = near ? markerAlphaNear : markerAlphaAway;
