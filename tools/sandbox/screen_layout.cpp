@@ -13,6 +13,8 @@ constexpr const char* helpMoves =
     "wasd/arrows walk  WASD x5  +/- height  m horse  b wagon  g next marker  q quit";
 constexpr const char* helpKeys =
     "^T=LCTRL+T t=T ^Y=LCTRL+Y Enter=prompt. No key-up: a key is down for 1 frame";
+constexpr const char* helpActions =
+    "e/Del=LCTRL+Delete (twice: delete)  r/F2=LCTRL+F2 rename  l/F5=LCTRL+F5 reload";
 constexpr std::size_t earlierMessages = 3;
 
 Cell& cellRef(ScreenGrid& grid, int column, int row) {
@@ -321,6 +323,7 @@ ScreenGrid composeScreen(const Session& session, const ScreenInfo& info, int col
 
     put(grid, 0, ++row, helpMoves, Style::help);
     put(grid, 0, ++row, helpKeys, Style::help);
+    put(grid, 0, ++row, helpActions, Style::help);
     return grid;
 }
 
