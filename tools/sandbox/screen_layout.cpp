@@ -1,4 +1,5 @@
-// The sandbox's screen as a grid: view, status, prompt, messages, keyboard line, help.
+// The sandbox's screen as a grid: view, status, prompt, messages, keyboard line (the
+// portal actions' keys while no keyboard is open), help.
 
 #include "sandbox/screen_layout.h"
 
@@ -14,7 +15,7 @@ constexpr const char* helpMoves =
 constexpr const char* helpKeys =
     "^T=LCTRL+T t=T ^Y=LCTRL+Y Enter=prompt. No key-up: a key is down for 1 frame";
 constexpr const char* helpActions =
-    "e/Del=LCTRL+Delete (twice: delete)  r/F2=LCTRL+F2 rename  l/F5=LCTRL+F5 reload";
+    "e/Del=LCTRL+Delete (twice: delete) r/F2=LCTRL+F2 rename l/F5=LCTRL+F5 reload";
 constexpr std::size_t earlierMessages = 3;
 
 Cell& cellRef(ScreenGrid& grid, int column, int row) {
@@ -319,11 +320,13 @@ ScreenGrid composeScreen(const Session& session, const ScreenInfo& info, int col
         put(grid, 0, row, prompt + typed, Style::input);
     } else if (emu::host().keyboard.open) {
         put(grid, 0, row, "Keyboard: answer sent", Style::input);
+    } else {
+        // The keyboard's row is free while none is open: the portal actions' keys.
+        put(grid, 0, row, helpActions, Style::help);
     }
 
     put(grid, 0, ++row, helpMoves, Style::help);
     put(grid, 0, ++row, helpKeys, Style::help);
-    put(grid, 0, ++row, helpActions, Style::help);
     return grid;
 }
 

@@ -46,8 +46,8 @@ struct ScreenGrid {
 // The smallest terminal the layout fits.
 constexpr int minimumColumns = 40;
 constexpr int minimumRows = 14;
-// Rows below the view: status, prompt, earlier messages, latest message, keyboard, help x3.
-constexpr int rowsBelowView = 8;
+// Rows below the view: status, prompt, earlier messages, latest message, keyboard, help x2.
+constexpr int rowsBelowView = 7;
 
 // Glyphs of the view.
 constexpr char glyphPlayer = '@';
