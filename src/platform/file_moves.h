@@ -1,11 +1,16 @@
 // The few file-system operations the in-game portal actions need beyond the INI service:
-// whether an entry exists, making a folder, and moving a file without replacing another.
+// whether an entry exists or is read-only, making a folder, and moving a file without
+// replacing another.
 // Off Windows over POSIX calls, on Windows over the ANSI file calls, so that 8-bit names
 // reach the file system exactly as the folder listing delivered them.
 #pragma once
 
 // True when anything (file or folder) stands at the path.
 bool pathExists(const char* path);
+// True when the file is marked read-only: the read-only attribute on Windows, no write
+// permission bit at all elsewhere. Asked before a write, since an administrator (or root,
+// or Wine run as root) may write such a file anyway.
+bool isReadOnlyFile(const char* path);
 // True when the path is a folder, already or made now; its parent must exist.
 bool makeFolder(const char* path);
 // Moves the file; false, with nothing changed, when anything stands at `to` already or the

@@ -13,6 +13,11 @@ bool pathExists(const char* path) {
     return lstat(path, &info) == 0;
 }
 
+bool isReadOnlyFile(const char* path) {
+    struct stat info {};
+    return stat(path, &info) == 0 && (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+}
+
 bool makeFolder(const char* path) {
     if (mkdir(path, 0777) == 0) {
         return true;

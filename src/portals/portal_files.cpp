@@ -83,7 +83,7 @@ std::string iniValueOfTitle(std::string_view title) {
 bool writePortalTitle(std::string_view fileName, bool secondEnd, std::string_view title) {
     const std::string path = portalFilePath(fileName);
     // The service would make a missing file anew, holding nothing but the title.
-    if (!pathExists(path.c_str())) {
+    if (!pathExists(path.c_str()) || isReadOnlyFile(path.c_str())) {
         return false;
     }
     const std::string value = iniValueOfTitle(title);
