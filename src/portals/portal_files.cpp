@@ -52,7 +52,8 @@ std::string freeFileName(std::string_view name,
 
 bool movePortalFileToDeleted(std::string_view fileName) {
     const std::string from = portalFilePath(fileName);
-    if (!pathExists(from.c_str())) {
+    // No name would make the path the Portals folder itself.
+    if (fileName.empty() || !pathExists(from.c_str())) {
         return false;
     }
     const std::string folder = platformPath(portalPathText(deletedFolderName));
@@ -83,7 +84,7 @@ std::string iniValueOfTitle(std::string_view title) {
 bool writePortalTitle(std::string_view fileName, bool secondEnd, std::string_view title) {
     const std::string path = portalFilePath(fileName);
     // The service would make a missing file anew, holding nothing but the title.
-    if (!pathExists(path.c_str()) || isReadOnlyFile(path.c_str())) {
+    if (fileName.empty() || !pathExists(path.c_str()) || isReadOnlyFile(path.c_str())) {
         return false;
     }
     const std::string value = iniValueOfTitle(title);

@@ -64,7 +64,11 @@ TEST(PortalFiles, titlesReadBackExactlyThroughTheIniService) {
         GetPrivateProfileStringA("portal", "title", "", read, 255, "./Portals/camp.ini");
         EXPECT_EQ(std::string(read), "Camp");
     }
-    // A missing file is not made anew.
+    // A missing file is not made anew; a record without a file name touches nothing.
     EXPECT_FALSE(writePortalTitle("gone.ini", false, "Never"));
     EXPECT_FALSE(std::filesystem::exists("Portals/gone.ini"));
+    EXPECT_FALSE(writePortalTitle("", false, "Never"));
+    EXPECT_FALSE(movePortalFileToDeleted(""));
+    EXPECT_TRUE(std::filesystem::is_directory("Portals"));
+    EXPECT_FALSE(std::filesystem::exists("Portals/deleted"));
 }
