@@ -96,7 +96,8 @@ struct PromptState {
 struct KeyboardAnswer {
     bool cancelled = false;
     std::string text;
-    int framesOpen = 0; // frames the keyboard stays open before this answer closes it
+    int framesOpen = 0;        // frames the keyboard stays open before this answer closes it
+    bool keepsDefault = false; // confirms the default text as the keyboard opened on it
 };
 
 struct OnScreenKeyboard {
@@ -106,7 +107,8 @@ struct OnScreenKeyboard {
     std::uint64_t closesAtFrame = 0;
     std::int32_t maxLength = 0;
     std::vector<std::uint64_t> openArgs;
-    bool hasResult = false; // closed; resultText is valid unless cancelled
+    std::string defaultText; // the text the keyboard opened on (its fourth argument)
+    bool hasResult = false;  // closed; resultText is valid unless cancelled
     bool resultCancelled = false;
     std::string resultText;
     int opened = 0;
@@ -226,6 +228,8 @@ void holdKey(int virtualKey, int frames);
 void pressPromptControl();
 // Answers the next on-screen keyboard with a text, after it has stayed open some frames.
 void queueTypedText(const std::string& text, int framesOpen = 0);
+// Confirms the next on-screen keyboard's default text unchanged.
+void queueKeptDefault(int framesOpen = 0);
 // Backs out of the next on-screen keyboard.
 void queueCancelledInput(int framesOpen = 0);
 

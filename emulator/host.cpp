@@ -317,6 +317,13 @@ void queueTypedText(const std::string& text, int framesOpen) {
     theHost.keyboard.queue.push_back(KeyboardAnswer{false, text, framesOpen});
 }
 
+void queueKeptDefault(int framesOpen) {
+    KeyboardAnswer answer;
+    answer.keepsDefault = true;
+    answer.framesOpen = framesOpen;
+    theHost.keyboard.queue.push_back(answer);
+}
+
 void queueCancelledInput(int framesOpen) {
     theHost.keyboard.queue.push_back(KeyboardAnswer{true, std::string(), framesOpen});
 }

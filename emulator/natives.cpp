@@ -221,6 +221,10 @@ void openKeyboard() {
     keyboard.hasResult = false;
     keyboard.maxLength = static_cast<std::int32_t>(argInt(7));
     keyboard.openArgs.assign(call.slots.begin(), call.slots.begin() + 8);
+    // The game's keyboard opens showing its default text, cut to the limit.
+    keyboard.defaultText =
+        std::string(argText(3))
+            .substr(0, static_cast<std::size_t>(std::max(keyboard.maxLength, 0)));
     ++keyboard.opened;
 }
 
@@ -246,8 +250,10 @@ void keyboardStatus() {
     keyboard.hasResult = true;
     keyboard.resultCancelled = keyboard.answer.cancelled;
     // The game's keyboard never takes more than its limit.
-    keyboard.resultText =
-        keyboard.answer.text.substr(0, static_cast<std::size_t>(std::max(keyboard.maxLength, 0)));
+    keyboard.resultText = keyboard.answer.keepsDefault
+                              ? keyboard.defaultText
+                              : keyboard.answer.text.substr(
+                                    0, static_cast<std::size_t>(std::max(keyboard.maxLength, 0)));
     returnInt(keyboard.resultCancelled ? 2u : 1u);
 }
 

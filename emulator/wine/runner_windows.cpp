@@ -136,6 +136,9 @@ constexpr WORD keyLeftControl = VK_LCONTROL; // 0xA2
 constexpr WORD keyRightControl = VK_RCONTROL;
 constexpr WORD keyT = 'T';
 constexpr WORD keyY = 'Y';
+constexpr WORD keyDelete = VK_DELETE; // 0x2E
+constexpr WORD keyF2 = VK_F2;         // 0x71
+constexpr WORD keyF5 = VK_F5;         // 0x74
 
 void pumpMessages() {
     MSG message{};
@@ -169,7 +172,7 @@ void releaseKey(WORD virtualKey) {
 
 // The key states live on the Wine desktop and outlast a process: start and end with all up.
 void releaseAllKeys() {
-    for (WORD key : {keyLeftControl, keyRightControl, keyT, keyY}) {
+    for (WORD key : {keyLeftControl, keyRightControl, keyT, keyY, keyDelete, keyF2, keyF5}) {
         releaseKey(key);
     }
 }
@@ -923,6 +926,119 @@ void saveFullDisk() {
     checkTexts(portalsFolderNames(), {"camp.ini"}, "no copy is left");
 }
 
+// Left CTRL with `key`, both down for one frame and let go together, as a quick player does.
+void pressChord(WORD key) {
+    pressKey(keyLeftControl);
+    pressKey(key);
+    runFrame();
+    releaseKey(key);
+    releaseKey(keyLeftControl);
+    runFrame();
+}
+
+bool fileHolds(const std::wstring& path, const std::string& expected) {
+    std::string bytes;
+    const bool same = readFile(path, bytes) && bytes == expected;
+    check(same, "the bytes of " + asciiText(path) + ": found\n" + printable(bytes) +
+                    "\n  expected\n" + printable(expected));
+    return same;
+}
+
+void portalActions() {
+    if (!isCodePage1252()) {
+        return;
+    }
+    makeFolder(L"Portals");
+    writeFile(L"Portals\\camp.ini", campFile);
+    writeFile(L"Portals\\creek.ini", creekFile);
+    HMODULE plugin = loadPlugin();
+    const emu::Handle player = emu::host().playerPed;
+    runFrames(2);
+
+    // Delete: the first press asks, the second moves the file into Portals\deleted.
+    emu::placeEntity(player, emu::Vec3{campFirst.x, campFirst.y, campFirst.z + 1.0f});
+    runFrame();
+    pressChord(keyDelete);
+    checkTexts(emu::objectiveTexts(), {"Press CTRL + Delete again to delete Camp - Town"},
+               "messages after the first CTRL+Delete");
+    fileHolds(L"Portals\\camp.ini", campFile);
+    pressChord(keyDelete);
+    checkTexts(emu::objectiveTexts(),
+               {"Press CTRL + Delete again to delete Camp - Town",
+                "Portal deleted. Its file is kept in Portals\\deleted"},
+               "messages after the second CTRL+Delete");
+    check(!exists(L"Portals\\camp.ini"), "camp.ini has left the folder");
+    fileHolds(L"Portals\\deleted\\camp.ini", campFile);
+    runFrame();
+    checkMarkers({creekFirst, creekSecond}, "markers after the delete");
+
+    // Rename: the keyboard opens on the current title; titles the INI service would trim or
+    // unquote, and bytes outside ASCII, are written so that they read back exactly.
+    struct Rename {
+        std::string typed;
+        std::string line; // the title line written
+    };
+    const Rename renames[] = {
+        {"Fort", "title=Fort"},
+        {"\"Quoted\"", "title=\"\"Quoted\"\""},
+        {" padded ", "title=\" padded \""},
+        {"a;b=c 'd'", "title=a;b=c 'd'"},
+        {"Caf\xe9 \xc3\xa9", "title=Caf\xe9 \xc3\xa9"},
+        {std::string(64, 'x'), "title=" + std::string(64, 'x')},
+    };
+    emu::placeEntity(player, emu::Vec3{creekFirst.x, creekFirst.y, creekFirst.z + 1.0f});
+    runFrame();
+    std::string current = "Creek";
+    for (const Rename& rename : renames) {
+        emu::host().objectives.clear();
+        emu::queueTypedText(rename.typed, 2);
+        pressChord(keyF2);
+        check(runUntil([] { return !emu::objectiveTexts().empty(); }, stepFrameLimit),
+              "the rename ends with a message");
+        check(emu::host().keyboard.defaultText == current,
+              "the keyboard opens on \"" + printable(current) + "\", found \"" +
+                  printable(emu::host().keyboard.defaultText) + "\"");
+        checkTexts(emu::objectiveTexts(), {"Portal renamed: " + rename.typed},
+                   "messages after renaming to \"" + printable(rename.typed) + "\"");
+        fileHolds(L"Portals\\creek.ini", "[portal]\r\nx=-6.000000\r\ny=4.000000\r\nz=-1.000000\r\n"
+                                         "x2=-40.000000\r\ny2=30.000000\r\nz2=-1.000000\r\n" +
+                                             rename.line + "\r\ntitle2=Lookout\r\n");
+        runFrame();
+        check(isDrawn(rename.typed), "the new title \"" + printable(rename.typed) + "\" shows");
+        current = rename.typed;
+    }
+
+    // A read-only file is not renamed.
+    const std::string before = [] {
+        std::string bytes;
+        readFile(L"Portals\\creek.ini", bytes);
+        return bytes;
+    }();
+    SetFileAttributesW(L"Portals\\creek.ini", FILE_ATTRIBUTE_READONLY);
+    emu::host().objectives.clear();
+    emu::queueTypedText("Never", 2);
+    pressChord(keyF2);
+    check(runUntil([] { return !emu::objectiveTexts().empty(); }, stepFrameLimit),
+          "the read-only rename ends with a message");
+    checkTexts(emu::objectiveTexts(), {"Could not rename portal: .\\Portals/creek.ini"},
+               "messages after renaming a read-only file");
+    fileHolds(L"Portals\\creek.ini", before);
+    SetFileAttributesW(L"Portals\\creek.ini", FILE_ATTRIBUTE_NORMAL);
+
+    // Reload after a hand edit, anywhere.
+    emu::placeEntity(player, emu::Vec3{500.0f, 500.0f, 0.0f});
+    writeFile(L"Portals\\creek.ini", creekFile);
+    writeFile(L"Portals\\camp2.ini", campFile);
+    emu::host().objectives.clear();
+    pressChord(keyF5);
+    checkTexts(emu::objectiveTexts(), {"Portals loaded: 2"}, "messages after CTRL+F5");
+    emu::placeEntity(player, emu::Vec3{creekFirst.x, creekFirst.y, creekFirst.z + 1.0f});
+    runFrame();
+    check(isDrawn("Creek"), "the hand-edited title shows after the reload");
+    fileHolds(L"Portals\\deleted\\camp.ini", campFile);
+    unloadPlugin(plugin);
+}
+
 void unload() {
     HMODULE plugin = loadPlugin();
     runFrames(3);
@@ -961,6 +1077,7 @@ const Scenario scenarios[] = {
     {"save-over-link", saveOverLink},
     {"save-refused", saveRefused},
     {"save-full-disk", saveFullDisk},
+    {"portal-actions", portalActions},
     {"unload", unload},
 };
 

@@ -14,7 +14,12 @@ constexpr std::uint32_t keyboardStillOpen = 0;
 } // namespace
 
 const char* readTextInput() {
-    invokeNative(native::openKeyboard, keyboardKind, emptyText, emptyText, emptyText, emptyText,
+    return readTextInput(emptyText);
+}
+
+const char* readTextInput(const char* defaultText) {
+    // Slots: kind, window title, description, default text, three texts appended to it, limit.
+    invokeNative(native::openKeyboard, keyboardKind, emptyText, emptyText, defaultText, emptyText,
                  emptyText, emptyText, textInputMaxLength);
     while (readInt(invokeNative(native::keyboardStatus)) == keyboardStillOpen) {
         scriptWait(0);

@@ -8,3 +8,6 @@ constexpr int textInputMaxLength = 64;
 // The typed text (owned by the game: copy it at once), or a constant empty text after a
 // cancel, which also posts "Cancelled input.". Never null.
 const char* readTextInput();
+// The same, with the keyboard opening on `defaultText` (the keyboard native's default-text
+// argument, its fourth) for the player to edit; the other texts stay empty.
+const char* readTextInput(const char* defaultText);

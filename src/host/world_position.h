@@ -1,8 +1,15 @@
 // A point in the game world: three 32-bit floats in world units, z is height.
 #pragma once
 
+#include <cmath>
+
 struct WorldPosition {
     float x = 0.0f;
     float y = 0.0f;
     float z = 0.0f;
 };
+
+// A hand-edited "nan" or "inf" coordinate gives a position with no place in the world.
+inline bool isFinitePosition(const WorldPosition& p) {
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}

@@ -10,6 +10,9 @@
 constexpr int keyLeftControl = 0xA2;
 constexpr int keyT = 0x54;
 constexpr int keyY = 0x59;
+constexpr int keyDelete = 0x2E;
+constexpr int keyF2 = 0x71;
+constexpr int keyF5 = 0x74;
 
 struct KeyState {
     std::uint8_t down = 0;     // latch: 1 from a reported press until a test finds the key up

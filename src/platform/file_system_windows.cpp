@@ -1,5 +1,7 @@
-// File-system questions over GetFileAttributesA and CreateDirectoryA, in the ANSI code page
+// File-system questions and moves over the Windows ANSI file calls, in the ANSI code page
 // as every other path of the plug-in.
+
+#include "platform/file_system.h"
 
 #define WIN32_LEAN_AND_MEAN
 #ifndef NOMINMAX // the C++ library's Windows configuration may define it first
@@ -7,12 +9,24 @@
 #endif
 #include <windows.h>
 
-#include "platform/file_system.h"
-
 bool pathExists(const char* path) {
     return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES;
 }
 
+bool isReadOnlyFile(const char* path) {
+    const DWORD attributes = GetFileAttributesA(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+}
+
 bool makeFolder(const char* path) {
-    return CreateDirectoryA(path, nullptr) != FALSE;
+    if (CreateDirectoryA(path, nullptr) != FALSE) {
+        return true;
+    }
+    const DWORD attributes = GetFileAttributesA(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+bool moveFileNoReplace(const char* from, const char* to) {
+    // Without MOVEFILE_REPLACE_EXISTING the move fails when `to` exists.
+    return MoveFileExA(from, to, 0) != FALSE;
 }

@@ -147,6 +147,12 @@ bool readAll(int fd, std::size_t expectedSize, std::string& out) {
 // Overwrites the file in place and then cuts it to length: truncating first would make ext4
 // flush the file to disk on close, which costs milliseconds per write.
 bool writeAll(const char* path, std::string_view bytes) {
+    // Windows refuses a file with the read-only attribute even to an administrator; a file
+    // without any write permission bit stands for one here, even for root.
+    struct stat info {};
+    if (stat(path, &info) == 0 && (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+        return false;
+    }
     int fd = open(path, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0) {
         return false;

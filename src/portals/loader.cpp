@@ -64,7 +64,7 @@ bool loadPortalsFrom(PortalList& list, const std::string& folder,
             path.assign(prefix).append(name);
             entry.path = path;
             entry.position = portalCount(list);
-            appendPortal(list, readPortalFile(list, path.c_str()));
+            appendPortal(list, readPortalFile(list, path.c_str()), name);
         }
         if (visit) {
             visit(entry);

@@ -7,6 +7,7 @@ PortalList portalList;
 void clearPortals(PortalList& list) {
     list.records.clear();
     list.titleBuffers.clear();
+    list.fileNames.clear();
 }
 
 char* allocateTitle(PortalList& list) {
@@ -15,8 +16,9 @@ char* allocateTitle(PortalList& list) {
     return list.titleBuffers.back().get();
 }
 
-void appendPortal(PortalList& list, const PortalRecord& record) {
+void appendPortal(PortalList& list, const PortalRecord& record, std::string_view fileName) {
     list.records.push_back(record);
+    list.fileNames.emplace_back(fileName);
 }
 
 std::size_t portalCount(const PortalList& list) {
@@ -27,7 +29,12 @@ const PortalRecord& portalAt(const PortalList& list, std::size_t position) {
     return list.records[position];
 }
 
+const std::string& portalFileNameAt(const PortalList& list, std::size_t position) {
+    return list.fileNames[position];
+}
+
 void releasePortals(PortalList& list) {
     std::vector<PortalRecord>().swap(list.records);
     std::vector<std::unique_ptr<char[]>>().swap(list.titleBuffers);
+    std::vector<std::string>().swap(list.fileNames);
 }

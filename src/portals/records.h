@@ -8,6 +8,8 @@
 
 #include <cstddef>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 // A title holds at most 254 characters and its terminator.
@@ -26,6 +28,9 @@ struct PortalRecord {
 struct PortalList {
     std::vector<PortalRecord> records;
     std::vector<std::unique_ptr<char[]>> titleBuffers;
+    // The folder entry each record was read from, as listed, by the record's position: the
+    // in-game actions edit that file. Empty for a record not read from a file.
+    std::vector<std::string> fileNames;
 };
 
 // Process-wide, empty at load; released by its destructor at module unload.
@@ -35,10 +40,12 @@ extern PortalList portalList;
 void clearPortals(PortalList& list);
 // A fresh, zero-filled title buffer of titleBufferSize bytes, owned by the list.
 char* allocateTitle(PortalList& list);
-// Copies the record to the end of the list.
-void appendPortal(PortalList& list, const PortalRecord& record);
+// Copies the record to the end of the list, with the name of the file it came from.
+void appendPortal(PortalList& list, const PortalRecord& record, std::string_view fileName = {});
 std::size_t portalCount(const PortalList& list);
 // The record at a position below portalCount, read only.
 const PortalRecord& portalAt(const PortalList& list, std::size_t position);
+// The name of the file the record at a position below portalCount was read from.
+const std::string& portalFileNameAt(const PortalList& list, std::size_t position);
 // Frees all storage and leaves the list empty; does nothing to a list that has none.
 void releasePortals(PortalList& list);

@@ -9,23 +9,19 @@
 #include "input/keys.h"
 #include "portals/loader.h"
 #include "portals/records.h"
+#include "runtime/portal_actions.h"
 #include "runtime/teleport.h"
 
-#include <cmath>
 #include <exception>
 
 namespace {
 constexpr float labelRadius = 4.5f;
 constexpr float labelLift = 1.0f;
-constexpr float nearRadius = 1.5f;
-
-bool isFinite(const WorldPosition& p) {
-    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
-}
+constexpr float nearRadius = portalNearRadius;
 
 void drawTitleIfClose(const PortalEndpoint& end) {
     const WorldPosition& p = end.position;
-    if (!isFinite(p) || !isPlayerWithin(p.x, p.y, p.z, labelRadius)) {
+    if (!isFinitePosition(p) || !isPlayerWithin(p.x, p.y, p.z, labelRadius)) {
         return;
     }
     ScreenPoint point = projectToScreen(p.x, p.y, p.z + labelLift);
@@ -36,7 +32,7 @@ void drawTitleIfClose(const PortalEndpoint& end) {
 
 void drawMarkerIfFinite(const PortalEndpoint& end, std::int32_t alpha) {
     // A hand-edited "nan" or "inf" coordinate has no place in the world to draw at.
-    if (isFinite(end.position)) {
+    if (isFinitePosition(end.position)) {
         drawPortalMarker(end.position.x, end.position.y, end.position.z, alpha);
     }
 }
@@ -70,13 +66,18 @@ void portalRuntimeMain() {
 }
 
 void portalTick() {
-    if (isKeyHeld(keyLeftControl) && isKeyJustPressed(keyT)) {
+    const bool controlHeld = isKeyHeld(keyLeftControl);
+    if (controlHeld && isKeyJustPressed(keyT)) {
+        dropPendingDelete();
         createPortals();
+    } else {
+        // Delete, rename and reload; like the wizard, they may reload the list.
+        runPortalActions(controlHeld);
     }
     setPromptEnabled(teleportPrompt.handle, false);
     setPromptVisible(teleportPrompt.handle, false);
 
-    // The wizard may have reloaded the list: it is read only from here on, in place.
+    // The wizard or an action may have reloaded the list: it is read only from here on.
     const std::size_t count = portalCount(portalList);
     for (std::size_t i = 0; i < count; ++i) {
         const PortalRecord& record = portalAt(portalList, i);
@@ -84,8 +85,10 @@ void portalTick() {
         drawTitleIfClose(record.second);
 
         // A record with a non-finite end never offers the prompt and never teleports.
-        const bool usable = isFinite(record.first.position) && isFinite(record.second.position);
+        const bool usable =
+            isFinitePosition(record.first.position) && isFinitePosition(record.second.position);
         const bool near = usable && (isPlayerAt(record.first) || isPlayerAt(record.second));
+        notePortalNear(i, near);
         const std::int32_t alpha = near ? markerAlphaNear : markerAlphaAway;
         drawMarkerIfFinite(record.first, alpha);
         drawMarkerIfFinite(record.second, alpha);

@@ -3,6 +3,9 @@
 // a portal end, teleports on completion, and starts the creation wizard on left CTRL+T.
 #pragma once
 
+// The player is at a portal while within this distance of either of its ends.
+constexpr float portalNearRadius = 1.5f;
+
 // Never returns. Called once, by the script entry.
 void portalRuntimeMain();
 

@@ -7,6 +7,7 @@
 #include "host/entry.h"
 #include "input/keys.h"
 #include "portals/records.h"
+#include "runtime/portal_actions.h"
 
 #include <gtest/gtest.h>
 
@@ -69,6 +70,9 @@ inline void resetPluginState() {
     keyStateTable = KeyStateTable{};
     teleportPrompt = TeleportPrompt{};
     releasePortals(portalList);
+    pendingDelete = PendingDelete{};
+    // The confirmation window runs on the emulated clock, so frames decide it.
+    setActionClock([] { return static_cast<std::int64_t>(emu::host().clockMicros / 1000); });
 }
 
 // A fresh emulated host and plug-in state, nothing attached.

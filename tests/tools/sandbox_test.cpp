@@ -174,8 +174,9 @@ TEST(SandboxScript, badLinesSayWhy) {
         {"mount now", "mount takes nothing after it"},
         {"jump 3",
          "unknown command \"jump\"; commands: walk X Y [Z], move DX DY [DZ], key K (t, y, "
-         "enter, ctrl+t, ctrl+y, rctrl+t, any letter), type TEXT, cancel, mount, dismount, "
-         "board, leave, go, wait N, quit; # starts a comment"},
+         "enter, delete, f2, f5, ctrl+t, ctrl+y, ctrl+delete, ctrl+f2, ctrl+f5, rctrl+t, any "
+         "letter), type TEXT, keep, cancel, delete, rename, reload, mount, dismount, board, "
+         "leave, go, wait N, quit; # starts a comment"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.line);

@@ -28,6 +28,10 @@ constexpr const char* usage =
     "  --speed N      run N emulated frames per 1/60 s (default 1); --fast is --speed 10\n"
     "  --script FILE  no screen: run the commands in FILE ('-' reads standard input) and\n"
     "                 print what changed in each frame\n"
+    "keys: wasd/arrows walk, m horse, b wagon, g next marker, q quit; CTRL+T, t, CTRL+Y\n"
+    "  the wizard, Enter the prompt; e or Delete = left CTRL+Delete (delete the portal\n"
+    "  at hand, twice), r or F2 = left CTRL+F2 (rename this end), l or F5 = left CTRL+F5\n"
+    "  (reload every portal)\n"
     "script commands, one a line: ";
 
 struct Options {
@@ -114,6 +118,12 @@ int sandboxKeyOf(int key) {
         return sandbox::keyBackspace;
     case KEY_ENTER:
         return '\n';
+    case KEY_DC:
+        return sandbox::keyDeleteKey;
+    case KEY_F(2):
+        return sandbox::keyF2Key;
+    case KEY_F(5):
+        return sandbox::keyF5Key;
     default:
         return key < 0x100 ? key : -1;
     }

@@ -220,6 +220,7 @@ std::string applyInput(World& world, const Command& command) {
         return goToMarker(world);
     case CommandKind::none:
     case CommandKind::type:
+    case CommandKind::keepInput:
     case CommandKind::cancelInput:
     case CommandKind::wait:
     case CommandKind::quit:
@@ -301,6 +302,20 @@ Command commandForKey(int key) {
         return keysCommand({virtualLeftControl, virtualT});
     case byteControlY:
         return keysCommand({virtualLeftControl, virtualY});
+    // A terminal shows no CTRL on Delete or the function keys: these keys stand for the
+    // portal actions' chords whole.
+    case 'e':
+    case 'E':
+    case keyDeleteKey:
+        return keysCommand({virtualLeftControl, virtualDelete});
+    case 'r':
+    case 'R':
+    case keyF2Key:
+        return keysCommand({virtualLeftControl, virtualF2});
+    case 'l':
+    case 'L':
+    case keyF5Key:
+        return keysCommand({virtualLeftControl, virtualF5});
     case '\n':
     case '\r':
         return simpleCommand(CommandKind::promptControl);
@@ -393,6 +408,12 @@ bool isAnyKeyStillDown(const Command& command) {
 
 void runSessionFrame(Session& session) {
     emu::runFrame();
+    // The game's keyboard opens showing its default text, which the player then edits.
+    const emu::OnScreenKeyboard& keyboard = emu::host().keyboard;
+    if (keyboard.opened != session.keyboardsSeen && isKeyboardAwaitingText()) {
+        session.keyboardsSeen = keyboard.opened;
+        session.input.text = keyboard.defaultText;
+    }
     // In arrival order; one still blocked waits for the next frame, with those after it.
     while (!session.heldBack.empty() && !isAnyKeyStillDown(session.heldBack.front())) {
         const bool chordModifiers = session.heldBack.front().holdFrames > 1;
@@ -551,6 +572,16 @@ bool readKeyName(const std::string& name, Command& command, std::string& error) 
         const std::size_t plus = text.find('+', start);
         const std::string part = text.substr(start, plus - start);
         if (plus == std::string::npos) {
+            const struct {
+                const char* name;
+                int key;
+            } namedKeys[] = {{"delete", virtualDelete}, {"f2", virtualF2}, {"f5", virtualF5}};
+            for (const auto& named : namedKeys) {
+                if (part == named.name) {
+                    command.keys.push_back(named.key);
+                    return true;
+                }
+            }
             if (part.size() != 1 || part[0] < 'a' || part[0] > 'z') {
                 error = "unknown key \"" + name + "\" (a letter, enter, ctrl+LETTER)";
                 return false;
@@ -613,7 +644,7 @@ Command parseScriptLine(std::string_view line, std::string& error) {
         {"cancel", CommandKind::cancelInput}, {"mount", CommandKind::mount},
         {"dismount", CommandKind::dismount},  {"board", CommandKind::board},
         {"leave", CommandKind::leave},        {"go", CommandKind::goToMarker},
-        {"quit", CommandKind::quit},
+        {"quit", CommandKind::quit},          {"keep", CommandKind::keepInput},
     };
     for (const auto& plain : plainVerbs) {
         if (verb == plain.word) {
@@ -622,6 +653,21 @@ Command parseScriptLine(std::string_view line, std::string& error) {
                 return Command{};
             }
             command.kind = plain.kind;
+            return command;
+        }
+    }
+    const struct {
+        const char* word;
+        int key;
+    } actionVerbs[] = {{"delete", virtualDelete}, {"rename", virtualF2}, {"reload", virtualF5}};
+    for (const auto& action : actionVerbs) {
+        if (verb == action.word) {
+            if (words.size() != 1) {
+                error = verb + " takes nothing after it";
+                return Command{};
+            }
+            command.kind = CommandKind::tapKeys;
+            command.keys = {virtualLeftControl, action.key};
             return command;
         }
     }
@@ -694,6 +740,7 @@ bool runCommand(World& world, Transcript& transcript, const Command& command, st
         }
         return true;
     case CommandKind::type:
+    case CommandKind::keepInput:
     case CommandKind::cancelInput:
         if (!awaitKeyboard(world, transcript)) {
             error = "no on-screen keyboard opened within " + std::to_string(keyboardWaitLimit) +
@@ -702,6 +749,8 @@ bool runCommand(World& world, Transcript& transcript, const Command& command, st
         }
         if (command.kind == CommandKind::type) {
             emu::queueTypedText(command.text);
+        } else if (command.kind == CommandKind::keepInput) {
+            emu::queueKeptDefault();
         } else {
             emu::queueCancelledInput();
         }

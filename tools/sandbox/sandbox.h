@@ -65,6 +65,7 @@ enum class CommandKind {
     tapKeys,       // `keys` down together for one frame
     promptControl, // the game's Enter control
     type,          // answers the on-screen keyboard with `text`
+    keepInput,     // confirms the on-screen keyboard's text as it opened (its default)
     cancelInput,   // backs out of the on-screen keyboard
     mount,
     dismount,
@@ -93,8 +94,9 @@ std::vector<Command> chordSteps(const Command& command);
 
 // Every script command, for the usage text and the error for an unknown one.
 constexpr const char* scriptCommands =
-    "walk X Y [Z], move DX DY [DZ], key K (t, y, enter, ctrl+t, ctrl+y, rctrl+t, any letter), "
-    "type TEXT, cancel, mount, dismount, board, leave, go, wait N, quit; # starts a comment";
+    "walk X Y [Z], move DX DY [DZ], key K (t, y, enter, delete, f2, f5, ctrl+t, ctrl+y, "
+    "ctrl+delete, ctrl+f2, ctrl+f5, rctrl+t, any letter), type TEXT, keep, cancel, delete, "
+    "rename, reload, mount, dismount, board, leave, go, wait N, quit; # starts a comment";
 
 // Applies a command's input to the world without running a frame; "type", "cancel",
 // "wait" and "quit" do nothing here. Returns the sandbox's own remark, empty when none
@@ -108,6 +110,9 @@ constexpr int keyArrowDown = 0x10002;
 constexpr int keyArrowLeft = 0x10003;
 constexpr int keyArrowRight = 0x10004;
 constexpr int keyBackspace = 0x10005;
+constexpr int keyDeleteKey = 0x10006;
+constexpr int keyF2Key = 0x10007;
+constexpr int keyF5Key = 0x10008;
 constexpr int keyEscape = 27;
 // The bytes a terminal sends for CTRL+T and CTRL+Y.
 constexpr int byteControlT = 0x14;
@@ -118,6 +123,9 @@ constexpr int virtualLeftControl = 0xA2;
 constexpr int virtualRightControl = 0xA3;
 constexpr int virtualT = 0x54;
 constexpr int virtualY = 0x59;
+constexpr int virtualDelete = 0x2E;
+constexpr int virtualF2 = 0x71;
+constexpr int virtualF5 = 0x74;
 
 // The command a key gives while no on-screen keyboard waits for text; kind none when the
 // key means nothing.
@@ -146,6 +154,7 @@ struct Session {
     std::string note;
     std::vector<Command> heldBack;
     bool quit = false;
+    int keyboardsSeen = 0; // keyboards opened so far; a new one fills `input` with its default
 };
 // Handles one key as a person's press: into the typed line while the keyboard waits for
 // text, else as a command.
@@ -195,9 +204,10 @@ void stepFrame(const World& world, Transcript& transcript);
 
 // ---- Script -------------------------------------------------------------------------------
 // Reads one script line: "walk X Y [Z]", "move DX DY [DZ]", "key K" (t, y, enter, ctrl+t,
-// ctrl+y, rctrl+t), "type TEXT", "cancel", "mount", "dismount", "board", "leave", "go",
-// "wait N". Blank lines and lines starting with '#' give kind none. `error` says why a line
-// is not a command.
+// ctrl+y, rctrl+t, ctrl+delete, ctrl+f2, ctrl+f5), "type TEXT", "keep" (the keyboard's
+// default text), "cancel", "delete", "rename", "reload" (left CTRL + Delete / F2 / F5),
+// "mount", "dismount", "board", "leave", "go", "wait N". Blank lines and lines starting with '#'
+// give kind none. `error` says why a line is not a command.
 Command parseScriptLine(std::string_view line, std::string& error);
 
 // Starts the world, runs one frame, then each command of the script with its frames,

@@ -1,4 +1,5 @@
-// The sandbox's screen as a grid: view, status, prompt, messages, keyboard line, help.
+// The sandbox's screen as a grid: view, status, prompt, messages, keyboard line (the
+// portal actions' keys while no keyboard is open), help.
 
 #include "sandbox/screen_layout.h"
 
@@ -14,6 +15,8 @@ constexpr const char* helpLegend =
     "Map: @ you  h horse  W wagon  O marker  o marker you are at  <>^v off view";
 constexpr const char* helpKeys =
     "wasd/arrows walk WASD x5 +/- z m horse b wagon g marker ^T ^Y t Enter q quit";
+constexpr const char* helpActions =
+    "e/Del=LCTRL+Delete (twice: delete) r/F2=LCTRL+F2 rename l/F5=LCTRL+F5 reload";
 constexpr std::size_t earlierMessages = 3;
 
 Cell& cellRef(ScreenGrid& grid, int column, int row) {
@@ -318,6 +321,9 @@ ScreenGrid composeScreen(const Session& session, const ScreenInfo& info, int col
         put(grid, 0, row, prompt + typed, Style::input);
     } else if (emu::host().keyboard.open) {
         put(grid, 0, row, "Keyboard: answer sent", Style::input);
+    } else {
+        // The keyboard's row is free while none is open: the portal actions' keys.
+        put(grid, 0, row, helpActions, Style::help);
     }
 
     put(grid, 0, ++row, helpLegend, Style::help);

@@ -1,0 +1,83 @@
+// Portal file moves and title writes.
+
+#include "portals/portal_files.h"
+
+#include "platform/file_system.h"
+#include "portals/file_format.h"
+
+namespace {
+constexpr const char* firstTitleKey = "title";
+constexpr const char* secondTitleKey = "title2";
+constexpr int lastFreeNumber = 9999;
+
+// The blanks the INI service trims from both ends of a value.
+bool isTrimmedBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\v' || c == '\f';
+}
+
+std::string portalFilePath(std::string_view fileName) {
+    return platformPath(portalPathText(fileName));
+}
+} // namespace
+
+std::string freeFileName(std::string_view name,
+                         const std::function<bool(const std::string&)>& isTaken) {
+    if (!isTaken(std::string(name))) {
+        return std::string(name);
+    }
+    const std::size_t dot = name.rfind('.');
+    const std::string_view stem = dot == std::string_view::npos ? name : name.substr(0, dot);
+    const std::string_view extension =
+        dot == std::string_view::npos ? std::string_view() : name.substr(dot);
+    for (int number = 2; number <= lastFreeNumber; ++number) {
+        std::string candidate(stem);
+        candidate.append(" (").append(std::to_string(number)).append(")").append(extension);
+        if (!isTaken(candidate)) {
+            return candidate;
+        }
+    }
+    return std::string();
+}
+
+bool movePortalFileToDeleted(std::string_view fileName) {
+    const std::string from = portalFilePath(fileName);
+    // No name would make the path the Portals folder itself.
+    if (fileName.empty() || !pathExists(from.c_str())) {
+        return false;
+    }
+    const std::string folder = platformPath(portalPathText(deletedFolderName));
+    if (!makeFolder(folder.c_str())) {
+        return false;
+    }
+    const std::string prefix = folder + "/";
+    const std::string name = freeFileName(fileName, [&](const std::string& candidate) {
+        return pathExists((prefix + candidate).c_str());
+    });
+    return !name.empty() && moveFileNoReplace(from.c_str(), (prefix + name).c_str());
+}
+
+std::string iniValueOfTitle(std::string_view title) {
+    const bool blankAtAnEnd =
+        !title.empty() && (isTrimmedBlank(title.front()) || isTrimmedBlank(title.back()));
+    const bool quotedAlready = title.size() >= 2 && title.front() == title.back() &&
+                               (title.front() == '"' || title.front() == '\'');
+    if (!blankAtAnEnd && !quotedAlready) {
+        return std::string(title);
+    }
+    // The service takes off exactly one pair of outer quotes and leaves the inside alone.
+    std::string value = "\"";
+    value.append(title).append("\"");
+    return value;
+}
+
+bool writePortalTitle(std::string_view fileName, bool secondEnd, std::string_view title) {
+    const std::string path = portalFilePath(fileName);
+    // The service would make a missing file anew, holding nothing but the title.
+    if (fileName.empty() || !pathExists(path.c_str()) || isReadOnlyFile(path.c_str())) {
+        return false;
+    }
+    // In one step, as every save: a failed write leaves the file as it was.
+    const std::string value = iniValueOfTitle(title);
+    return writePortalValue(path.c_str(), secondEnd ? secondTitleKey : firstTitleKey,
+                            value.c_str());
+}

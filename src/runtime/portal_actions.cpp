@@ -1,0 +1,183 @@
+// Delete, rename and reload from the game.
+
+#include "runtime/portal_actions.h"
+
+#include "creation/wizard.h"
+#include "game/position.h"
+#include "game/screen.h"
+#include "game/text_input.h"
+#include "input/keys.h"
+#include "portals/file_format.h"
+#include "portals/loader.h"
+#include "portals/portal_files.h"
+#include "portals/records.h"
+#include "runtime/runtime.h"
+
+#include <chrono>
+
+namespace {
+constexpr const char* messageNotAtEnd = "Stand at a portal end to delete or rename it";
+constexpr const char* messageConfirmDelete = "Press CTRL + Delete again to delete ";
+constexpr const char* messageDeleted = "Portal deleted. Its file is kept in Portals\\deleted";
+constexpr const char* messageNotDeleted = "Could not delete portal file: ";
+constexpr const char* messageRenamed = "Portal renamed: ";
+constexpr const char* messageRenameCancelled = "Rename cancelled";
+constexpr const char* messageNotRenamed = "Could not rename portal: ";
+constexpr const char* messageLoaded = "Portals loaded: ";
+
+std::int64_t steadyMilliseconds() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+ActionClock actionClock = steadyMilliseconds;
+
+// The portal end the player stands at: the first record in list order with an end within
+// the near radius, its first end before its second, as the teleport prompt takes them.
+struct EndAtPlayer {
+    bool found = false;
+    std::size_t position = 0;
+    bool secondEnd = false;
+};
+
+bool isPlayerAt(const PortalEndpoint& end) {
+    const WorldPosition& p = end.position;
+    return isPlayerWithin(p.x, p.y, p.z, portalNearRadius);
+}
+
+EndAtPlayer findEndAtPlayer() {
+    const std::size_t count = portalCount(portalList);
+    for (std::size_t i = 0; i < count; ++i) {
+        const PortalRecord& record = portalAt(portalList, i);
+        // A record with a non-finite end offers no prompt, and so no action either.
+        if (!isFinitePosition(record.first.position) || !isFinitePosition(record.second.position)) {
+            continue;
+        }
+        if (isPlayerAt(record.first)) {
+            return EndAtPlayer{true, i, false};
+        }
+        if (isPlayerAt(record.second)) {
+            return EndAtPlayer{true, i, true};
+        }
+    }
+    return EndAtPlayer{};
+}
+
+std::string titleText(const char* title) {
+    return title != nullptr ? std::string(title) : std::string();
+}
+
+void showWithPath(const char* message, const std::string& fileName) {
+    showObjective((message + portalPathText(fileName)).c_str());
+}
+
+// A chord key is tested while left CTRL is held, as T is. A key still latched from its
+// last press is also tested without CTRL until it is seen up: else a chord whose CTRL went
+// up first (or together with it) would leave the key latched, and the next chord pressed
+// in one go would be lost. A frame with no latch set and CTRL up queries nothing more.
+bool testChordKey(int virtualKey, bool controlHeld) {
+    const bool latched = keyStateTable.keys[static_cast<std::size_t>(virtualKey)].down != 0;
+    if (!controlHeld && !latched) {
+        return false;
+    }
+    return isKeyJustPressed(virtualKey) && controlHeld;
+}
+
+void deleteAtPlayer() {
+    const EndAtPlayer end = findEndAtPlayer();
+    if (!end.found) {
+        dropPendingDelete();
+        showObjective(messageNotAtEnd);
+        return;
+    }
+    const std::string& fileName = portalFileNameAt(portalList, end.position);
+    const bool confirms = pendingDelete.active && pendingDelete.position == end.position &&
+                          pendingDelete.secondEnd == end.secondEnd &&
+                          pendingDelete.fileName == fileName &&
+                          actionClock() - pendingDelete.askedAt <= deleteConfirmMilliseconds;
+    if (!confirms) {
+        const PortalRecord& record = portalAt(portalList, end.position);
+        pendingDelete = PendingDelete{true, end.position, end.secondEnd, fileName, actionClock()};
+        const std::string message = messageConfirmDelete + titleText(record.first.title) + " - " +
+                                    titleText(record.second.title);
+        showObjective(message.c_str());
+        return;
+    }
+    // A copy: the reload below drops the list's names.
+    const std::string name = fileName;
+    dropPendingDelete();
+    if (movePortalFileToDeleted(name)) {
+        showObjective(messageDeleted);
+    } else {
+        showWithPath(messageNotDeleted, name);
+    }
+    loadPortals();
+}
+
+void renameAtPlayer() {
+    dropPendingDelete();
+    const EndAtPlayer end = findEndAtPlayer();
+    if (!end.found) {
+        showObjective(messageNotAtEnd);
+        return;
+    }
+    const PortalRecord& record = portalAt(portalList, end.position);
+    const std::string fileName = portalFileNameAt(portalList, end.position);
+    const std::string current = titleText(end.secondEnd ? record.second.title : record.first.title);
+    // Copied at once: the keyboard's text belongs to the game.
+    const std::string typed = readTextInput(current.c_str());
+    if (typed.empty()) {
+        showObjective(messageRenameCancelled);
+        return;
+    }
+    const std::string title = safePortalTitle(typed);
+    if (writePortalTitle(fileName, end.secondEnd, title)) {
+        showObjective((messageRenamed + title).c_str());
+    } else {
+        showWithPath(messageNotRenamed, fileName);
+    }
+    loadPortals();
+}
+
+void reloadAll() {
+    dropPendingDelete();
+    if (!loadPortalsFrom(portalList, "Portals")) {
+        showObjective(portalsMissingMessage);
+        return;
+    }
+    showObjective((messageLoaded + std::to_string(portalCount(portalList))).c_str());
+}
+} // namespace
+
+PendingDelete pendingDelete;
+
+void runPortalActions(bool controlHeld) {
+    const bool deletePressed = testChordKey(keyDelete, controlHeld);
+    const bool renamePressed = testChordKey(keyF2, controlHeld);
+    const bool reloadPressed = testChordKey(keyF5, controlHeld);
+    if (!controlHeld) {
+        return;
+    }
+    if (deletePressed) {
+        deleteAtPlayer();
+    } else if (renamePressed) {
+        renameAtPlayer();
+    } else if (reloadPressed) {
+        reloadAll();
+    }
+}
+
+void dropPendingDelete() {
+    pendingDelete = PendingDelete{};
+}
+
+void notePortalNear(std::size_t position, bool near) {
+    if (pendingDelete.active && pendingDelete.position == position && !near) {
+        dropPendingDelete();
+    }
+}
+
+void setActionClock(ActionClock clock) {
+    actionClock = clock != nullptr ? clock : steadyMilliseconds;
+}

@@ -1,0 +1,592 @@
+// Delete, rename and reload from the game on left CTRL + Delete / F2 / F5, as the player
+// sees them: the messages posted, the on-screen keyboard opened on the current title, the
+// files left on disk, the list after the action, the key latches, and the tick's native
+// sequence in frames where none of the chords is pressed.
+
+#include "runtime/scenario.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <functional>
+
+using namespace scenario;
+
+namespace {
+
+// Key codes and messages written out by hand.
+constexpr int vkDelete = 0x2E;
+constexpr int vkF2 = 0x71;
+constexpr int vkF5 = 0x74;
+
+constexpr const char* notAtEnd = "Stand at a portal end to delete or rename it";
+constexpr const char* confirmCamp = "Press CTRL + Delete again to delete Camp - Town";
+constexpr const char* deleted = "Portal deleted. Its file is kept in Portals\\deleted";
+constexpr const char* notDeletedCamp = "Could not delete portal file: .\\Portals/camp.ini";
+constexpr const char* notRenamedCamp = "Could not rename portal: .\\Portals/camp.ini";
+constexpr const char* renameCancelled = "Rename cancelled";
+constexpr const char* missingFolder = "Portals folder is missing. No portals were loaded";
+
+constexpr emu::Vec3 campFirst{1000.0f, 20.0f, 5.0f};
+constexpr emu::Vec3 campSecond{1000.0f, 120.0f, 5.0f};
+constexpr emu::Vec3 farAway{-500.0f, -500.0f, 0.0f};
+
+const std::string campBytes = "[portal]\r\nx=1000.000000\r\ny=20.000000\r\nz=5.000000\r\n"
+                              "x2=1000.000000\r\ny2=120.000000\r\nz2=5.000000\r\n"
+                              "title=Camp\r\ntitle2=Town\r\n";
+const std::string fortBytes = "[portal]\r\nx=2000.000000\r\ny=20.000000\r\nz=5.000000\r\n"
+                              "x2=2000.000000\r\ny2=120.000000\r\nz2=5.000000\r\n"
+                              "title=Fort\r\ntitle2=Ford\r\n";
+
+std::string campWithTitles(const std::string& titleLine, const std::string& title2Line) {
+    return "[portal]\r\nx=1000.000000\r\ny=20.000000\r\nz=5.000000\r\n"
+           "x2=1000.000000\r\ny2=120.000000\r\nz2=5.000000\r\n" +
+           titleLine + "\r\n" + title2Line + "\r\n";
+}
+
+// Left CTRL and the key go down together for one frame and come up together, as a terminal
+// or a quick player gives them; then one frame with both up.
+void chord(int key) {
+    emu::pressKey(vkLeftCtrl);
+    emu::pressKey(key);
+    emu::runFrame();
+    emu::releaseKey(vkLeftCtrl);
+    emu::releaseKey(key);
+    emu::runFrame();
+}
+
+// Portals/camp.ini (and any other files), then the plug-in started on them.
+void startOnFiles(const std::vector<std::pair<std::string, std::string>>& extra = {}) {
+    std::filesystem::remove_all("Portals");
+    support::writeFile("Portals/camp.ini", campBytes);
+    for (const auto& [path, bytes] : extra) {
+        support::writeFile(path, bytes);
+    }
+    startClean();
+}
+
+struct FileAfter {
+    std::string path;
+    bool present = true;
+    std::string bytes;
+};
+
+void expectFiles(const std::vector<FileAfter>& files) {
+    for (const FileAfter& file : files) {
+        SCOPED_TRACE(file.path);
+        ASSERT_EQ(std::filesystem::exists(file.path), file.present);
+        if (file.present) {
+            EXPECT_EQ(support::readFile(file.path), file.bytes);
+        }
+    }
+}
+
+const FileAfter campUnchanged{"Portals/camp.ini", true, campBytes};
+const FileAfter campGone{"Portals/camp.ini", false, ""};
+
+// One action scenario: files beside camp.ini, what the player does, then the messages
+// posted, the files on disk and the number of portals in the list.
+struct ActionCase {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> files;
+    std::function<void()> play;
+    std::vector<std::string> messages;
+    std::vector<FileAfter> after;
+    std::size_t portalsAfter = 1;
+};
+
+void runCases(const std::vector<ActionCase>& cases) {
+    for (const ActionCase& row : cases) {
+        SCOPED_TRACE(row.name);
+        support::WorkingFolder folder;
+        startOnFiles(row.files);
+        row.play();
+        emu::runFrame();
+        EXPECT_EQ(emu::objectiveTexts(), row.messages);
+        expectFiles(row.after);
+        EXPECT_EQ(portalCount(portalList), row.portalsAfter);
+        support::stopPlugin();
+    }
+}
+
+} // namespace
+
+// ==== delete ==============================================================================
+
+TEST(PortalActions, deleteAsksThenMovesTheFileIntoDeleted) {
+    runCases({
+        {"the first press only asks",
+         {},
+         [] {
+             standAt(campFirst);
+             chord(vkDelete);
+         },
+         {confirmCamp},
+         {campUnchanged},
+         1},
+        {"a second press at the same end deletes",
+         {},
+         [] {
+             standAt(campFirst);
+             chord(vkDelete);
+             chord(vkDelete);
+         },
+         {confirmCamp, deleted},
+         {campGone, {"Portals/deleted/camp.ini", true, campBytes}},
+         0},
+        {"the second end works as the first",
+         {},
+         [] {
+             standAt(offset(campSecond, 0.0f, 1.5f, 0.0f));
+             chord(vkDelete);
+             chord(vkDelete);
+         },
+         {confirmCamp, deleted},
+         {campGone, {"Portals/deleted/camp.ini", true, campBytes}},
+         0},
+        {"a taken name in deleted gets a number",
+         {{"Portals/deleted/camp.ini", "older"}},
+         [] {
+             standAt(campFirst);
+             chord(vkDelete);
+             chord(vkDelete);
+         },
+         {confirmCamp, deleted},
+         {campGone,
+          {"Portals/deleted/camp.ini", true, "older"},
+          {"Portals/deleted/camp (2).ini", true, campBytes}},
+         0},
+        {"the second press 4 seconds later still deletes",
+         {},
+         [] {
+             standAt(campFirst);
+             chord(vkDelete);
+             emu::runFrames(4 * 60);
+             chord(vkDelete);
+         },
+         {confirmCamp, deleted},
+         {campGone},
+         0},
+        {"the second press 6 seconds later only asks again",
+         {},
+         [] {
+             standAt(campFirst);
+             chord(vkDelete);
+             emu::runFrames(6 * 60);
+             chord(vkDelete);
+         },
+         {confirmCamp, confirmCamp},
+         {campUnchanged},
+         1},
+        {"leaving the portal and coming back drops the first press",
+         {},
+         [] {
+             standAt(campFirst);
+             chord(vkDelete);
+             standAt(farAway);
+             emu::runFrame();
+             standAt(campFirst);
+             chord(vkDelete);
+         },
+         {confirmCamp, confirmCamp},
+         {campUnchanged},
+         1},
+        {"another action between the presses drops the first",
+         {},
+         [] {
+             standAt(campFirst);
+             chord(vkDelete);
+             chord(vkF5);
+             chord(vkDelete);
+         },
+         {confirmCamp, "Portals loaded: 1", confirmCamp},
+         {campUnchanged},
+         1},
+        {"another portal's end asks for that portal",
+         {{"Portals/fort.ini", fortBytes}},
+         [] {
+             standAt(campFirst);
+             chord(vkDelete);
+             standAt(emu::Vec3{2000.0f, 20.0f, 5.0f});
+             emu::runFrame();
+             chord(vkDelete);
+         },
+         {confirmCamp, "Press CTRL + Delete again to delete Fort - Ford"},
+         {campUnchanged, {"Portals/fort.ini", true, fortBytes}},
+         2},
+        {"away from any end",
+         {},
+         [] {
+             standAt(farAway);
+             chord(vkDelete);
+         },
+         {notAtEnd},
+         {campUnchanged},
+         1},
+        {"a file removed by hand before the second press",
+         {},
+         [] {
+             standAt(campFirst);
+             chord(vkDelete);
+             std::filesystem::remove("Portals/camp.ini");
+             chord(vkDelete);
+         },
+         {confirmCamp, notDeletedCamp},
+         {campGone, {"Portals/deleted", false, ""}},
+         0},
+        {"deleted is a file, so no folder can be made",
+         {{"Portals/deleted", "not a folder"}},
+         [] {
+             standAt(campFirst);
+             chord(vkDelete);
+             chord(vkDelete);
+         },
+         {confirmCamp, notDeletedCamp},
+         {campUnchanged, {"Portals/deleted", true, "not a folder"}},
+         1},
+    });
+}
+
+// ==== rename ==============================================================================
+
+TEST(PortalActions, renameWritesTheTitleOfTheEndThePlayerStandsAt) {
+    const auto rename = [](emu::Vec3 at, std::function<void()> answer) {
+        return [at, answer] {
+            answer();
+            standAt(at);
+            chord(vkF2);
+        };
+    };
+    const auto typed = [](const std::string& text) {
+        return [text] { emu::queueTypedText(text, 2); };
+    };
+    runCases({
+        {"the first end",
+         {},
+         rename(campFirst, typed("Fort")),
+         {"Portal renamed: Fort"},
+         {{"Portals/camp.ini", true, campWithTitles("title=Fort", "title2=Town")}},
+         1},
+        {"the second end",
+         {},
+         rename(campSecond, typed("City")),
+         {"Portal renamed: City"},
+         {{"Portals/camp.ini", true, campWithTitles("title=Camp", "title2=City")}},
+         1},
+        {"the title kept as the keyboard showed it",
+         {},
+         rename(campFirst, [] { emu::queueKeptDefault(2); }),
+         {"Portal renamed: Camp"},
+         {campUnchanged},
+         1},
+        {"control bytes become spaces",
+         {},
+         rename(campFirst, typed("A\tB\nC")),
+         {"Portal renamed: A B C"},
+         {{"Portals/camp.ini", true, campWithTitles("title=A B C", "title2=Town")}},
+         1},
+        {"a cancelled keyboard",
+         {},
+         rename(campFirst, [] { emu::queueCancelledInput(2); }),
+         {"Cancelled input.", renameCancelled},
+         {campUnchanged},
+         1},
+        {"an empty title", {}, rename(campFirst, typed("")), {renameCancelled}, {campUnchanged}, 1},
+        {"away from any end", {}, rename(farAway, typed("Never")), {notAtEnd}, {campUnchanged}, 1},
+        {"a read-only file",
+         {},
+         rename(campFirst,
+                [] {
+                    emu::queueTypedText("Never", 2);
+                    ::chmod("Portals/camp.ini", 0444);
+                }),
+         {notRenamedCamp},
+         {campUnchanged},
+         1},
+        {"a file removed by hand",
+         {},
+         rename(campFirst,
+                [] {
+                    emu::queueTypedText("Never", 2);
+                    std::filesystem::remove("Portals/camp.ini");
+                }),
+         {notRenamedCamp},
+         {campGone},
+         0},
+    });
+}
+
+TEST(PortalActions, renameOpensTheKeyboardOnTheCurrentTitle) {
+    support::WorkingFolder folder;
+    startOnFiles();
+    emu::queueCancelledInput(2);
+    standAt(campSecond);
+    emu::clearRecords();
+    chord(vkF2);
+
+    const std::vector<emu::NativeCallRecord> opens = emu::callsOf(hashOpenKeyboard);
+    ASSERT_EQ(opens.size(), 1u);
+    const auto text = [&](std::size_t slot) {
+        return std::string(
+            reinterpret_cast<const char*>(static_cast<std::uintptr_t>(opens[0].args[slot])));
+    };
+    ASSERT_EQ(opens[0].args.size(), 8u);
+    EXPECT_EQ(opens[0].args[0], 0u);
+    // The fourth argument is the keyboard's default text; the other texts stay empty.
+    const std::vector<std::string> texts = {text(1), text(2), text(3), text(4), text(5), text(6)};
+    EXPECT_EQ(texts, (std::vector<std::string>{"", "", "Town", "", "", ""}));
+    EXPECT_EQ(opens[0].args[7], 64u);
+    EXPECT_EQ(emu::host().keyboard.defaultText, "Town");
+    support::stopPlugin();
+}
+
+// Titles the INI service would trim, unquote or cut, typed and read back by the loader.
+TEST(PortalActions, renamedTitlesReadBackExactly) {
+    struct Row {
+        std::string typed;
+        std::string line;
+    };
+    const Row rows[] = {
+        {std::string(64, 'w'), "title=" + std::string(64, 'w')},
+        {"\"Quoted\"", "title=\"\"Quoted\"\""},
+        {"'single'", "title=\"'single'\""},
+        {"say \"hi\" there", "title=say \"hi\" there"},
+        {"\"", "title=\""},
+        {"\"\"", "title=\"\"\"\""},
+        {"a;b", "title=a;b"},
+        {";starts", "title=;starts"},
+        {"x=y=z", "title=x=y=z"},
+        {" padded ", "title=\" padded \""},
+        {"Caf\xe9 \xc3\xa9 \xa0", "title=Caf\xe9 \xc3\xa9 \xa0"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.typed);
+        support::WorkingFolder folder;
+        startOnFiles();
+        emu::queueTypedText(row.typed, 2);
+        standAt(campFirst);
+        chord(vkF2);
+        emu::runFrames(2);
+        EXPECT_EQ(emu::objectiveTexts(), std::vector<std::string>{"Portal renamed: " + row.typed});
+        EXPECT_EQ(support::readFile("Portals/camp.ini"), campWithTitles(row.line, "title2=Town"));
+        ASSERT_EQ(portalCount(portalList), 1u);
+        EXPECT_EQ(std::string(portalAt(portalList, 0).first.title), row.typed);
+        // The next rename opens on the title exactly as it reads back.
+        emu::queueCancelledInput(2);
+        chord(vkF2);
+        EXPECT_EQ(emu::host().keyboard.defaultText, row.typed);
+        support::stopPlugin();
+    }
+}
+
+// ==== reload ==============================================================================
+
+TEST(PortalActions, reloadReadsTheFolderAgainAnywhere) {
+    runCases({
+        {"a file added by hand",
+         {},
+         [] {
+             standAt(farAway);
+             support::writeFile("Portals/fort.ini", fortBytes);
+             chord(vkF5);
+         },
+         {"Portals loaded: 2"},
+         {campUnchanged},
+         2},
+        {"files in deleted are never loaded",
+         {{"Portals/deleted/old.ini", fortBytes}},
+         [] { chord(vkF5); },
+         {"Portals loaded: 1"},
+         {campUnchanged},
+         1},
+        {"an emptied folder",
+         {},
+         [] {
+             std::filesystem::remove("Portals/camp.ini");
+             chord(vkF5);
+         },
+         {"Portals loaded: 0"},
+         {campGone},
+         0},
+        {"a missing folder",
+         {},
+         [] {
+             std::filesystem::remove_all("Portals");
+             chord(vkF5);
+         },
+         {missingFolder},
+         {{"Portals", false, ""}},
+         0},
+    });
+}
+
+TEST(PortalActions, reloadShowsAHandEditedTitle) {
+    support::WorkingFolder folder;
+    startOnFiles();
+    standAt(campFirst);
+    support::writeFile("Portals/camp.ini", campWithTitles("title=Edited", "title2=Town"));
+    chord(vkF5);
+    emu::runFrame();
+    EXPECT_EQ(textsNow(), std::vector<std::string>{"Edited"});
+    support::stopPlugin();
+}
+
+// ==== keys ================================================================================
+
+// Each key counts once per press however long it is held, and only with left CTRL.
+TEST(PortalActions, eachChordKeyCountsOncePerPress) {
+    struct Row {
+        const char* name;
+        int key;
+        std::function<int()> actions; // how many times the key's action ran
+    };
+    // Delete asks, deletes, then finds no end; reload says how many it loaded.
+    const auto messages = [] { return static_cast<int>(emu::objectiveTexts().size()); };
+    const Row rows[] = {
+        {"Delete", vkDelete, messages},
+        {"F2", vkF2, [] { return emu::host().keyboard.opened; }},
+        {"F5", vkF5, messages},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        support::WorkingFolder folder;
+        startOnFiles();
+        standAt(campFirst);
+        for (int i = 0; i < 4; ++i) {
+            emu::queueCancelledInput(1);
+        }
+        // Held down together for 30 frames: one action.
+        emu::holdKey(vkLeftCtrl, 30);
+        emu::holdKey(row.key, 30);
+        emu::runFrames(32);
+        EXPECT_EQ(row.actions(), 1);
+        // Pressed together again, twice: two more, however the keys came up before (frames
+        // between them, as the keyboard takes some).
+        chord(row.key);
+        emu::runFrames(3);
+        chord(row.key);
+        emu::runFrames(3);
+        EXPECT_EQ(row.actions(), 3);
+        // The key alone does nothing; left CTRL joining it while it is still down counts
+        // once, as it does for T.
+        emu::pressKey(row.key);
+        emu::runFrames(3);
+        EXPECT_EQ(row.actions(), 3);
+        emu::pressKey(vkLeftCtrl);
+        emu::runFrames(3);
+        emu::releaseKey(row.key);
+        emu::releaseKey(vkLeftCtrl);
+        emu::runFrames(3);
+        EXPECT_EQ(row.actions(), 4);
+        support::stopPlugin();
+    }
+}
+
+TEST(PortalActions, heldLeftCtrlAloneDoesNothing) {
+    support::WorkingFolder folder;
+    startOnFiles();
+    standAt(campFirst);
+    emu::holdKey(vkLeftCtrl, 120);
+    emu::runFrames(122);
+    EXPECT_TRUE(emu::objectiveTexts().empty());
+    EXPECT_EQ(emu::host().keyboard.opened, 0);
+    expectFiles({campUnchanged});
+    support::stopPlugin();
+}
+
+TEST(PortalActions, wizardKeysStillCountOncePerPress) {
+    support::WorkingFolder folder;
+    startOnFiles();
+    standAt(farAway);
+    // Left CTRL+T held: the wizard starts once, and the held T marks no spot.
+    emu::holdKey(vkLeftCtrl, 30);
+    emu::holdKey(vkT, 30);
+    emu::runFrames(32);
+    EXPECT_TRUE(wizardInstructionShown());
+    EXPECT_TRUE(emu::objectiveTexts().empty());
+    // Left CTRL+Y held: one cancel, and no new wizard.
+    emu::holdKey(vkLeftCtrl, 30);
+    emu::holdKey(vkY, 30);
+    emu::runFrames(32);
+    EXPECT_EQ(emu::objectiveTexts(), std::vector<std::string>{"Portal creation cancelled"});
+    EXPECT_FALSE(wizardInstructionShown());
+    // A delete chord right after works at once.
+    standAt(campFirst);
+    chord(vkDelete);
+    EXPECT_EQ(emu::objectiveTexts(),
+              (std::vector<std::string>{"Portal creation cancelled", confirmCamp}));
+    support::stopPlugin();
+}
+
+// ==== the tick without a chord ==========================================================
+
+// The natives of one frame with the player on camp's first end, written out by hand: the
+// prompt off, camp's first title, the far second end's distance, the near test, both
+// markers faint, and the prompt on and asked.
+TEST(PortalActions, framesWithoutAChordMakeTheTicksOwnNativesOnly) {
+    const std::vector<std::uint64_t> expected = {
+        hashSetPromptEnabled, hashSetPromptVisible,
+        // first end's title
+        hashPlayerPed, hashEntityCoords, hashDistanceBetween, hashWorldToScreen, hashSetTextColor,
+        hashSetTextScale, hashSetTextCentre, hashCreateVarString, hashDisplayText,
+        // second end, too far for its title
+        hashPlayerPed, hashEntityCoords, hashDistanceBetween,
+        // near test: the first end is within reach
+        hashPlayerPed, hashEntityCoords, hashDistanceBetween,
+        // faint markers, then the prompt
+        hashDrawMarker, hashDrawMarker, hashSetPromptEnabled, hashSetPromptVisible,
+        hashIsPromptCompleted};
+    struct Row {
+        const char* name;
+        std::function<void()> before; // input for the frame compared
+        std::function<void()> after;
+    };
+    const Row rows[] = {
+        {"no key", [] {}, [] {}},
+        {"left CTRL held alone", [] { emu::pressKey(vkLeftCtrl); },
+         [] { emu::releaseKey(vkLeftCtrl); }},
+        {"the chord keys without CTRL",
+         [] {
+             emu::pressKey(vkDelete);
+             emu::pressKey(vkF2);
+             emu::pressKey(vkF5);
+         },
+         [] {
+             emu::releaseKey(vkDelete);
+             emu::releaseKey(vkF2);
+             emu::releaseKey(vkF5);
+         }},
+        {"a delete awaiting its second press",
+         [] {
+             emu::pressKey(vkLeftCtrl);
+             emu::pressKey(vkDelete);
+             emu::runFrame();
+             emu::releaseKey(vkLeftCtrl);
+             emu::releaseKey(vkDelete);
+         },
+         [] {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        support::WorkingFolder folder;
+        startOnFiles();
+        standAt(campFirst);
+        emu::runFrame();
+        const std::vector<emu::NativeCallRecord> idle = callsInFrame(frameNow());
+        row.before();
+        emu::runFrame();
+        const std::uint64_t frame = frameNow();
+        EXPECT_EQ(hashesInFrame(frame), expected);
+        const std::vector<emu::NativeCallRecord> calls = callsInFrame(frame);
+        ASSERT_EQ(calls.size(), idle.size());
+        for (std::size_t i = 0; i < calls.size(); ++i) {
+            if (calls[i].hash != hashCreateVarString && calls[i].hash != hashDisplayText) {
+                EXPECT_EQ(calls[i].args, idle[i].args) << "call " << i;
+            }
+        }
+        row.after();
+        support::stopPlugin();
+    }
+}
