@@ -8,6 +8,7 @@
 #include "emulator.h"
 #include "game/natives.h"
 #include "game/prompt.h"
+#include "game/screen.h"
 #include "host/native_call.h"
 #include "input/keys.h"
 #include "platform/keyboard_service.h"
@@ -61,10 +62,6 @@ void operator delete[](void* memory, std::size_t) noexcept {
 namespace {
 
 // ==== the world ==========================================================================
-constexpr int keyLeftCtrl = 0xA2;
-constexpr float labelRadius = 4.5f;
-constexpr float labelLift = 1.0f;
-constexpr float nearRadius = 1.5f;
 
 // Records spread 10 apart along x, far from the player at the origin; with `nearOne` the
 // player stands on the first end of the middle record.
@@ -128,7 +125,7 @@ void bareMarker(const WorldPosition& p, std::int32_t alpha) {
 }
 
 void bareTick(const PortalList& list, std::uint32_t prompt) {
-    if (GetAsyncKeyState(keyLeftCtrl) != 0) {
+    if (GetAsyncKeyState(keyLeftControl) != 0) {
         return; // never in this benchmark: the creation keys stay up
     }
     invokeNative(native::setPromptEnabled, prompt, false);
@@ -136,9 +133,9 @@ void bareTick(const PortalList& list, std::uint32_t prompt) {
     for (const PortalRecord& record : list.records) {
         bareTitle(record.first);
         bareTitle(record.second);
-        const bool near = bareWithin(record.first.position, nearRadius) ||
-                          bareWithin(record.second.position, nearRadius);
-        const std::int32_t alpha = near ? 75 : 250;
+        const bool near = bareWithin(record.first.position, portalNearRadius) ||
+                          bareWithin(record.second.position, portalNearRadius);
+        const std::int32_t alpha = near ? markerAlphaNear : markerAlphaAway;
         bareMarker(record.first.position, alpha);
         bareMarker(record.second.position, alpha);
         if (near) {

@@ -81,7 +81,8 @@ target_link_libraries(portals_core PUBLIC hook_import)
 # stamped from the project's version; windres and rc both compile it.
 enable_language(RC)
 configure_file(${CMAKE_SOURCE_DIR}/cmake/Portals.rc.in ${PORTALS_GENERATED_DIR}/Portals.rc @ONLY)
-add_library(portals_plugin SHARED src/host/dllmain_windows.cpp ${PORTALS_GENERATED_DIR}/Portals.rc)
+add_library(portals_plugin SHARED ${CMAKE_SOURCE_DIR}/plugin/dllmain_windows.cpp
+            ${PORTALS_GENERATED_DIR}/Portals.rc)
 target_link_libraries(portals_plugin PRIVATE portals_core)
 set_target_properties(portals_plugin PROPERTIES OUTPUT_NAME Portals PREFIX "" SUFFIX ".asi")
 portals_set_warnings(portals_plugin)

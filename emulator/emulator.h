@@ -142,10 +142,11 @@ struct Host {
     std::uint64_t frame = 0;
     std::uint64_t clockMicros = 0;
 
-    // World
+    // World. The player id and the first handle are arbitrary, but not 0 (the game's "none")
+    // and far apart, so that an id passed where a handle belongs finds nothing.
     std::uint32_t playerId = 7;
     Handle playerPed = 0;
-    Handle lastVehicle = 0;
+    Handle lastVehicle = 0; // written by boardVehicle and setLastVehicle
     std::vector<Entity> entities;
     Handle nextHandle = 100;
     Camera camera;
@@ -210,12 +211,28 @@ Handle addMount(Vec3 position);
 Handle addVehicle(Vec3 position);
 Entity* findEntity(Handle handle);
 Vec3 positionOf(Handle handle);
+// The straight-line distance, height included, as the distance native measures it.
+float straightDistance(Vec3 a, Vec3 b);
 // Moves the entity and whoever rides or sits in it; a rider moved alone gets off.
 void placeEntity(Handle handle, Vec3 position);
 void mountOn(Handle ped, Handle mount);
 void dismount(Handle ped);
 void boardVehicle(Handle pedOrMount, Handle vehicle);
 void leaveVehicle(Handle pedOrMount);
+// The player's last vehicle and a ped's last mount, as if they had just been left; boarding
+// and mounting set them too.
+void setLastVehicle(Handle vehicle);
+void setLastMount(Handle ped, Handle mount);
+
+// --- Camera -----------------------------------------------------------------------------
+// A normalised screen point: 0..1 across from the left and down from the top.
+struct ScreenPosition {
+    float x = 0.0f;
+    float y = 0.0f;
+};
+// Where the camera puts a world point (height plays no part); off the screen outside 0..1.
+ScreenPosition screenPositionOf(Vec3 world);
+bool isOnScreen(ScreenPosition point);
 
 // --- Input ------------------------------------------------------------------------------
 void pressKey(int virtualKey);

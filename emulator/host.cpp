@@ -5,6 +5,8 @@
 #include "host_internal.h"
 #include "script_context.h"
 
+#include "host/world_position.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstring>
@@ -20,6 +22,11 @@ namespace emu {
 // ==== host state ==========================================================================
 namespace {
 constexpr std::uint64_t frameMicros = 16667; // 1/60 s
+constexpr std::uint64_t microsPerMilli = 1000;
+// Where a rider or a passenger lands beside what it leaves, along x: apart, so that a test
+// can tell it has left.
+constexpr float stepOffMount = 1.0f;
+constexpr float stepOutOfVehicle = 1.5f;
 constexpr int keyControl = 0x11;
 constexpr int keyLeftControl = 0xA2;
 constexpr int keyRightControl = 0xA3;
@@ -121,7 +128,7 @@ void waitInScript(std::uint32_t milliseconds) {
     }
     script.wakeMicros = milliseconds == 0
                             ? theHost.clockMicros + 1
-                            : theHost.clockMicros + std::uint64_t{milliseconds} * 1000u;
+                            : theHost.clockMicros + std::uint64_t{milliseconds} * microsPerMilli;
     yieldScriptContext();
     if (script.stopRequested || !theHost.fault.empty()) {
         throw ScriptAbort{};
@@ -224,7 +231,7 @@ void mountOn(Handle ped, Handle mount) {
 void dismount(Handle ped) {
     Entity& rider = entityOrFault(ped);
     rider.ridingMount = 0;
-    rider.position.x += 1.0f;
+    rider.position.x += stepOffMount;
 }
 
 void boardVehicle(Handle pedOrMount, Handle vehicle) {
@@ -242,7 +249,33 @@ void boardVehicle(Handle pedOrMount, Handle vehicle) {
 void leaveVehicle(Handle pedOrMount) {
     Entity& passenger = entityOrFault(pedOrMount);
     passenger.inVehicle = 0;
-    passenger.position.x -= 1.5f;
+    passenger.position.x -= stepOutOfVehicle;
+}
+
+float straightDistance(Vec3 a, Vec3 b) {
+    return ::straightDistance(WorldPosition{a.x, a.y, a.z}, WorldPosition{b.x, b.y, b.z});
+}
+
+void setLastVehicle(Handle vehicle) {
+    theHost.lastVehicle = vehicle;
+}
+
+void setLastMount(Handle ped, Handle mount) {
+    entityOrFault(ped).lastMount = mount;
+}
+
+ScreenPosition screenPositionOf(Vec3 world) {
+    const Camera& camera = theHost.camera;
+    // An unknown player (the game's "none") stands at the origin, as its position reads.
+    const Entity* player = findEntity(theHost.playerPed);
+    const Vec3 centre =
+        camera.followPlayer ? (player != nullptr ? player->position : Vec3{}) : camera.centre;
+    return ScreenPosition{0.5f + (world.x - centre.x) / camera.width,
+                          0.5f - (world.y - centre.y) / camera.height};
+}
+
+bool isOnScreen(ScreenPosition point) {
+    return point.x >= 0.0f && point.x <= 1.0f && point.y >= 0.0f && point.y <= 1.0f;
 }
 
 // ==== input ===============================================================================

@@ -5,6 +5,9 @@
 
 #include "host_internal.h"
 
+#include "game/natives.h"
+#include "platform/ascii_text.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -21,6 +24,28 @@ constexpr std::uint64_t unwrittenResult = 0xDEADBEEFDEADBEEFu;
 // Text handles made by the string native: a tag in the high half, a ring index below.
 constexpr std::uint64_t gameStringTag = 0x57A7000000000000u;
 constexpr std::size_t gameStringRing = 64;
+// The string native's only kind of string: literal text.
+constexpr std::uint32_t literalStringKind = 10;
+constexpr const char* literalStringName = "LITERAL_STRING";
+// The marker native's slots: type, position (x, y, z), ..., alpha.
+constexpr std::size_t markerPositionSlot = 1;
+constexpr std::size_t markerAlphaSlot = 16;
+// The keyboard native's slots: kind, five texts (the default text the third), the limit.
+constexpr std::size_t keyboardDefaultTextSlot = 3;
+constexpr std::size_t keyboardLimitSlot = 7;
+constexpr std::size_t keyboardArgCount = 8;
+// The keyboard's status: open, then how it closed; "none" when no keyboard was shown.
+constexpr std::uint32_t keyboardOpen = 0;
+constexpr std::uint32_t keyboardConfirmed = 1;
+constexpr std::uint32_t keyboardBackedOut = 2;
+constexpr std::uint32_t keyboardNone = 3;
+// The distance native's last slot: whether height counts.
+constexpr std::size_t distanceUseZSlot = 6;
+// The projection native's slots after the point: where to write the screen x and y.
+constexpr std::size_t screenXAddressSlot = 3;
+constexpr std::size_t screenYAddressSlot = 4;
+// The one prompt's handle; any non-zero number the plug-in could not guess would do.
+constexpr Handle promptHandle = 0x7001;
 
 struct CallState {
     bool begun = false;
@@ -116,8 +141,7 @@ Vec3 entityPosition(Handle handle) {
 std::uint32_t nameHash(const char* name) {
     std::uint32_t hash = 0;
     for (const char* p = name; *p != '\0'; ++p) {
-        char c = *p >= 'A' && *p <= 'Z' ? static_cast<char>(*p - 'A' + 'a') : *p;
-        hash += static_cast<unsigned char>(c);
+        hash += static_cast<unsigned char>(lowerAscii(*p));
         hash += hash << 10;
         hash ^= hash >> 6;
     }
@@ -161,7 +185,7 @@ void setTextCentre() {
 }
 
 void createVarString() {
-    if (argInt(0) != 10 || std::strcmp(argText(1), "LITERAL_STRING") != 0) {
+    if (argInt(0) != literalStringKind || std::strcmp(argText(1), literalStringName) != 0) {
         hostFault("string native expects 10, \"LITERAL_STRING\", text");
     }
     std::uint64_t index = strings.made++;
@@ -206,8 +230,9 @@ void drawMarker() {
     }
     DrawnMarker marker;
     std::copy_n(call.slots.begin(), marker.slots.size(), marker.slots.begin());
-    marker.position = Vec3{argFloat(1), argFloat(2), argFloat(3)};
-    marker.alpha = static_cast<std::int32_t>(argInt(16));
+    marker.position = Vec3{argFloat(markerPositionSlot), argFloat(markerPositionSlot + 1),
+                           argFloat(markerPositionSlot + 2)};
+    marker.alpha = static_cast<std::int32_t>(argInt(markerAlphaSlot));
     host().markers.push_back(marker);
 }
 
@@ -219,20 +244,21 @@ void openKeyboard() {
     keyboard.open = true;
     keyboard.answered = false;
     keyboard.hasResult = false;
-    keyboard.maxLength = static_cast<std::int32_t>(argInt(7));
-    keyboard.openArgs.assign(call.slots.begin(), call.slots.begin() + 8);
+    keyboard.maxLength = static_cast<std::int32_t>(argInt(keyboardLimitSlot));
+    keyboard.openArgs.assign(call.slots.begin(), call.slots.begin() + keyboardArgCount);
     // The game's keyboard opens showing its default text, cut to the limit.
     keyboard.defaultText =
-        std::string(argText(3))
+        std::string(argText(keyboardDefaultTextSlot))
             .substr(0, static_cast<std::size_t>(std::max(keyboard.maxLength, 0)));
     ++keyboard.opened;
 }
 
 void keyboardStatus() {
-    // 0 while open, 1 confirmed, 2 backed out, 3 no keyboard shown.
     OnScreenKeyboard& keyboard = host().keyboard;
     if (!keyboard.open) {
-        returnInt(keyboard.hasResult ? (keyboard.resultCancelled ? 2u : 1u) : 3u);
+        returnInt(keyboard.hasResult
+                      ? (keyboard.resultCancelled ? keyboardBackedOut : keyboardConfirmed)
+                      : keyboardNone);
         return;
     }
     if (!keyboard.answered && !keyboard.queue.empty()) {
@@ -243,7 +269,7 @@ void keyboardStatus() {
             host().frame + static_cast<std::uint64_t>(keyboard.answer.framesOpen);
     }
     if (!keyboard.answered || host().frame < keyboard.closesAtFrame) {
-        returnInt(0);
+        returnInt(keyboardOpen);
         return;
     }
     keyboard.open = false;
@@ -254,7 +280,7 @@ void keyboardStatus() {
                               ? keyboard.defaultText
                               : keyboard.answer.text.substr(
                                     0, static_cast<std::size_t>(std::max(keyboard.maxLength, 0)));
-    returnInt(keyboard.resultCancelled ? 2u : 1u);
+    returnInt(keyboard.resultCancelled ? keyboardBackedOut : keyboardConfirmed);
 }
 
 void keyboardResult() {
@@ -289,10 +315,11 @@ void entityCoords() {
 }
 
 void distanceBetween() {
-    float dx = argFloat(3) - argFloat(0);
-    float dy = argFloat(4) - argFloat(1);
-    float dz = argInt(6) != 0 ? argFloat(5) - argFloat(2) : 0.0f;
-    returnFloat(std::sqrt(dx * dx + dy * dy + dz * dz));
+    // Without height both points stand at height 0.
+    const bool useZ = argInt(distanceUseZSlot) != 0;
+    const Vec3 from{argFloat(0), argFloat(1), useZ ? argFloat(2) : 0.0f};
+    const Vec3 to{argFloat(3), argFloat(4), useZ ? argFloat(5) : 0.0f};
+    returnFloat(straightDistance(from, to));
 }
 
 void isPedOnMount() {
@@ -334,20 +361,17 @@ void setEntityCoords() {
 }
 
 void worldToScreen() {
-    const Camera& camera = host().camera;
-    Vec3 centre = camera.followPlayer ? entityPosition(host().playerPed) : camera.centre;
-    float sx = 0.5f + (argFloat(0) - centre.x) / camera.width;
-    float sy = 0.5f - (argFloat(1) - centre.y) / camera.height;
-    bool onScreen = sx >= 0.0f && sx <= 1.0f && sy >= 0.0f && sy <= 1.0f;
+    const ScreenPosition screen = screenPositionOf(Vec3{argFloat(0), argFloat(1), argFloat(2)});
+    const bool onScreen = isOnScreen(screen);
     // Off the screen the game leaves the two variables as they were.
     if (onScreen) {
-        auto* outX = reinterpret_cast<float*>(static_cast<std::uintptr_t>(arg(3)));
-        auto* outY = reinterpret_cast<float*>(static_cast<std::uintptr_t>(arg(4)));
+        auto* outX = reinterpret_cast<float*>(static_cast<std::uintptr_t>(arg(screenXAddressSlot)));
+        auto* outY = reinterpret_cast<float*>(static_cast<std::uintptr_t>(arg(screenYAddressSlot)));
         if (outX == nullptr || outY == nullptr) {
             hostFault("null screen point address");
         }
-        *outX = sx;
-        *outY = sy;
+        *outX = screen.x;
+        *outY = screen.y;
     }
     returnInt(onScreen ? 1u : 0u);
 }
@@ -357,7 +381,7 @@ void beginPrompt() {
     if (prompt.handle != 0) {
         hostFault("a second prompt was begun");
     }
-    prompt.handle = 0x7000u + 1u;
+    prompt.handle = promptHandle;
     returnInt(prompt.handle);
 }
 
@@ -412,28 +436,50 @@ void isPromptCompleted() {
 namespace {
 struct NativeEntry {
     std::uint64_t hash;
+    const char* name;
     std::size_t slots;
     void (*run)();
 };
 
+// One row a native: its hash (from the plug-in's game/natives.h), its name for fault
+// messages, how many slots it takes, and its handler above. Adding a native takes four
+// steps: the hash in game/natives.h, the plug-in's wrapper in game/, a handler here that
+// reads its slots and writes its result, and its row in this table.
 constexpr NativeEntry nativeTable[] = {
-    {0x50A41AD966910F03, 4, setTextColor},      {0xA1253A3C870B6843, 2, setTextScale},
-    {0xBE5261939FBECB8C, 1, setTextCentre},     {0xFA925AC00EB830B9, 3, createVarString},
-    {0xD79334A4BB99BAD1, 3, displayText},       {0xFA233F8FE190514C, 1, setObjectiveText},
-    {0xE9990552DEC71600, 0, showObjectiveText}, {0xDFF0D417277B41F8, 0, clearObjectiveText},
-    {0x2A32FAA57B937173, 24, drawMarker},       {0x044131118D8DB3CD, 8, openKeyboard},
-    {0x37DF360F235A3893, 0, keyboardStatus},    {0xAFB4CF58A4A292B1, 0, keyboardResult},
-    {0x217E9DC48139933D, 0, playerId},          {0x275F255ED201B937, 1, playerPedOfId},
-    {0x096275889B8E0EE0, 0, playerPed},         {0xA86D5F069399F44D, 3, entityCoords},
-    {0x0BE7F4E3CDBAFB28, 7, distanceBetween},   {0x460BC76A0E10655E, 1, isPedOnMount},
-    {0xE7E11B8DCBED1058, 1, mountOfPed},        {0x997ABD671D25CA0B, 2, isPedInAnyVehicle},
-    {0x6094AD011A2EA87D, 1, vehiclePedIsUsing}, {0x2F96E7720B0B19EA, 0, playersLastVehicle},
-    {0x4C8B59171957BCF7, 1, lastMountOfPed},    {0x06843DA7060A026B, 8, setEntityCoords},
-    {0xCB50D7AFCC8B0EC6, 5, worldToScreen},     {0x04F97DE45A519419, 0, beginPrompt},
-    {0xFD340785ADF8CFB7, 1, hashOfName},        {0xB5352B7494A08258, 2, setPromptControl},
-    {0x5DD02A8318420DD7, 2, setPromptText},     {0xCC6656799977741B, 2, setPromptStandardMode},
-    {0xF7AA2696A22AD8B9, 1, endPrompt},         {0x8A0FB4D03A630D21, 2, setPromptEnabled},
-    {0x71215ACCFDE075EE, 2, setPromptVisible},  {0xC92AC953F0A982AE, 2, isPromptCompleted},
+    {native::setTextColor, "setTextColor", 4, setTextColor},
+    {native::setTextScale, "setTextScale", 2, setTextScale},
+    {native::setTextCentre, "setTextCentre", 1, setTextCentre},
+    {native::createVarString, "createVarString", 3, createVarString},
+    {native::displayText, "displayText", 3, displayText},
+    {native::setObjectiveText, "setObjectiveText", 1, setObjectiveText},
+    {native::showObjectiveText, "showObjectiveText", 0, showObjectiveText},
+    {native::clearObjectiveText, "clearObjectiveText", 0, clearObjectiveText},
+    {native::drawMarker, "drawMarker", 24, drawMarker},
+    {native::openKeyboard, "openKeyboard", 8, openKeyboard},
+    {native::keyboardStatus, "keyboardStatus", 0, keyboardStatus},
+    {native::keyboardResult, "keyboardResult", 0, keyboardResult},
+    {native::playerId, "playerId", 0, playerId},
+    {native::playerPedOfId, "playerPedOfId", 1, playerPedOfId},
+    {native::playerPed, "playerPed", 0, playerPed},
+    {native::entityCoords, "entityCoords", 3, entityCoords},
+    {native::distanceBetween, "distanceBetween", 7, distanceBetween},
+    {native::isPedOnMount, "isPedOnMount", 1, isPedOnMount},
+    {native::mountOfPed, "mountOfPed", 1, mountOfPed},
+    {native::isPedInAnyVehicle, "isPedInAnyVehicle", 2, isPedInAnyVehicle},
+    {native::vehiclePedIsUsing, "vehiclePedIsUsing", 1, vehiclePedIsUsing},
+    {native::playersLastVehicle, "playersLastVehicle", 0, playersLastVehicle},
+    {native::lastMountOfPed, "lastMountOfPed", 1, lastMountOfPed},
+    {native::setEntityCoords, "setEntityCoords", 8, setEntityCoords},
+    {native::worldToScreen, "worldToScreen", 5, worldToScreen},
+    {native::beginPrompt, "beginPrompt", 0, beginPrompt},
+    {native::hashOfName, "hashOfName", 1, hashOfName},
+    {native::setPromptControl, "setPromptControl", 2, setPromptControl},
+    {native::setPromptText, "setPromptText", 2, setPromptText},
+    {native::setPromptStandardMode, "setPromptStandardMode", 2, setPromptStandardMode},
+    {native::endPrompt, "endPrompt", 1, endPrompt},
+    {native::setPromptEnabled, "setPromptEnabled", 2, setPromptEnabled},
+    {native::setPromptVisible, "setPromptVisible", 2, setPromptVisible},
+    {native::isPromptCompleted, "isPromptCompleted", 2, isPromptCompleted},
 };
 
 const NativeEntry* findNative(std::uint64_t hash) {
@@ -486,11 +532,12 @@ std::uint64_t* callNative() {
         hostFault("unknown native " + hexOf(call.hash));
     }
     if (entry->slots != call.count) {
-        hostFault("native " + hexOf(call.hash) + " takes " + std::to_string(entry->slots) +
-                  " slots, got " + std::to_string(call.count));
+        hostFault("native " + std::string(entry->name) + " (" + hexOf(call.hash) + ") takes " +
+                  std::to_string(entry->slots) + " slots, got " + std::to_string(call.count));
     }
     if (call.hash == host().throwingNative) {
-        throw std::runtime_error("injected failure in native " + hexOf(call.hash));
+        throw std::runtime_error("injected failure in native " + std::string(entry->name) + " (" +
+                                 hexOf(call.hash) + ")");
     }
     entry->run();
     if (host().recordCalls) {

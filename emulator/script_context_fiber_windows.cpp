@@ -2,11 +2,7 @@
 // does under the real hook, so the key states the thread's message queue keeps are the ones
 // the plug-in's GetKeyState reads.
 
-#define WIN32_LEAN_AND_MEAN
-#ifndef NOMINMAX // the C++ library's Windows configuration may define it first
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "platform/windows_api.h"
 
 #include "host_internal.h"
 #include "script_context.h"

@@ -27,7 +27,7 @@ flags=(
 )
 
 # The files of portals_core and Portals.asi on Windows.
-mapfile -t sources < <(find src -name '*.cpp' ! -name '*_posix.cpp' | LC_ALL=C sort)
+mapfile -t sources < <(find src plugin -name '*.cpp' ! -name '*_posix.cpp' | LC_ALL=C sort)
 printf '%s\0' "${sources[@]}" | xargs -0 -n 1 -P 2 "$cxx" "${flags[@]}" -fsyntax-only
 echo "msvc mode: ${#sources[@]} files parse without warnings"
 

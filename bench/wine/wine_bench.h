@@ -2,11 +2,7 @@
 // a folder Portals of portal files as the wizard writes them, and small figures helpers.
 #pragma once
 
-#define WIN32_LEAN_AND_MEAN
-#ifndef NOMINMAX // the C++ library's Windows configuration may define it first
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "platform/windows_api.h"
 
 #include <algorithm>
 #include <cstdio>

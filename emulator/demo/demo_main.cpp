@@ -2,7 +2,7 @@
 // first portal, the prompt, a teleport. Run it in a folder that holds a Portals folder.
 
 #include "emulator.h"
-#include "host/entry.h"
+#include "runtime/entry.h"
 
 #include <cstdio>
 

@@ -11,11 +11,7 @@
 //
 // Index: checks / keyboard / files / plug-in / scenarios / main
 
-#define WIN32_LEAN_AND_MEAN
-#ifndef NOMINMAX // the C++ library's Windows configuration may define it first
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "platform/windows_api.h"
 
 #include "emulator.h"
 #include "platform/folder_listing.h"
@@ -760,7 +756,7 @@ void teleportSeatedWithHorse() {
     const emu::Handle wagon = emu::addVehicle(emu::Vec3{campFirst.x, campFirst.y, campFirst.z});
     emu::boardVehicle(player, wagon);
     const emu::Handle horse = emu::addMount(emu::Vec3{campFirst.x, campFirst.y + 10.0f, 2.0f});
-    emu::findEntity(player)->lastMount = horse;
+    emu::setLastMount(player, horse);
     runFrame();
     check(emu::host().prompt.visible, "the prompt shows at the first end");
     emu::pressPromptControl();

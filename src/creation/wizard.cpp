@@ -2,12 +2,12 @@
 
 #include "creation/wizard.h"
 
-#include "game/natives.h"
 #include "game/position.h"
 #include "game/screen.h"
 #include "game/text_input.h"
-#include "host/native_call.h"
+#include "host/hook.h"
 #include "input/keys.h"
+#include "platform/ascii_text.h"
 #include "platform/file_system.h"
 #include "portals/file_format.h"
 #include "portals/loader.h"
@@ -71,34 +71,10 @@ void showAndPause(const char* message) {
     scriptWait(messagePause);
 }
 
-// The player's character, found through the player id as the wizard always has.
-EntityHandle lookUpCharacter() {
-    std::uint32_t player = readInt(invokeNative(native::playerId));
-    return readInt(invokeNative(native::playerPedOfId, player));
-}
-
 WorldPosition spotOf(EntityHandle character) {
     WorldPosition spot = getEntityPosition(character);
     spot.z -= heightDrop;
     return spot;
-}
-
-char upperAscii(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-// Names compared as Windows compares them: letters of ASCII without regard to case, every
-// other byte as it is.
-bool equalsIgnoreCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (upperAscii(a[i]) != upperAscii(b[i])) {
-            return false;
-        }
-    }
-    return true;
 }
 
 // "CON", "con.backup" and "Nul " all name a device on Windows, whatever follows the dot.
@@ -132,6 +108,7 @@ std::string settleFileName() {
             name.clear();
         } else if (equalsIgnoreCase(again, name)) {
             // Replace: the name as first typed, whatever letter case came the second time.
+            // Names compare as Windows compares them: ASCII letters without regard to case.
             break;
         } else {
             name = again;
@@ -207,7 +184,7 @@ void createPortals() {
     }
     // The spot is where the player stood when T was pressed, not where the player has
     // ridden to by the time the title is typed.
-    const EntityHandle character = lookUpCharacter();
+    const EntityHandle character = getPlayerCharacter();
     const WorldPosition first = spotOf(character);
     showAndPause(messageFirstTitle);
     const std::string firstTitle = readTextInput();

@@ -13,8 +13,19 @@ constexpr bool distanceUseZ = true;
 constexpr bool anyVehicleAtGetIn = false;
 
 float distanceFromPlayer(const WorldPosition& point) {
-    WorldPosition player = getEntityPosition(getPlayerPed());
-    return distanceBetween(player.x, player.y, player.z, point.x, point.y, point.z);
+    const WorldPosition player = getEntityPosition(getPlayerPed());
+    return distanceBetween(player, point);
+}
+
+// The companion `findCompanion` gives, looked up after the player's position is read.
+// The rule is "not beyond the radius", where the player's own test is "within": a distance
+// the game cannot measure (NaN, a companion at no real place) keeps a companion, which costs
+// nothing, while the player's test refuses it, so a portal end at no real place is never
+// reached.
+bool isCompanionNear(EntityHandle (*findCompanion)()) {
+    const WorldPosition player = getEntityPosition(getPlayerPed());
+    const WorldPosition companion = getEntityPosition(findCompanion());
+    return !(distanceBetween(player, companion) > companionRadius);
 }
 } // namespace
 
@@ -22,30 +33,30 @@ EntityHandle getPlayerPed() {
     return readInt(invokeNative(native::playerPed));
 }
 
+EntityHandle getPlayerCharacter() {
+    const std::uint32_t player = readInt(invokeNative(native::playerId));
+    return readInt(invokeNative(native::playerPedOfId, player));
+}
+
 WorldPosition getEntityPosition(EntityHandle entity) {
     return readPosition(invokeNative(native::entityCoords, entity, coordsAlive, coordsRealCoords));
 }
 
-float distanceBetween(float x1, float y1, float z1, float x2, float y2, float z2) {
-    return readFloat(invokeNative(native::distanceBetween, x1, y1, z1, x2, y2, z2, distanceUseZ));
+float distanceBetween(const WorldPosition& a, const WorldPosition& b) {
+    return readFloat(
+        invokeNative(native::distanceBetween, a.x, a.y, a.z, b.x, b.y, b.z, distanceUseZ));
 }
 
-bool isPlayerWithin(float x, float y, float z, float radius) {
-    return radius >= distanceFromPlayer(WorldPosition{x, y, z});
+bool isPlayerWithin(const WorldPosition& point, float radius) {
+    return radius >= distanceFromPlayer(point);
 }
 
 bool isLastVehicleNear() {
-    WorldPosition player = getEntityPosition(getPlayerPed());
-    WorldPosition vehicle = getEntityPosition(getPlayersLastVehicle());
-    float d = distanceBetween(player.x, player.y, player.z, vehicle.x, vehicle.y, vehicle.z);
-    return !(d > companionRadius);
+    return isCompanionNear(getPlayersLastVehicle);
 }
 
 bool isLastMountNear() {
-    WorldPosition player = getEntityPosition(getPlayerPed());
-    WorldPosition mount = getEntityPosition(getLastMount(getPlayerPed()));
-    float d = distanceBetween(player.x, player.y, player.z, mount.x, mount.y, mount.z);
-    return !(d > companionRadius);
+    return isCompanionNear([] { return getLastMount(getPlayerPed()); });
 }
 
 bool isRidingMount(EntityHandle ped) {
@@ -72,7 +83,7 @@ EntityHandle getLastMount(EntityHandle ped) {
     return readInt(invokeNative(native::lastMountOfPed, ped));
 }
 
-void teleportEntity(EntityHandle entity, float x, float y, float z) {
+void teleportEntity(EntityHandle entity, const WorldPosition& destination) {
     // Move what carries the entity, so that the rider travels with it.
     if (isRidingMount(entity)) {
         entity = getMountOf(entity);
@@ -80,17 +91,17 @@ void teleportEntity(EntityHandle entity, float x, float y, float z) {
     if (isInAnyVehicle(entity)) {
         entity = getVehicleInUse(entity);
     }
-    setEntityPosition(entity, x, y, z);
+    setEntityPosition(entity, destination);
 }
 
-void setEntityPosition(EntityHandle entity, float x, float y, float z) {
-    invokeNative(native::setEntityCoords, entity, x, y, z, 0, 0, 1, 0);
+void setEntityPosition(EntityHandle entity, const WorldPosition& position) {
+    invokeNative(native::setEntityCoords, entity, position.x, position.y, position.z, 0, 0, 1, 0);
 }
 
-ScreenPoint projectToScreen(float x, float y, float z) {
+ScreenPoint projectToScreen(const WorldPosition& point) {
     // The game may leave both untouched for a point off the screen: start from (0, 0).
     float sx = 0.0f;
     float sy = 0.0f;
-    invokeNative(native::worldToScreen, x, y, z, &sx, &sy);
+    invokeNative(native::worldToScreen, point.x, point.y, point.z, &sx, &sy);
     return ScreenPoint{sx, sy};
 }

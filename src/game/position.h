@@ -18,14 +18,16 @@ struct ScreenPoint {
 constexpr float companionRadius = 15.5f;
 
 EntityHandle getPlayerPed();
+// The player's character found through the player's id (two natives), as the wizard finds it.
+EntityHandle getPlayerCharacter();
 WorldPosition getEntityPosition(EntityHandle entity);
 // 3-D distance, height included.
-float distanceBetween(float x1, float y1, float z1, float x2, float y2, float z2);
+float distanceBetween(const WorldPosition& a, const WorldPosition& b);
 // The player's character is at most `radius` from the point (a distance equal counts).
-bool isPlayerWithin(float x, float y, float z, float radius);
-// The player's last vehicle stands at most 15.5 from the player's character.
+bool isPlayerWithin(const WorldPosition& point, float radius);
+// The player's last vehicle stands no farther than companionRadius from the player's character.
 bool isLastVehicleNear();
-// The player's last mount stands at most 15.5 from the player's character.
+// The player's last mount stands no farther than companionRadius from the player's character.
 bool isLastMountNear();
 bool isRidingMount(EntityHandle ped);
 EntityHandle getMountOf(EntityHandle ped);
@@ -34,7 +36,7 @@ EntityHandle getVehicleInUse(EntityHandle ped);
 EntityHandle getPlayersLastVehicle();
 EntityHandle getLastMount(EntityHandle ped);
 // Moves the entity, or the mount it rides, or the vehicle that (or its mount) sits in.
-void teleportEntity(EntityHandle entity, float x, float y, float z);
-void setEntityPosition(EntityHandle entity, float x, float y, float z);
+void teleportEntity(EntityHandle entity, const WorldPosition& destination);
+void setEntityPosition(EntityHandle entity, const WorldPosition& position);
 // The screen point the game gives for a world point; (0, 0) when the game leaves it unset.
-ScreenPoint projectToScreen(float x, float y, float z);
+ScreenPoint projectToScreen(const WorldPosition& point);

@@ -41,10 +41,11 @@ void showObjective(const char* text) {
     invokeNative(native::clearObjectiveText);
 }
 
-void drawPortalMarker(float x, float y, float z, std::int32_t alpha) {
-    invokeNative(native::drawMarker, markerType, x, y, z, 0.0f, 0.0f, 0.0f, // direction
-                 0.0f, 0.0f, 0.0f,                                          // rotation
-                 1.0f, 1.0f, 1.0f,                                          // scale
-                 markerRed, markerGreen, markerBlue, alpha,                 //
+void drawPortalMarker(const WorldPosition& position, std::int32_t alpha) {
+    invokeNative(native::drawMarker, markerType, position.x, position.y, position.z, //
+                 0.0f, 0.0f, 0.0f,                                                   // direction
+                 0.0f, 0.0f, 0.0f,                                                   // rotation
+                 1.0f, 1.0f, 1.0f,                                                   // scale
+                 markerRed, markerGreen, markerBlue, alpha,                          //
                  0, 0, markerRotateFlag, 0, 0, 0, 0);
 }

@@ -14,9 +14,9 @@ void drawScreenText(const char* text, float x, float y, bool centre);
 // Posts `text` once to the objective line.
 void showObjective(const char* text);
 
-// Draws a portal end's marker at (x, y, z); alpha 250 away from the portal, 75 at it.
-void drawPortalMarker(float x, float y, float z, std::int32_t alpha);
+// Draws a portal end's marker at its position, with the tick's alpha for it.
+void drawPortalMarker(const WorldPosition& position, std::int32_t alpha);
 
-// Marker alphas the tick uses.
+// Marker alphas the tick uses: away from the portal, and at it.
 constexpr std::int32_t markerAlphaAway = 250;
 constexpr std::int32_t markerAlphaNear = 75;

@@ -13,3 +13,12 @@ struct WorldPosition {
 inline bool isFinitePosition(const WorldPosition& p) {
     return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
 }
+
+// The straight-line distance, height included, in float as the game gives it. The plug-in
+// asks the game for distances; the emulated game and the tools measure with this.
+inline float straightDistance(const WorldPosition& a, const WorldPosition& b) {
+    const float dx = b.x - a.x;
+    const float dy = b.y - a.y;
+    const float dz = b.z - a.z;
+    return std::sqrt(dx * dx + dy * dy + dz * dz);
+}

@@ -3,11 +3,7 @@
 #include "input/keys.h"
 
 #if defined(_WIN32)
-#define WIN32_LEAN_AND_MEAN
-#ifndef NOMINMAX // the C++ library's Windows configuration may define it first
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "platform/windows_api.h"
 #else
 #include "platform/keyboard_service.h"
 #endif

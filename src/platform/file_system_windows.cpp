@@ -3,11 +3,7 @@
 
 #include "platform/file_system.h"
 
-#define WIN32_LEAN_AND_MEAN
-#ifndef NOMINMAX // the C++ library's Windows configuration may define it first
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "platform/windows_api.h"
 
 bool pathExists(const char* path) {
     return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES;

@@ -3,11 +3,7 @@
 // filter for ".ini" accepts. Nothing throws out of here: an open that fails, for whatever
 // reason (path, search, memory), gives a null listing.
 
-#define WIN32_LEAN_AND_MEAN
-#ifndef NOMINMAX // the C++ library's Windows configuration may define it first
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "platform/windows_api.h"
 
 #include "platform/folder_listing.h"
 

@@ -11,6 +11,8 @@
 
 #include "platform/ini_text.h"
 
+#include "platform/ascii_text.h"
+
 #include <array>
 #include <cstdint>
 #include <utility>
@@ -253,20 +255,6 @@ std::string cutAtNul(std::string_view text) {
     return std::string(text.substr(0, text.find('\0')));
 }
 
-bool equalsIgnoreAsciiCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i] >= 'A' && a[i] <= 'Z' ? static_cast<char>(a[i] - 'A' + 'a') : a[i];
-        char y = b[i] >= 'A' && b[i] <= 'Z' ? static_cast<char>(b[i] - 'A' + 'a') : b[i];
-        if (x != y) {
-            return false;
-        }
-    }
-    return true;
-}
-
 IniEncoding detectEncoding(std::string_view bytes) {
     if (bytes.substr(0, 3) == "\xEF\xBB\xBF") {
         return IniEncoding::Utf8;
@@ -283,7 +271,7 @@ IniEncoding detectEncoding(std::string_view bytes) {
 } // namespace
 
 bool isIniSpace(char c) {
-    return c == ' ' || (c >= '\t' && c <= '\r') || c == '\x1A';
+    return isAsciiSpace(c) || c == '\x1A';
 }
 
 std::string_view stripIniQuotes(std::string_view text) {
@@ -429,13 +417,13 @@ const IniEntry* findIniEntry(const IniDocument& document, std::string_view secti
     section = trim(section);
     key = trim(key);
     for (const IniSection& candidate : document.sections) {
-        if (!equalsIgnoreAsciiCase(candidate.name, section)) {
+        if (!equalsIgnoreCase(candidate.name, section)) {
             continue;
         }
         // Only the first section of a name counts, and a line without '=' still hides
         // later lines of its name.
         for (const IniEntry& entry : candidate.entries) {
-            if (equalsIgnoreAsciiCase(entry.name, key)) {
+            if (equalsIgnoreCase(entry.name, key)) {
                 return &entry;
             }
         }
@@ -457,7 +445,7 @@ std::string listIniSections(const IniDocument& document) {
 
 bool listIniKeys(const IniDocument& document, std::string_view section, std::string& out) {
     for (const IniSection& candidate : document.sections) {
-        if (!equalsIgnoreAsciiCase(candidate.name, section)) {
+        if (!equalsIgnoreCase(candidate.name, section)) {
             continue;
         }
         out.clear();
@@ -483,11 +471,11 @@ bool setIniValue(IniDocument& document, std::string_view section, std::string_vi
     // Windows; lookups trim both ends.
     value = trimLeft(value);
     for (IniSection& candidate : document.sections) {
-        if (!equalsIgnoreAsciiCase(candidate.name, trim(section))) {
+        if (!equalsIgnoreCase(candidate.name, trim(section))) {
             continue;
         }
         for (IniEntry& entry : candidate.entries) {
-            if (equalsIgnoreAsciiCase(entry.name, trim(key))) {
+            if (equalsIgnoreCase(entry.name, trim(key))) {
                 if (entry.hasValue && entry.value == value) {
                     return false;
                 }
@@ -508,11 +496,11 @@ bool setIniValue(IniDocument& document, std::string_view section, std::string_vi
 // Deletions compare the names untrimmed, and a key is sought in every section of the name.
 bool deleteIniKey(IniDocument& document, std::string_view section, std::string_view key) {
     for (IniSection& candidate : document.sections) {
-        if (!equalsIgnoreAsciiCase(candidate.name, section)) {
+        if (!equalsIgnoreCase(candidate.name, section)) {
             continue;
         }
         for (auto entry = candidate.entries.begin(); entry != candidate.entries.end(); ++entry) {
-            if (equalsIgnoreAsciiCase(entry->name, key)) {
+            if (equalsIgnoreCase(entry->name, key)) {
                 candidate.entries.erase(entry);
                 return true;
             }
@@ -524,7 +512,7 @@ bool deleteIniKey(IniDocument& document, std::string_view section, std::string_v
 bool deleteIniSection(IniDocument& document, std::string_view section) {
     for (auto candidate = document.sections.begin(); candidate != document.sections.end();
          ++candidate) {
-        if (equalsIgnoreAsciiCase(candidate->name, section)) {
+        if (equalsIgnoreCase(candidate->name, section)) {
             document.sections.erase(candidate);
             return true;
         }

@@ -11,31 +11,15 @@
 #include <system_error>
 
 #if defined(_WIN32)
-#define WIN32_LEAN_AND_MEAN
-#ifndef NOMINMAX // the C++ library's Windows configuration may define it first
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "platform/windows_api.h"
 #else
 #include "platform/ini_service.h"
 #endif
 
+#include "platform/ascii_text.h"
 #include "platform/file_replace.h"
 
 namespace {
-constexpr const char* section = "portal";
-constexpr std::array<const char*, 6> numberKeys = {"x", "y", "z", "x2", "y2", "z2"};
-constexpr const char* numberDefault = "0.000000";
-constexpr const char* titleDefault = " ";
-constexpr const char* firstTitleKey = "title";
-constexpr const char* secondTitleKey = "title2";
-// Every read passes one less than the buffer size, as the format always has.
-constexpr std::uint32_t readSize = static_cast<std::uint32_t>(titleBufferSize);
-
-bool isSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
 bool isHexDigit(char c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
@@ -78,14 +62,15 @@ double outOfRangeValue(const char* begin, const char* end, bool hexadecimal) {
 }
 
 float readNumber(const char* path, const char* key) {
+    // The number buffer has one byte more than the read passes: room the read never uses.
     char text[iniBufferSize] = {};
-    GetPrivateProfileStringA(section, key, numberDefault, text, readSize, path);
+    GetPrivateProfileStringA(portalSection, key, coordinateDefault, text, portalReadSize, path);
     return narrowToFloat(parseNumberText(text).value);
 }
 
 const char* readTitle(PortalList& list, const char* path, const char* key) {
     char* title = allocateTitle(list);
-    GetPrivateProfileStringA(section, key, titleDefault, title, readSize, path);
+    GetPrivateProfileStringA(portalSection, key, titleDefault, title, portalReadSize, path);
     return title;
 }
 } // namespace
@@ -117,7 +102,7 @@ NumberText parseNumberText(const char* text) {
     // hexadecimal, infinity and not-a-number forms, and files must read the same everywhere.
     const char* begin = text;
     const char* p = text;
-    while (isSpace(*p)) {
+    while (isAsciiSpace(*p)) {
         ++p;
     }
     bool negative = false;
@@ -168,12 +153,12 @@ float narrowToFloat(double value) {
 
 PortalRecord readPortalFile(PortalList& list, const char* path) {
     PortalRecord record;
-    record.first.position.x = readNumber(path, numberKeys[0]);
-    record.first.position.y = readNumber(path, numberKeys[1]);
-    record.first.position.z = readNumber(path, numberKeys[2]);
-    record.second.position.x = readNumber(path, numberKeys[3]);
-    record.second.position.y = readNumber(path, numberKeys[4]);
-    record.second.position.z = readNumber(path, numberKeys[5]);
+    record.first.position.x = readNumber(path, coordinateKeys[0]);
+    record.first.position.y = readNumber(path, coordinateKeys[1]);
+    record.first.position.z = readNumber(path, coordinateKeys[2]);
+    record.second.position.x = readNumber(path, coordinateKeys[3]);
+    record.second.position.y = readNumber(path, coordinateKeys[4]);
+    record.second.position.z = readNumber(path, coordinateKeys[5]);
     record.first.title = readTitle(list, path, firstTitleKey);
     record.second.title = readTitle(list, path, secondTitleKey);
     return record;
@@ -193,7 +178,7 @@ bool editFileInOneStep(const char* path, const std::function<bool(const char* te
 
 bool writePortalValue(const char* path, const char* key, const char* value) {
     return editFileInOneStep(path, [&](const char* tempPath) {
-        return WritePrivateProfileStringA(section, key, value, tempPath) != 0;
+        return WritePrivateProfileStringA(portalSection, key, value, tempPath) != 0;
     });
 }
 
@@ -205,11 +190,14 @@ bool writePortalFile(const char* path, const WorldPosition& first, const WorldPo
         char number[iniBufferSize] = {};
         for (std::size_t i = 0; i < values.size(); ++i) {
             formatFloat(values[i], number);
-            if (WritePrivateProfileStringA(section, numberKeys[i], number, tempPath) == 0) {
+            if (WritePrivateProfileStringA(portalSection, coordinateKeys[i], number, tempPath) ==
+                0) {
                 return false;
             }
         }
-        return WritePrivateProfileStringA(section, firstTitleKey, firstTitle, tempPath) != 0 &&
-               WritePrivateProfileStringA(section, secondTitleKey, secondTitle, tempPath) != 0;
+        return WritePrivateProfileStringA(portalSection, firstTitleKey, firstTitle, tempPath) !=
+                   0 &&
+               WritePrivateProfileStringA(portalSection, secondTitleKey, secondTitle, tempPath) !=
+                   0;
     });
 }

@@ -6,7 +6,9 @@
 
 #include "portals/records.h"
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -19,6 +21,18 @@ constexpr const char* portalsListingText = "Portals/";
 constexpr std::size_t maxPathTextLength = 254;
 // Size of the buffers INI values pass through.
 constexpr std::size_t iniBufferSize = 256;
+
+// ---- The file's section and keys, and what a missing key reads as ----------------------
+constexpr const char* portalSection = "portal";
+// The coordinates in file order: the first end's x, y, z, then the second end's.
+constexpr std::array<const char*, 6> coordinateKeys = {"x", "y", "z", "x2", "y2", "z2"};
+constexpr const char* firstTitleKey = "title";
+constexpr const char* secondTitleKey = "title2";
+constexpr const char* coordinateDefault = "0.000000";
+constexpr const char* titleDefault = " ";
+// The size every read of the file passes, numbers and titles alike: the title buffer's, so
+// a title keeps at most its first titleBufferSize - 1 characters.
+constexpr std::uint32_t portalReadSize = static_cast<std::uint32_t>(titleBufferSize);
 
 // ".\Portals/" followed by the file name.
 std::string portalPathText(std::string_view fileName);

@@ -24,26 +24,6 @@ std::string filePrefixOf(const std::string& folder) {
 }
 } // namespace
 
-bool containsIgnoreCase(std::string needle, std::string haystack) {
-    if (needle.empty()) {
-        return false;
-    }
-    // Only A to Z fold, as tolower does in the default locale; bytes from 128 stay as they are.
-    auto lower = [](std::string& text) {
-        for (char& c : text) {
-            if (c >= 'A' && c <= 'Z') {
-                c = static_cast<char>(c - 'A' + 'a');
-            }
-        }
-    };
-    lower(needle);
-    lower(haystack);
-    if (needle.size() > haystack.size()) {
-        return false;
-    }
-    return haystack.find(needle) != std::string::npos;
-}
-
 bool loadPortalsFrom(PortalList& list, const std::string& folder,
                      const std::function<void(const FolderEntry&)>& visit) {
     clearPortals(list);

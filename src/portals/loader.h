@@ -3,6 +3,7 @@
 // Never writes a file, never yields. A missing folder is reported on the objective line.
 #pragma once
 
+#include "platform/ascii_text.h" // containsIgnoreCase, the name filter
 #include "portals/records.h"
 
 #include <functional>
@@ -13,10 +14,6 @@ constexpr const char* portalsMissingMessage = "Portals folder is missing. No por
 
 // Clears the process-wide list and fills it from the folder.
 void loadPortals();
-
-// True when the needle occurs anywhere in the haystack, ignoring the case of A to Z;
-// an empty needle never does.
-bool containsIgnoreCase(std::string needle, std::string haystack);
 
 // What became of one folder entry.
 enum class EntryOutcome {

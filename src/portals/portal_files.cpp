@@ -6,8 +6,6 @@
 #include "portals/file_format.h"
 
 namespace {
-constexpr const char* firstTitleKey = "title";
-constexpr const char* secondTitleKey = "title2";
 constexpr int lastFreeNumber = 9999;
 
 // The blanks the INI service trims from both ends of a value.

@@ -42,8 +42,7 @@ struct EndAtPlayer {
 };
 
 bool isPlayerAt(const PortalEndpoint& end) {
-    const WorldPosition& p = end.position;
-    return isPlayerWithin(p.x, p.y, p.z, portalNearRadius);
+    return isPlayerWithin(end.position, portalNearRadius);
 }
 
 EndAtPlayer findEndAtPlayer() {

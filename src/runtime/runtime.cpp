@@ -15,16 +15,12 @@
 #include <exception>
 
 namespace {
-constexpr float labelRadius = 4.5f;
-constexpr float labelLift = 1.0f;
-constexpr float nearRadius = portalNearRadius;
-
 void drawTitleIfClose(const PortalEndpoint& end) {
     const WorldPosition& p = end.position;
-    if (!isFinitePosition(p) || !isPlayerWithin(p.x, p.y, p.z, labelRadius)) {
+    if (!isFinitePosition(p) || !isPlayerWithin(p, labelRadius)) {
         return;
     }
-    ScreenPoint point = projectToScreen(p.x, p.y, p.z + labelLift);
+    ScreenPoint point = projectToScreen(WorldPosition{p.x, p.y, p.z + labelLift});
     if (end.title != nullptr) {
         drawScreenText(end.title, point.x, point.y, false);
     }
@@ -33,13 +29,12 @@ void drawTitleIfClose(const PortalEndpoint& end) {
 void drawMarkerIfFinite(const PortalEndpoint& end, std::int32_t alpha) {
     // A hand-edited "nan" or "inf" coordinate has no place in the world to draw at.
     if (isFinitePosition(end.position)) {
-        drawPortalMarker(end.position.x, end.position.y, end.position.z, alpha);
+        drawPortalMarker(end.position, alpha);
     }
 }
 
 bool isPlayerAt(const PortalEndpoint& end) {
-    const WorldPosition& p = end.position;
-    return isPlayerWithin(p.x, p.y, p.z, nearRadius);
+    return isPlayerWithin(end.position, portalNearRadius);
 }
 
 // Runs the tick; an exception (memory running out in the wizard, say) costs that one

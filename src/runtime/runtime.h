@@ -5,6 +5,10 @@
 
 // The player is at a portal while within this distance of either of its ends.
 constexpr float portalNearRadius = 1.5f;
+// An end's title is drawn while the player is within this distance of it, this far above
+// the end's position (a label at the ground marker's height would sit inside it).
+constexpr float labelRadius = 4.5f;
+constexpr float labelLift = 1.0f;
 
 // Never returns. Called once, by the script entry.
 void portalRuntimeMain();

@@ -6,17 +6,20 @@
 
 void teleportWithCompanions(const PortalEndpoint& destination, std::int32_t position) {
     const WorldPosition& d = destination.position;
-    const float companionX = d.x + companionOffset;
+    const WorldPosition beside{d.x + companionOffset, d.y, d.z};
     // Both companions are chosen from where the player stands at this end, before anything
     // moves: a player seated in the wagon travels with it, and the horse measured after that
     // move would be measured from the other end. The mount is admitted by its own distance.
+    // The order of each pair is part of what the game sees: the vehicle's distance is asked
+    // of the game for every portal, and only then is the list position tested; the mount's
+    // position test comes first, so past the seventh portal the mount costs no native call.
     const bool vehicleComes = isLastVehicleNear() && position < companionLimit;
     const bool mountComes = position < companionLimit && isLastMountNear();
     if (vehicleComes) {
-        teleportEntity(getPlayersLastVehicle(), companionX, d.y, d.z);
+        teleportEntity(getPlayersLastVehicle(), beside);
     }
     if (mountComes) {
-        teleportEntity(getLastMount(getPlayerPed()), companionX, d.y, d.z);
+        teleportEntity(getLastMount(getPlayerPed()), beside);
     }
-    teleportEntity(getPlayerPed(), d.x, d.y, d.z);
+    teleportEntity(getPlayerPed(), d);
 }

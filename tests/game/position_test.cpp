@@ -42,7 +42,7 @@ World makeWorld() {
     world.passenger = emu::addPed(emu::Vec3{});
     world.stranger = emu::addPed(emu::Vec3{-3.0f, 0.0f, 0.0f});
     emu::boardVehicle(world.passenger, world.wagon);
-    emu::host().lastVehicle = world.wagon;
+    emu::setLastVehicle(world.wagon);
     emu::mountOn(player(), world.mount);
     emu::clearRecords();
     return world;
@@ -148,7 +148,8 @@ TEST(GameQueries, distanceIncludesHeight) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         support::freshHost();
-        EXPECT_EQ(distanceBetween(row.x1, row.y1, row.z1, row.x2, row.y2, row.z2), row.expected);
+        EXPECT_EQ(distanceBetween({row.x1, row.y1, row.z1}, {row.x2, row.y2, row.z2}),
+                  row.expected);
         support::expectCallLog({{native::distanceBetween, row.slots}});
     }
 }
@@ -156,7 +157,7 @@ TEST(GameQueries, distanceIncludesHeight) {
 TEST(PlayerProximity, withinAsksPlayerPositionThenDistanceFromIt) {
     support::freshHost();
     emu::placeEntity(player(), emu::Vec3{10.0f, -2.5f, 1.0f});
-    EXPECT_FALSE(isPlayerWithin(1.5f, 3.0f, 4.0f, 4.5f));
+    EXPECT_FALSE(isPlayerWithin({1.5f, 3.0f, 4.0f}, 4.5f));
     support::expectCallLog({
         {native::playerPed, {}},
         {native::entityCoords, {player(), 1, 1}},
@@ -190,14 +191,15 @@ TEST(PlayerProximity, radiusIsInclusiveAndCountsHeight) {
         SCOPED_TRACE(row.name);
         support::freshHost();
         emu::placeEntity(player(), row.standsAt);
-        EXPECT_EQ(isPlayerWithin(row.point.x, row.point.y, row.point.z, row.radius), row.expected);
+        EXPECT_EQ(isPlayerWithin({row.point.x, row.point.y, row.point.z}, row.radius),
+                  row.expected);
     }
 }
 
 TEST(LastVehicle, nearAsksPlayerThenVehicleThenDistance) {
     support::freshHost();
     const emu::Handle wagon = emu::addVehicle(emu::Vec3{1.0f, 17.5f, 3.0f});
-    emu::host().lastVehicle = wagon;
+    emu::setLastVehicle(wagon);
     emu::placeEntity(player(), emu::Vec3{1.0f, 2.0f, 3.0f});
     EXPECT_TRUE(isLastVehicleNear());
     support::expectCallLog({
@@ -227,7 +229,7 @@ TEST(LastVehicle, nearMeansAtMostFifteenAndAHalf) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         support::freshHost();
-        emu::host().lastVehicle = emu::addVehicle(row.wagon);
+        emu::setLastVehicle(emu::addVehicle(row.wagon));
         emu::placeEntity(player(), emu::Vec3{1.0f, 2.0f, 3.0f});
         EXPECT_EQ(isLastVehicleNear(), row.expected);
     }
@@ -235,7 +237,7 @@ TEST(LastVehicle, nearMeansAtMostFifteenAndAHalf) {
 
 TEST(EntityMove, setPositionPassesFixedFlags) {
     support::freshHost();
-    setEntityPosition(player(), 55.0f, -40.0f, 3.5f);
+    setEntityPosition(player(), {55.0f, -40.0f, 3.5f});
     support::expectCallLog(
         {{native::setEntityCoords, {player(), 0x425C0000, 0xC2200000, 0x40600000, 0, 0, 1, 0}}});
     expectAt(player(), emu::Vec3{55.0f, -40.0f, 3.5f});
@@ -348,7 +350,7 @@ TEST(EntityMove, teleportMovesWhatCarriesTheEntity) {
         const TeleportCase teleport = row.build();
         emu::clearRecords();
 
-        teleportEntity(teleport.passed, 55.0f, -40.0f, 3.5f);
+        teleportEntity(teleport.passed, {55.0f, -40.0f, 3.5f});
 
         support::expectCallLog(teleport.calls);
         for (emu::Handle entity : teleport.moved) {
@@ -380,10 +382,10 @@ TEST(ScreenProjection, pointComesBackFromTheTwoAddresses) {
         support::freshHost();
         emu::host().camera.followPlayer = false;
         // An earlier on-screen projection must leave nothing behind for an off-screen one.
-        projectToScreen(0.0f, 0.0f, 0.0f);
+        projectToScreen({0.0f, 0.0f, 0.0f});
         emu::clearRecords();
 
-        const ScreenPoint at = projectToScreen(row.point.x, row.point.y, row.point.z);
+        const ScreenPoint at = projectToScreen({row.point.x, row.point.y, row.point.z});
         EXPECT_EQ(at.x, row.sx);
         EXPECT_EQ(at.y, row.sy);
 

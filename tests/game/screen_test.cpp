@@ -134,7 +134,7 @@ TEST(PortalMarker, markerIsOneCallOfTwentyFourSlots) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         support::freshHost();
-        drawPortalMarker(row.x, row.y, row.z, row.alpha);
+        drawPortalMarker({row.x, row.y, row.z}, row.alpha);
 
         const std::uint64_t one = 0x3F800000;
         support::expectCallLog(

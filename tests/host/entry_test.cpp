@@ -3,7 +3,7 @@
 // portal runtime frame by frame until detach stops it.
 
 #include "game/natives.h"
-#include "host/entry.h"
+#include "runtime/entry.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>

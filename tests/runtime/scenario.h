@@ -146,7 +146,7 @@ inline emu::Vec3 offset(emu::Vec3 at, float dx, float dy, float dz) {
 }
 
 inline void setLastMount(emu::Handle mount) {
-    emu::findEntity(player())->lastMount = mount;
+    emu::setLastMount(player(), mount);
 }
 
 inline std::string pointText(emu::Vec3 at) {

@@ -52,7 +52,7 @@ TEST(PortalSession, examplesThenANewPortalThereAndBackWithCompanions) {
     // Back at the mill with a wagon parked 8 away and the horse left grazing 6 away.
     standAt({300.0f, 0.0f, 11.0f});
     const emu::Handle wagon = emu::addVehicle({308.0f, 0.0f, 11.0f});
-    emu::host().lastVehicle = wagon;
+    emu::setLastVehicle(wagon);
     const emu::Handle horse = emu::addMount({300.0f, 6.0f, 11.0f});
     setLastMount(horse);
     emu::runFrame();

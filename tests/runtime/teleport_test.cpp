@@ -78,7 +78,7 @@ TEST(TeleportCompanions, lastVehicleComesAlongByDistanceAndListPosition) {
             row.fromSecond ? firstEnd(row.position) : secondEnd(row.position);
         const emu::Vec3 parked = offset(start, row.vehicleDistance, 0.0f, 0.0f);
         const emu::Handle wagon = emu::addVehicle(parked);
-        emu::host().lastVehicle = wagon;
+        emu::setLastVehicle(wagon);
 
         ASSERT_NO_FATAL_FAILURE(teleportFrom(start));
 
@@ -128,7 +128,7 @@ TEST(TeleportCompanions, lastMountComesAlongByItsOwnDistance) {
         const emu::Vec3 parked = offset(start, row.vehicleDistance, 0.0f, 0.0f);
         if (row.vehicleDistance > 0.0f) {
             wagon = emu::addVehicle(parked);
-            emu::host().lastVehicle = wagon;
+            emu::setLastVehicle(wagon);
         }
 
         ASSERT_NO_FATAL_FAILURE(teleportFrom(start));
@@ -259,7 +259,7 @@ TEST(TeleportCompanions, bothCompanionsAreChosenBeforeAnythingMoves) {
     support::WorkingFolder folder;
     startWithRecords(eightPortals());
     const emu::Handle wagon = emu::addVehicle({1010.0f, 0.0f, 0.0f});
-    emu::host().lastVehicle = wagon;
+    emu::setLastVehicle(wagon);
     setLastMount(emu::addMount({1000.0f, 12.0f, 0.0f}));
     ASSERT_NO_FATAL_FAILURE(teleportFrom(firstEnd(0)));
 

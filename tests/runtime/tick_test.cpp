@@ -385,7 +385,7 @@ TEST(PortalTick, nonFiniteRecordKeepsItsListPosition) {
     startWithRecords(portals);
     standAt({1700.0f, 0.0f, 0.0f});
     const emu::Handle wagon = emu::addVehicle({1710.0f, 0.0f, 0.0f});
-    emu::host().lastVehicle = wagon;
+    emu::setLastVehicle(wagon);
 
     emu::runFrame();
 

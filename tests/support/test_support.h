@@ -4,9 +4,9 @@
 
 #include "emulator.h"
 #include "game/prompt.h"
-#include "host/entry.h"
 #include "input/keys.h"
 #include "portals/records.h"
+#include "runtime/entry.h"
 #include "runtime/portal_actions.h"
 
 #include <gtest/gtest.h>

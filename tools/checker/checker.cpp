@@ -5,18 +5,16 @@
 
 #include "checker/checker.h"
 
+#include "platform/ascii_text.h"
 #include "portals/file_format.h"
 #include "portals/loader.h"
 #include "portals/records.h"
 #include "portals_version.h"
+#include "runtime/runtime.h"
 #include "runtime/teleport.h"
 
 #if defined(_WIN32)
-#define WIN32_LEAN_AND_MEAN
-#ifndef NOMINMAX // the C++ library's Windows configuration may define it first
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "platform/windows_api.h"
 #else
 #include "platform/ini_service.h"
 #endif
@@ -38,19 +36,17 @@ namespace checker {
 
 // ==== constants ===============================================================================
 namespace {
-constexpr const char* section = "portal";
-constexpr std::array<const char*, 6> numberKeys = {"x", "y", "z", "x2", "y2", "z2"};
-constexpr std::array<const char*, 2> titleKeys = {"title", "title2"};
-constexpr const char* numberDefault = "0.000000";
-constexpr const char* titleDefault = " ";
+// The file's facts are the plug-in's own (portals/file_format.h), so that the checker reads
+// exactly what the plug-in loads.
+constexpr std::array<const char*, 6> numberKeys = coordinateKeys;
+constexpr std::array<const char*, 2> titleKeys = {firstTitleKey, secondTitleKey};
 // A default no portal file holds: reading it back means the key is missing.
 constexpr const char* missingMark = "\x01portals-check: no such key\x01";
-// The loader's reads pass 255; a title read with more room tells whether it was cut.
-constexpr std::uint32_t loaderReadSize = 255;
+// A title read with more room than the loader's tells whether the loader's read cut it.
 constexpr std::uint32_t longReadSize = 64 * 1024;
-// The player is at a portal end within 1.5; ends this close share spots within 1.5 of both.
-constexpr float closeEndsDistance = 3.0f;
-constexpr const char* missingFolderMessage = "Portals folder is missing. No portals were loaded";
+// Ends this close share spots within the near radius of both.
+constexpr float closeEndsDistance = 2.0f * portalNearRadius;
+constexpr const char* missingFolderMessage = portalsMissingMessage;
 // A portal file takes a few hundred bytes; the plug-in reads a file whole at every load.
 constexpr std::uintmax_t largeFileSize = 64 * 1024;
 constexpr const char* defaultsText = "it loads as a portal at the world origin with both titles "
@@ -92,12 +88,12 @@ namespace {
 std::string readValue(const std::string& path, const char* key, const char* defaultValue,
                       std::uint32_t size) {
     std::vector<char> buffer(size + 1, '\0');
-    GetPrivateProfileStringA(section, key, defaultValue, buffer.data(), size, path.c_str());
+    GetPrivateProfileStringA(portalSection, key, defaultValue, buffer.data(), size, path.c_str());
     return std::string(buffer.data());
 }
 
 bool isMissing(const std::string& path, const char* key) {
-    return readValue(path, key, missingMark, loaderReadSize) == missingMark;
+    return readValue(path, key, missingMark, portalReadSize) == missingMark;
 }
 
 // What reading an entry gave: its bytes (only those of a file up to largeFileSize are kept),
@@ -167,15 +163,10 @@ EntryRead readEntry(const std::string& path) {
     return entry;
 }
 
-bool endsWithIni(const std::string& name) {
-    if (name.size() < 4) {
-        return false;
-    }
-    return containsIgnoreCase(".ini", name.substr(name.size() - 4));
-}
-
-bool isSpaceByte(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+bool endsWithIni(std::string_view name) {
+    constexpr std::string_view suffix = ".ini";
+    return name.size() >= suffix.size() &&
+           equalsIgnoreCase(name.substr(name.size() - suffix.size()), suffix);
 }
 
 std::string sixDecimals(double value) {
@@ -250,10 +241,10 @@ void checkNumberTexts(PortalView& portal) {
         if (isMissing(portal.path, key)) {
             continue;
         }
-        const std::string text = readValue(portal.path, key, numberDefault, loaderReadSize);
+        const std::string text = readValue(portal.path, key, coordinateDefault, portalReadSize);
         const NumberText number = parseNumberText(text.c_str());
         std::size_t end = text.size();
-        while (end > 0 && isSpaceByte(text[end - 1])) {
+        while (end > 0 && isAsciiSpace(text[end - 1])) {
             --end;
         }
         if (number.consumed == 0) {
@@ -275,7 +266,7 @@ void checkFinite(PortalView& portal) {
         const float value = coordinate(p, i % 3);
         if (!std::isfinite(value)) {
             const std::string text =
-                readValue(portal.path, numberKeys[i], numberDefault, loaderReadSize);
+                readValue(portal.path, numberKeys[i], coordinateDefault, portalReadSize);
             add(portal, FindingKind::nonFinite, numberKeys[i],
                 std::string(numberKeys[i]) + " = " + inQuotes(text) + " reads as " +
                     sixDecimals(static_cast<double>(value)) +
@@ -296,20 +287,13 @@ void checkTitles(PortalView& portal) {
     }
 }
 
-bool isFinite(const WorldPosition& p) {
-    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
-}
-
 void checkEnds(PortalView& portal) {
     const WorldPosition& a = portal.first.position;
     const WorldPosition& b = portal.second.position;
-    if (!isFinite(a) || !isFinite(b)) {
+    if (!isFinitePosition(a) || !isFinitePosition(b)) {
         return;
     }
-    const float dx = b.x - a.x;
-    const float dy = b.y - a.y;
-    const float dz = b.z - a.z;
-    const float apart = std::sqrt(dx * dx + dy * dy + dz * dz);
+    const float apart = straightDistance(a, b);
     // Radii are inclusive: ends exactly 3.0 apart still share the spot halfway.
     if (apart <= closeEndsDistance) {
         char text[64] = {};

@@ -4,7 +4,7 @@
 
 #include "sandbox/sandbox.h"
 
-#include "host/entry.h"
+#include "runtime/entry.h"
 
 #include <algorithm>
 #include <cctype>

@@ -132,10 +132,7 @@ std::string nearestEndText(const Snapshot& snapshot) {
     const MarkerView* nearest = nullptr;
     float best = 0.0f;
     for (const MarkerView& marker : snapshot.markers) {
-        const float dx = marker.position.x - snapshot.player.x;
-        const float dy = marker.position.y - snapshot.player.y;
-        const float dz = marker.position.z - snapshot.player.z;
-        const float away = std::sqrt(dx * dx + dy * dy + dz * dz);
+        const float away = emu::straightDistance(snapshot.player, marker.position);
         if (nearest == nullptr || away < best) {
             nearest = &marker;
             best = away;
@@ -249,11 +246,8 @@ ViewCell viewCellOf(float screenX, float screenY, int columns, int rows) {
 }
 
 ScreenPoint screenPointOf(emu::Vec3 world) {
-    const emu::Camera& camera = emu::host().camera;
-    const emu::Vec3 centre =
-        camera.followPlayer ? emu::positionOf(emu::host().playerPed) : camera.centre;
-    return ScreenPoint{0.5f + (world.x - centre.x) / camera.width,
-                       0.5f - (world.y - centre.y) / camera.height};
+    const emu::ScreenPosition point = emu::screenPositionOf(world);
+    return ScreenPoint{point.x, point.y};
 }
 
 ScreenGrid composeScreen(const Session& session, const ScreenInfo& info, int columns, int rows) {

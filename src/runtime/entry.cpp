@@ -1,6 +1,6 @@
 // Module entry and the script entry that hands the script's life to the portal runtime.
 
-#include "host/entry.h"
+#include "runtime/entry.h"
 
 #include "runtime/runtime.h"
 
