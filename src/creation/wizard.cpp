@@ -16,10 +16,6 @@
 #include <cstdio>
 
 namespace {
-constexpr const char* instructionFirst = "Creating portal: press T to add your current location "
-                                         "as the first portal. Press CTRL + Y to cancel";
-constexpr const char* instructionSecond = "Creating portal: press T to add your current location "
-                                          "as the second portal. Press CTRL + Y to cancel";
 constexpr float instructionX = 0.5f;
 constexpr float instructionY = 0.9f;
 constexpr WaitMilliseconds messagePause = 2500;
@@ -179,7 +175,7 @@ std::string safePortalTitle(std::string_view typed) {
 }
 
 void createPortals() {
-    if (awaitSpot(instructionFirst) == Capture::cancelled) {
+    if (awaitSpot(firstSpotInstruction) == Capture::cancelled) {
         return;
     }
     // The spot is where the player stood when T was pressed, not where the player has
@@ -194,7 +190,7 @@ void createPortals() {
     }
     showAndPause(messageFirstSaved);
 
-    if (awaitSpot(instructionSecond) == Capture::cancelled) {
+    if (awaitSpot(secondSpotInstruction) == Capture::cancelled) {
         return;
     }
     // The same character as the first spot's: no second lookup.

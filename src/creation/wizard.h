@@ -9,6 +9,14 @@
 #include <string>
 #include <string_view>
 
+// The instruction drawn while each spot is awaited.
+constexpr const char* firstSpotInstruction = "Creating portal: press T to add your current "
+                                             "location as the first portal. Press CTRL + Y to "
+                                             "cancel";
+constexpr const char* secondSpotInstruction = "Creating portal: press T to add your current "
+                                              "location as the second portal. Press CTRL + Y "
+                                              "to cancel";
+
 // Runs the whole wizard; returns on a cancel, an empty answer, or after the save and reload.
 void createPortals();
 
