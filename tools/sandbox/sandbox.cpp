@@ -4,6 +4,7 @@
 
 #include "sandbox/sandbox.h"
 
+#include "platform/ascii_text.h"
 #include "runtime/entry.h"
 
 #include <algorithm>
@@ -23,13 +24,6 @@ namespace sandbox {
 
 // ==== world ===================================================================================
 namespace {
-float distance(emu::Vec3 a, emu::Vec3 b) {
-    const float dx = a.x - b.x;
-    const float dy = a.y - b.y;
-    const float dz = a.z - b.z;
-    return std::sqrt(dx * dx + dy * dy + dz * dz);
-}
-
 std::string formatted(const char* format, double a) {
     char text[64] = {};
     std::snprintf(text, sizeof text, format, a);
@@ -121,7 +115,7 @@ std::string mount(World& world) {
     if (player.ridingMount != 0) {
         return "already riding";
     }
-    const float away = distance(player.position, emu::positionOf(world.horse));
+    const float away = emu::straightDistance(player.position, emu::positionOf(world.horse));
     if (away > reachDistance) {
         return tooFar("horse", away, "mount");
     }
@@ -142,7 +136,7 @@ std::string board(World& world) {
     if (player.inVehicle != 0) {
         return "already in the wagon";
     }
-    const float away = distance(player.position, emu::positionOf(world.wagon));
+    const float away = emu::straightDistance(player.position, emu::positionOf(world.wagon));
     if (away > reachDistance) {
         return tooFar("wagon", away, "board");
     }
@@ -548,7 +542,7 @@ std::vector<std::string> wordsOf(std::string_view line) {
 
 std::string lowered(std::string text) {
     for (char& c : text) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        c = lowerAscii(c);
     }
     return text;
 }
