@@ -22,7 +22,7 @@ void createPortals();
 
 // The typed file name made safe to use as one file name inside the portals folder:
 // separators and bytes Windows refuses become '_', a reserved device name gets a leading
-// '_', and the name is cut so that the whole path text stays within 254 bytes.
+// '_', and the name is cut so that the whole path text stays within maxPathTextLength.
 std::string safePortalFileName(std::string_view typed);
 
 // A typed title with its control bytes (CR, LF and the others below 32) made spaces, so that

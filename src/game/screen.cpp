@@ -16,7 +16,7 @@ constexpr std::uint32_t markerType = 0x94FDAE17;
 constexpr std::int32_t markerRed = 176;
 constexpr std::int32_t markerGreen = 14;
 constexpr std::int32_t markerBlue = 27;
-// The marker's trailing flag slots, as the game expects them: 0, 0, 2, 0, 0, 0, 0.
+// The only flag set among the marker's trailing slots; the others stay 0.
 constexpr std::int32_t markerRotateFlag = 2;
 } // namespace
 

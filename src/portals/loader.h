@@ -19,7 +19,7 @@ void loadPortals();
 enum class EntryOutcome {
     loaded,        // read into the record at `position`
     notPortalName, // the name does not contain ".ini"
-    pathTooLong,   // the path text would not fit the 254-byte path buffer
+    pathTooLong,   // the path text would not fit the path buffer (maxPathTextLength)
 };
 
 struct FolderEntry {

@@ -1,5 +1,5 @@
-// The teleport: companions first (the last vehicle, then the last mount, 3.0 beside the
-// destination, for the first seven portals of the list only), then the player.
+// The teleport: companions first (the last vehicle, then the last mount, beside the
+// destination, for the first portals of the list only), then the player.
 #pragma once
 
 #include "portals/records.h"
