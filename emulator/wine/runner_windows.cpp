@@ -13,11 +13,9 @@
 
 #include "platform/windows_api.h"
 
-#include "creation/wizard.h"
 #include "emulator.h"
 #include "platform/folder_listing.h"
 #include "portals/file_format.h"
-#include "portals/loader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -303,11 +301,13 @@ constexpr Spot creekFirst{-6.0f, 4.0f, -1.0f};
 constexpr Spot creekSecond{-40.0f, 30.0f, -1.0f};
 
 // ==== plug-in =================================================================================
-// Texts the runner waits for on the screen, as the plug-in defines them; what each message
-// says is checked by the suites off Windows, against their own table.
-constexpr const char* missingFolderMessage = portalsMissingMessage;
-constexpr const char* firstInstruction = firstSpotInstruction;
-constexpr const char* secondInstruction = secondSpotInstruction;
+// Texts the player reads, written here by hand so that a wrong text in the plug-in fails.
+constexpr const char* missingFolderMessage = "Portals folder is missing. No portals were loaded";
+constexpr const char* firstInstruction = "Creating portal: press T to add your current location "
+                                         "as the first portal. Press CTRL + Y to cancel";
+constexpr const char* secondInstruction = "Creating portal: press T to add your current "
+                                          "location as the second portal. Press CTRL + Y to "
+                                          "cancel";
 // The wizard's pauses are 2500 ms, 150 frames; a whole step fits well within this.
 constexpr int stepFrameLimit = 600;
 
