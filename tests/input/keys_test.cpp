@@ -3,6 +3,7 @@
 
 #include "input/keys.h"
 #include "platform/keyboard_service.h"
+#include "support/game_facts.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -16,8 +17,6 @@ constexpr std::int16_t down = static_cast<std::int16_t>(0xFF80);
 constexpr std::int16_t downOnlyTopBit = static_cast<std::int16_t>(0x8000);
 constexpr std::int16_t up = 0x0000;
 constexpr std::int16_t toggledUp = 0x0001;
-
-constexpr int keyRightControl = 0xA3;
 
 KeyState& entryOf(int virtualKey) {
     return keyStateTable.keys[static_cast<std::size_t>(virtualKey)];
@@ -61,12 +60,12 @@ TEST(KeyJustPressed, answersDecideReportAndEntry) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         support::freshHost();
-        entryOf(keyT) = row.before;
+        entryOf(vk::t) = row.before;
         emu::host().scriptedKeyStates = row.answers;
 
-        EXPECT_EQ(isKeyJustPressed(keyT), row.expected);
-        expectEntry(keyT, row.after.down, row.after.released);
-        expectQueries(keyT, false, row.answers.size());
+        EXPECT_EQ(isKeyJustPressed(vk::t), row.expected);
+        expectEntry(vk::t, row.after.down, row.after.released);
+        expectQueries(vk::t, false, row.answers.size());
         EXPECT_TRUE(emu::host().scriptedKeyStates.empty()) << "answers left unasked";
     }
 }
@@ -93,52 +92,52 @@ void runSteps(int virtualKey, const std::vector<KeyStep>& steps) {
 
 TEST(KeyJustPressed, heldKeyReportsOnce) {
     support::freshHost();
-    const auto press = [] { emu::pressKey(keyT); };
-    const auto release = [] { emu::releaseKey(keyT); };
-    runSteps(keyT, {
-                       {"up at the start", nullptr, false, {0, 0}},
-                       {"pressed", press, true, {1, 0}},
-                       {"held 1", nullptr, false, {1, 0}},
-                       {"held 2", nullptr, false, {1, 0}},
-                       {"held 3", nullptr, false, {1, 0}},
-                       {"held 4", nullptr, false, {1, 0}},
-                       {"let go", release, false, {0, 1}},
-                       {"still up", nullptr, false, {0, 1}},
-                       {"pressed again", press, true, {1, 0}},
-                   });
+    const auto press = [] { emu::pressKey(vk::t); };
+    const auto release = [] { emu::releaseKey(vk::t); };
+    runSteps(vk::t, {
+                        {"up at the start", nullptr, false, {0, 0}},
+                        {"pressed", press, true, {1, 0}},
+                        {"held 1", nullptr, false, {1, 0}},
+                        {"held 2", nullptr, false, {1, 0}},
+                        {"held 3", nullptr, false, {1, 0}},
+                        {"held 4", nullptr, false, {1, 0}},
+                        {"let go", release, false, {0, 1}},
+                        {"still up", nullptr, false, {0, 1}},
+                        {"pressed again", press, true, {1, 0}},
+                    });
 }
 
 TEST(KeyJustPressed, changesBetweenTestsAreSeenOnlyAsTheyStandAtTheTest) {
     support::freshHost();
     const auto tap = [] {
-        emu::pressKey(keyY);
-        emu::releaseKey(keyY);
+        emu::pressKey(vk::y);
+        emu::releaseKey(vk::y);
     };
     const auto releaseAndPress = [] {
-        emu::releaseKey(keyY);
-        emu::pressKey(keyY);
+        emu::releaseKey(vk::y);
+        emu::pressKey(vk::y);
     };
     runSteps(
-        keyY,
+        vk::y,
         {
             {"press and release before a test give nothing", tap, false, {0, 0}},
-            {"pressed", [] { emu::pressKey(keyY); }, true, {1, 0}},
+            {"pressed", [] { emu::pressKey(vk::y); }, true, {1, 0}},
             {"release and press before a test: still latched", releaseAndPress, false, {1, 0}},
             {"release and press again: still no second report", releaseAndPress, false, {1, 0}},
-            {"let go", [] { emu::releaseKey(keyY); }, false, {0, 1}},
+            {"let go", [] { emu::releaseKey(vk::y); }, false, {0, 1}},
             {"tap while idle still gives nothing", tap, false, {0, 1}},
         });
 }
 
 TEST(KeyJustPressed, keysHaveSeparateLatches) {
     support::freshHost();
-    emu::pressKey(keyT);
-    EXPECT_TRUE(isKeyJustPressed(keyT));
-    emu::pressKey(keyY);
-    EXPECT_TRUE(isKeyJustPressed(keyY));
-    EXPECT_FALSE(isKeyJustPressed(keyT));
-    expectEntry(keyT, 1, 0);
-    expectEntry(keyY, 1, 0);
+    emu::pressKey(vk::t);
+    EXPECT_TRUE(isKeyJustPressed(vk::t));
+    emu::pressKey(vk::y);
+    EXPECT_TRUE(isKeyJustPressed(vk::y));
+    EXPECT_FALSE(isKeyJustPressed(vk::t));
+    expectEntry(vk::t, 1, 0);
+    expectEntry(vk::y, 1, 0);
 }
 
 TEST(KeyHeld, anyNonZeroAsyncAnswerIsHeldAndDownIsNeverTouched) {
@@ -150,58 +149,58 @@ TEST(KeyHeld, anyNonZeroAsyncAnswerIsHeldAndDownIsNeverTouched) {
         std::uint8_t releasedAfter;
     };
     // Reads and forgets the "pressed since" bit, as an earlier test of the key would.
-    const auto consumePress = [] { GetAsyncKeyState(keyLeftControl); };
+    const auto consumePress = [] { GetAsyncKeyState(vk::leftControl); };
     const Row rows[] = {
         {"nothing pressed", [] {}, 0, false, 1},
         {"nothing pressed, latch left set", [] {}, 1, false, 1},
-        {"down and newly pressed", [] { emu::pressKey(keyLeftControl); }, 0, true, 0},
+        {"down and newly pressed", [] { emu::pressKey(vk::leftControl); }, 0, true, 0},
         {"down, press already seen",
          [&] {
-             emu::pressKey(keyLeftControl);
+             emu::pressKey(vk::leftControl);
              consumePress();
          },
          1, true, 0},
         {"pressed and let go since the last query: bit 0 only",
          [] {
-             emu::pressKey(keyLeftControl);
-             emu::releaseKey(keyLeftControl);
+             emu::pressKey(vk::leftControl);
+             emu::releaseKey(vk::leftControl);
          },
          0, true, 0},
         {"let go, press already seen",
          [&] {
-             emu::pressKey(keyLeftControl);
+             emu::pressKey(vk::leftControl);
              consumePress();
-             emu::releaseKey(keyLeftControl);
+             emu::releaseKey(vk::leftControl);
          },
          1, false, 1},
-        {"right CTRL is not left CTRL", [] { emu::pressKey(keyRightControl); }, 0, false, 1},
+        {"right CTRL is not left CTRL", [] { emu::pressKey(vk::rightControl); }, 0, false, 1},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         support::freshHost();
-        entryOf(keyLeftControl) =
+        entryOf(vk::leftControl) =
             KeyState{row.downBefore, static_cast<std::uint8_t>(1 - row.releasedAfter)};
         row.keyboard();
         emu::host().keyQueries.clear();
 
-        EXPECT_EQ(isKeyHeld(keyLeftControl), row.expected);
-        expectEntry(keyLeftControl, row.downBefore, row.releasedAfter);
-        expectQueries(keyLeftControl, true, 1);
+        EXPECT_EQ(isKeyHeld(vk::leftControl), row.expected);
+        expectEntry(vk::leftControl, row.downBefore, row.releasedAfter);
+        expectQueries(vk::leftControl, true, 1);
     }
 }
 
 TEST(KeyHeld, heldOverFramesStaysHeldUntilLetGo) {
     support::freshHost();
-    emu::pressKey(keyLeftControl);
+    emu::pressKey(vk::leftControl);
     for (int frame = 0; frame < 4; ++frame) {
         SCOPED_TRACE(frame);
         emu::runFrame();
-        EXPECT_TRUE(isKeyHeld(keyLeftControl));
+        EXPECT_TRUE(isKeyHeld(vk::leftControl));
     }
-    emu::releaseKey(keyLeftControl);
+    emu::releaseKey(vk::leftControl);
     emu::runFrame();
-    EXPECT_FALSE(isKeyHeld(keyLeftControl));
-    expectEntry(keyLeftControl, 0, 1);
+    EXPECT_FALSE(isKeyHeld(vk::leftControl));
+    expectEntry(vk::leftControl, 0, 1);
 }
 
 } // namespace

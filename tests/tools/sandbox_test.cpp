@@ -3,6 +3,7 @@
 // and the whole wizard and teleport played by keys as a person presses them.
 
 #include "sandbox/sandbox.h"
+#include "support/game_facts.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -21,10 +22,6 @@ namespace {
 using sandbox::Command;
 using sandbox::CommandKind;
 
-constexpr int leftControl = 0xA2;
-constexpr int rightControl = 0xA3;
-constexpr int keyT = 0x54;
-constexpr int keyY = 0x59;
 constexpr int frameLimit = 2000;
 
 // One portal: "Creek" at (-5, 3, -1) and "Pond" at (5, -3, -1).
@@ -86,10 +83,18 @@ TEST(SandboxKeys, terminalKeysBecomeCommands) {
         {"capital S strides south", 'S', CommandKind::walkBy, {0.0f, -5.0f, 0.0f}, {}},
         {"plus climbs", '+', CommandKind::walkBy, {0.0f, 0.0f, 1.0f}, {}},
         {"minus descends", '-', CommandKind::walkBy, {0.0f, 0.0f, -1.0f}, {}},
-        {"t taps T", 't', CommandKind::tapKeys, {}, {keyT}},
-        {"capital T taps T", 'T', CommandKind::tapKeys, {}, {keyT}},
-        {"CTRL+T byte is left CTRL and T", 0x14, CommandKind::tapKeys, {}, {leftControl, keyT}},
-        {"CTRL+Y byte is left CTRL and Y", 0x19, CommandKind::tapKeys, {}, {leftControl, keyY}},
+        {"t taps T", 't', CommandKind::tapKeys, {}, {vk::t}},
+        {"capital T taps T", 'T', CommandKind::tapKeys, {}, {vk::t}},
+        {"CTRL+T byte is left CTRL and T",
+         0x14,
+         CommandKind::tapKeys,
+         {},
+         {vk::leftControl, vk::t}},
+        {"CTRL+Y byte is left CTRL and Y",
+         0x19,
+         CommandKind::tapKeys,
+         {},
+         {vk::leftControl, vk::y}},
         {"carriage return is Enter", '\r', CommandKind::promptControl, {}, {}},
         {"line feed is Enter", '\n', CommandKind::promptControl, {}, {}},
         {"m gets on or off the horse", 'm', CommandKind::toggleMount, {}, {}},
@@ -121,10 +126,10 @@ TEST(SandboxScript, linesBecomeCommands) {
         {"walk 1 2", CommandKind::walkTo, {1.0f, 2.0f, 0.0f}, false, {}, "", 0},
         {"walk -6 4.5 -1", CommandKind::walkTo, {-6.0f, 4.5f, -1.0f}, true, {}, "", 0},
         {"  move   0.5 -1  ", CommandKind::walkBy, {0.5f, -1.0f, 0.0f}, false, {}, "", 0},
-        {"key t", CommandKind::tapKeys, {}, false, {keyT}, "", 0},
-        {"key CTRL+T", CommandKind::tapKeys, {}, false, {leftControl, keyT}, "", 0},
-        {"key ctrl+y", CommandKind::tapKeys, {}, false, {leftControl, keyY}, "", 0},
-        {"key rctrl+t", CommandKind::tapKeys, {}, false, {rightControl, keyT}, "", 0},
+        {"key t", CommandKind::tapKeys, {}, false, {vk::t}, "", 0},
+        {"key CTRL+T", CommandKind::tapKeys, {}, false, {vk::leftControl, vk::t}, "", 0},
+        {"key ctrl+y", CommandKind::tapKeys, {}, false, {vk::leftControl, vk::y}, "", 0},
+        {"key rctrl+t", CommandKind::tapKeys, {}, false, {vk::rightControl, vk::t}, "", 0},
         {"key enter", CommandKind::promptControl, {}, false, {}, "", 0},
         {"type Camp Fire", CommandKind::type, {}, false, {}, "Camp Fire", 0},
         {"type  two spaces", CommandKind::type, {}, false, {}, " two spaces", 0},
@@ -429,7 +434,7 @@ TEST(SandboxTranscript, tellsOnlyWhatChanged) {
     before.playerState = "on foot";
     before.markers = {{{1.0f, 2.0f, 3.0f}, 250}};
     before.promptShows = true;
-    before.promptLabel = "Teleport";
+    before.promptLabel = messages::teleport;
     sandbox::Snapshot after = before;
     after.frame = 9;
 
@@ -552,7 +557,7 @@ TEST(SandboxSession, personMakesAPortalWithKeysAndWalksThroughIt) {
     sandbox::handleKey(session, 't');
     EXPECT_EQ(session.heldBack.size(), 2u);
     ASSERT_TRUE(runUntil(session, [] { return sandbox::isKeyboardAwaitingText(); }));
-    EXPECT_TRUE(messageShown("Set a title for the starting portal"));
+    EXPECT_TRUE(messageShown(messages::firstTitle));
     press(session, "Ridge\r");
     ASSERT_TRUE(runUntil(
         session, [] { return !emu::host().texts.empty() && emu::host().texts[0].centred; }));
@@ -562,8 +567,8 @@ TEST(SandboxSession, personMakesAPortalWithKeysAndWalksThroughIt) {
     press(session, "Hill\r");
     ASSERT_TRUE(runUntil(session, [] { return sandbox::isKeyboardAwaitingText(); }));
     press(session, "ridge\r");
-    ASSERT_TRUE(
-        runUntil(session, [] { return messageShown("Portals saved to: .\\Portals/ridge.ini"); }));
+    ASSERT_TRUE(runUntil(
+        session, [] { return messageShown(messages::withPath(messages::saved, "ridge.ini")); }));
     EXPECT_EQ(support::readFile("Portals/ridge.ini"),
               support::portalFileBytes("0.000000", "0.000000", "-1.000000", "10.000000", "0.000000",
                                        "-1.000000", "Ridge", "Hill"));
@@ -583,8 +588,8 @@ TEST(SandboxSession, ctrlTStartsTheWizardAgainAfterAFinishedRun) {
         const char* lastMessage;
     };
     const Row rows[] = {
-        {"title left empty", "\r", "Invalid input. Portal creation cancelled"},
-        {"title keyboard backed out of", "\x1b", "Invalid input. Portal creation cancelled"},
+        {"title left empty", "\r", messages::invalidInput},
+        {"title keyboard backed out of", "\x1b", messages::invalidInput},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -615,14 +620,11 @@ TEST(SandboxSession, cancelsEndTheWizard) {
         std::vector<std::string> messages;
     };
     const Row rows[] = {
-        {"CTRL+Y while a spot is awaited", {0x19}, {"Portal creation cancelled"}},
+        {"CTRL+Y while a spot is awaited", {0x19}, {messages::creationCancelled}},
         {"Esc at the title",
          {'t', sandbox::keyEscape},
-         {"Set a title for the starting portal", "Cancelled input.",
-          "Invalid input. Portal creation cancelled"}},
-        {"an empty title",
-         {'t', '\r'},
-         {"Set a title for the starting portal", "Invalid input. Portal creation cancelled"}},
+         {messages::firstTitle, messages::cancelledInput, messages::invalidInput}},
+        {"an empty title", {'t', '\r'}, {messages::firstTitle, messages::invalidInput}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
