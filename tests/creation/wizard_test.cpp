@@ -23,7 +23,8 @@ const std::string campAndTownFile = "[portal]\r\nx=10.500000\r\ny=-20.250000\r\n
                                     "x2=100.000000\r\ny2=200.000000\r\nz2=50.000000\r\n"
                                     "title=Camp\r\ntitle2=Town\r\n";
 
-const PortalSpec millPortal{{1000.0f, 20.0f, 5.0f}, {1000.0f, 120.0f, 5.0f}, "Mill", "Ridge"};
+const support::PortalFields millPortal{
+    {1000.0f, 20.0f, 5.0f}, {1000.0f, 120.0f, 5.0f}, "Mill", "Ridge"};
 
 std::vector<std::string> folderEntries(const std::filesystem::path& folder) {
     std::vector<std::string> names;
@@ -242,7 +243,7 @@ TEST(CreationWizard, spotIsWhereTWasPressedNotWhereThePlayerRodeOn) {
 TEST(CreationWizard, startingPressRecordsNothingAndRecordingFrameDrawsNoInstruction) {
     support::WorkingFolder folder;
     makePortalsFolder();
-    scenario::writePortalToFolder("mill.ini", millPortal);
+    support::writePortalFile("mill.ini", millPortal);
     startClean();
     standAt({1000.0f, 20.0f, 5.0f}); // at the mill: the tick would draw its title and markers
     emu::pressKey(vk::leftControl);
@@ -301,7 +302,7 @@ TEST(CreationWizard, onePressRecordsOneSpot) {
 TEST(CreationWizard, cancelInTheFirstLoopDrawsTheInstructionFirst) {
     support::WorkingFolder folder;
     makePortalsFolder();
-    scenario::writePortalToFolder("mill.ini", millPortal);
+    support::writePortalFile("mill.ini", millPortal);
     startClean();
     startWizard();
     emu::runFrames(3);
@@ -476,7 +477,7 @@ TEST(CreationWizard, emptyFileNameCancelsWithoutWritingOrReloading) {
         SCOPED_TRACE(row.label);
         startInEmptyPortalsFolder();
         // Only a reload would bring this file in.
-        scenario::writePortalToFolder("mill.ini", millPortal);
+        support::writePortalFile("mill.ini", millPortal);
         WizardRun run = campAndTown;
         run.fileName = "";
         run.cancelFileName = row.cancelled;
@@ -597,7 +598,7 @@ TEST(CreationWizard, takenFileNameIsAskedAgainAndReplacedOnlyByTheSameName) {
         SCOPED_TRACE(row.label);
         startInEmptyPortalsFolder();
         support::writeFile("Portals/camp.ini", oldCamp);
-        scenario::writePortalToFolder("mill.ini", millPortal);
+        support::writePortalFile("mill.ini", millPortal);
         if (row.typed == "Camp") {
             // A folder that tells letter cases apart can hold both.
             support::writeFile("Portals/Camp.ini", oldCamp);
@@ -642,7 +643,7 @@ TEST(CreationWizard, refusedWriteIsReportedAndTheReloadFollows) {
     std::filesystem::create_directories("Portals/camp.ini");
     startClean();
     // Written after start-up: only a reload brings it in.
-    scenario::writePortalToFolder("mill.ini", millPortal);
+    support::writePortalFile("mill.ini", millPortal);
     // The name is taken (by the folder): the player insists on it.
     WizardRun run = campAndTown;
     run.laterNames = {"camp"};
@@ -696,7 +697,7 @@ TEST(CreationWizard, halfWrittenFileIsRemovedOnlyWhenTheSaveCreatedIt) {
 TEST(CreationWizard, keyboardOpenForFramesDrawsNothing) {
     support::WorkingFolder folder;
     makePortalsFolder();
-    scenario::writePortalToFolder("mill.ini", millPortal);
+    support::writePortalFile("mill.ini", millPortal);
     startClean();
     standAt({1000.0f, 20.0f, 5.0f});
     emu::queueTypedText("Camp", 10);

@@ -27,30 +27,6 @@ constexpr std::uint64_t slotOne = 0x3F800000; // 1.0f
 constexpr int pauseFrames = 150;
 
 // --- Portals ----------------------------------------------------------------------------
-struct PortalSpec {
-    emu::Vec3 first;
-    emu::Vec3 second;
-    std::string title = "First";
-    std::string title2 = "Second";
-    bool untitled = false; // both titles null, as only a record built in memory can be
-};
-
-inline std::string sixDecimals(float value) {
-    char text[64] = {};
-    std::snprintf(text, sizeof text, "%f", static_cast<double>(value));
-    return text;
-}
-
-// Writes Portals/<name> in the working folder, laid out as the wizard writes files.
-inline void writePortalToFolder(const std::string& name, const PortalSpec& portal) {
-    support::writeFile(
-        std::filesystem::path("Portals") / name,
-        support::portalFileBytes(sixDecimals(portal.first.x), sixDecimals(portal.first.y),
-                                 sixDecimals(portal.first.z), sixDecimals(portal.second.x),
-                                 sixDecimals(portal.second.y), sixDecimals(portal.second.z),
-                                 portal.title, portal.title2));
-}
-
 inline void makePortalsFolder() {
     std::filesystem::create_directories("Portals");
 }
@@ -64,9 +40,9 @@ inline const char* keepTitle(const std::string& title) {
 // Replaces the loaded list with these records, in this order. The loader keeps the folder's
 // listing order, which the file system decides; tests that need a record at a given list
 // position lay the list out here, after start-up.
-inline void useRecords(const std::vector<PortalSpec>& portals) {
+inline void useRecords(const std::vector<support::PortalFields>& portals) {
     clearPortals(portalList);
-    for (const PortalSpec& portal : portals) {
+    for (const support::PortalFields& portal : portals) {
         PortalRecord record;
         record.first.position = WorldPosition{portal.first.x, portal.first.y, portal.first.z};
         record.second.position = WorldPosition{portal.second.x, portal.second.y, portal.second.z};
@@ -92,7 +68,7 @@ inline void startInEmptyPortalsFolder() {
 }
 
 // The plug-in started with an empty portals folder, then given exactly these records.
-inline void startWithRecords(const std::vector<PortalSpec>& portals) {
+inline void startWithRecords(const std::vector<support::PortalFields>& portals) {
     makePortalsFolder();
     startClean();
     useRecords(portals);

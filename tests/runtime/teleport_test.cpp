@@ -14,11 +14,11 @@ namespace {
 // Eight portals, list positions 0 to 7, far from the world origin (where the game's
 // "no entity" stands in the emulator). Position i: first end (1000 + 100 i, 0, 0), second
 // end (1000 + 100 i, 500, 10).
-std::vector<PortalSpec> eightPortals() {
-    std::vector<PortalSpec> portals;
+std::vector<support::PortalFields> eightPortals() {
+    std::vector<support::PortalFields> portals;
     for (int i = 0; i < 8; ++i) {
         const float x = 1000.0f + 100.0f * static_cast<float>(i);
-        portals.push_back(PortalSpec{{x, 0.0f, 0.0f}, {x, 500.0f, 10.0f}, "F", "S"});
+        portals.push_back(support::PortalFields{{x, 0.0f, 0.0f}, {x, 500.0f, 10.0f}, "F", "S"});
     }
     return portals;
 }

@@ -13,8 +13,8 @@ using namespace scenario;
 namespace {
 
 // One portal well away from the world origin (where "no entity" stands in the emulator).
-PortalSpec millPortal() {
-    return PortalSpec{{1000.0f, 20.0f, 5.0f}, {1000.0f, 120.0f, 5.0f}, "Mill", "Ridge"};
+support::PortalFields millPortal() {
+    return support::PortalFields{{1000.0f, 20.0f, 5.0f}, {1000.0f, 120.0f, 5.0f}, "Mill", "Ridge"};
 }
 
 std::vector<std::uint64_t> promptCallsInFrame(std::uint64_t frame) {
@@ -156,7 +156,7 @@ TEST(PortalTick, titleOffTheScreenIsStillDrawn) {
 
 TEST(PortalTick, untitledEndIsProjectedButGetsNoLabel) {
     support::WorkingFolder folder;
-    PortalSpec portal = millPortal();
+    support::PortalFields portal = millPortal();
     portal.untitled = true;
     startWithRecords({portal});
     standAt({1000.0f, 20.0f, 5.0f});
@@ -171,7 +171,7 @@ TEST(PortalTick, untitledEndIsProjectedButGetsNoLabel) {
 
 TEST(PortalTick, markersShowBothEndsFaintOnlyForThePortalThePlayerIsAt) {
     support::WorkingFolder folder;
-    const PortalSpec away{{2000.0f, -30.5f, 1.25f}, {2100.0f, 40.0f, -2.0f}, "A", "B"};
+    const support::PortalFields away{{2000.0f, -30.5f, 1.25f}, {2100.0f, 40.0f, -2.0f}, "A", "B"};
     startWithRecords({away, millPortal()});
     standAt({1000.0f, 121.0f, 5.0f}); // 1.0 from the mill's second end
 
@@ -203,11 +203,11 @@ TEST(PortalTick, markersShowBothEndsFaintOnlyForThePortalThePlayerIsAt) {
 
 namespace {
 // Three portals: one far away, then two whose first ends both lie within 1.5 of (1000.25, 0, 0).
-std::vector<PortalSpec> crowdedPortals() {
+std::vector<support::PortalFields> crowdedPortals() {
     return {
-        PortalSpec{{2000.0f, 0.0f, 0.0f}, {2000.0f, 100.0f, 0.0f}, "Far", "Farther"},
-        PortalSpec{{1000.0f, 0.0f, 0.0f}, {1000.0f, 300.0f, 0.0f}, "Mill", "Ridge"},
-        PortalSpec{{1000.5f, 0.0f, 0.0f}, {1000.0f, -300.0f, 0.0f}, "Creek", "Lookout"},
+        support::PortalFields{{2000.0f, 0.0f, 0.0f}, {2000.0f, 100.0f, 0.0f}, "Far", "Farther"},
+        support::PortalFields{{1000.0f, 0.0f, 0.0f}, {1000.0f, 300.0f, 0.0f}, "Mill", "Ridge"},
+        support::PortalFields{{1000.5f, 0.0f, 0.0f}, {1000.0f, -300.0f, 0.0f}, "Creek", "Lookout"},
     };
 }
 } // namespace
@@ -275,7 +275,8 @@ TEST(PortalTick, completionGoesToTheOtherEndAndToSecondWhenAtBoth) {
     support::WorkingFolder folder;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
-        startWithRecords({PortalSpec{{1000.0f, 0.0f, 0.0f}, {1002.0f, 0.0f, 0.0f}, "W", "E"}});
+        startWithRecords(
+            {support::PortalFields{{1000.0f, 0.0f, 0.0f}, {1002.0f, 0.0f, 0.0f}, "W", "E"}});
         standAt({row.playerX, 0.0f, 0.0f});
         emu::runFrame();
         ASSERT_TRUE(promptShows());
@@ -375,10 +376,10 @@ TEST(PortalTick, nonFiniteEndIsNotDrawnAndItsPortalIsNeverNear) {
 TEST(PortalTick, nonFiniteRecordKeepsItsListPosition) {
     // Eight records; the fourth has an infinite end. The eighth stays at list position 7, so
     // its teleport brings no companions, while the seventh's still does.
-    std::vector<PortalSpec> portals;
+    std::vector<support::PortalFields> portals;
     for (int i = 0; i < 8; ++i) {
         const float x = 1000.0f + 100.0f * static_cast<float>(i);
-        portals.push_back(PortalSpec{{x, 0.0f, 0.0f}, {x, 500.0f, 0.0f}, "F", "S"});
+        portals.push_back(support::PortalFields{{x, 0.0f, 0.0f}, {x, 500.0f, 0.0f}, "F", "S"});
     }
     portals[3].second.x = std::numeric_limits<float>::infinity();
     support::WorkingFolder folder;
@@ -538,7 +539,7 @@ TEST(PortalTick, tickThatThrowsCostsOnlyItsFrame) {
 TEST(PortalTick, wizardThatThrowsCostsOnlyItsFrame) {
     support::WorkingFolder folder;
     makePortalsFolder();
-    scenario::writePortalToFolder("mill.ini", millPortal());
+    support::writePortalFile("mill.ini", millPortal());
     startClean();
     emu::host().throwingNative = hashes::openKeyboard;
     emu::queueTypedText("Camp");

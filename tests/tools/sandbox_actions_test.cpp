@@ -5,6 +5,7 @@
 #include "sandbox/sandbox.h"
 #include "sandbox/screen_layout.h"
 #include "support/game_facts.h"
+#include "support/sandbox_fixtures.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -16,11 +17,6 @@
 namespace {
 using sandbox::Command;
 using sandbox::CommandKind;
-
-// "Creek" at (-5, 3, -1) and "Pond" at (5, -3, -1).
-const std::string creekBytes = "[portal]\r\nx=-5.000000\r\ny=3.000000\r\nz=-1.000000\r\n"
-                               "x2=5.000000\r\ny2=-3.000000\r\nz2=-1.000000\r\n"
-                               "title=Creek\r\ntitle2=Pond\r\n";
 
 bool runUntilKeyboard(sandbox::Session& session) {
     for (int i = 0; i < 1000 && !sandbox::isKeyboardAwaitingText(); ++i) {
@@ -91,7 +87,7 @@ TEST(SandboxActions, scriptLinesNameTheActions) {
 TEST(SandboxActions, personRenamesByEditingTheShownTitle) {
     support::freshHost();
     support::WorkingFolder folder;
-    support::writeFile("Portals/creek.ini", creekBytes);
+    support::writeCreekPortal();
     sandbox::Session session;
     session.world = sandbox::startWorld();
     emu::placeEntity(session.world.player, emu::Vec3{-5.0f, 3.0f, -1.0f});
@@ -132,7 +128,7 @@ TEST(SandboxActions, personRenamesByEditingTheShownTitle) {
 TEST(SandboxActions, scriptRenamesKeepsDeletesAndReloads) {
     support::freshHost();
     support::WorkingFolder folder;
-    support::writeFile("Portals/creek.ini", creekBytes);
+    support::writeCreekPortal();
     // The plug-in sees a key come up only in a frame of its own: the keyboard's frames are
     // not, so a wait comes between a rename's answer and the next rename.
     std::istringstream script("walk 5 -3 -1\nrename\nkeep\nwait 1\nrename\ntype Lake\nwait 2\n"

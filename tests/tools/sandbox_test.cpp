@@ -4,6 +4,8 @@
 
 #include "sandbox/sandbox.h"
 #include "support/game_facts.h"
+#include "support/process_runner.h"
+#include "support/sandbox_fixtures.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -23,13 +25,6 @@ using sandbox::Command;
 using sandbox::CommandKind;
 
 constexpr int frameLimit = 2000;
-
-// One portal: "Creek" at (-5, 3, -1) and "Pond" at (5, -3, -1).
-void writeCreekPortal() {
-    support::writeFile("Portals/creek.ini",
-                       support::portalFileBytes("-5.000000", "3.000000", "-1.000000", "5.000000",
-                                                "-3.000000", "-1.000000", "Creek", "Pond"));
-}
 
 void expectAt(emu::Vec3 actual, emu::Vec3 expected) {
     EXPECT_EQ(actual.x, expected.x);
@@ -233,7 +228,7 @@ TEST(SandboxInputLine, editsLikeTheOnScreenKeyboard) {
 TEST(SandboxWorld, startsWithHorseAndWagonBesideThePlayer) {
     support::freshHost();
     support::WorkingFolder folder;
-    writeCreekPortal();
+    support::writeCreekPortal();
 
     const sandbox::World world = sandbox::startWorld();
     emu::runFrame();
@@ -409,7 +404,7 @@ TEST(SandboxWorld, gettingOnAndOffNeedsReachAndSaysWhy) {
 TEST(SandboxWorld, goStandsThePlayerAtEachMarkerInTurn) {
     support::freshHost();
     support::WorkingFolder folder;
-    writeCreekPortal();
+    support::writeCreekPortal();
     sandbox::World world = sandbox::startWorld();
     Command go;
     go.kind = CommandKind::goToMarker;
@@ -460,7 +455,7 @@ TEST(SandboxTranscript, tellsOnlyWhatChanged) {
 TEST(SandboxScript, transcriptOfAWalkAndATeleport) {
     support::freshHost();
     support::WorkingFolder folder;
-    writeCreekPortal();
+    support::writeCreekPortal();
     std::istringstream script("# to the creek and through\nwalk -5 3\nkey enter\nwait 1\n");
     std::ostringstream out;
     std::ostringstream errors;
@@ -496,7 +491,7 @@ TEST(SandboxScript, transcriptOfAWalkAndATeleport) {
 TEST(SandboxScript, wizardScriptSavesARealFile) {
     support::freshHost();
     support::WorkingFolder folder;
-    writeCreekPortal();
+    support::writeCreekPortal();
     // The T right after CTRL+T is a fresh press; "type" waits out the pause before the
     // keyboard; the second spot's T must come after the pause that follows the first title.
     std::istringstream script("key ctrl+t\nkey t\ntype Ridge\nwait 150\nwalk 10 0\nkey t\n"
@@ -546,10 +541,8 @@ TEST(SandboxScript, failuresStopTheScriptAndSayWhere) {
 TEST(SandboxSession, personMakesAPortalWithKeysAndWalksThroughIt) {
     support::freshHost();
     support::WorkingFolder folder;
-    writeCreekPortal();
-    sandbox::Session session;
-    session.world = sandbox::startWorld();
-    sandbox::runSessionFrame(session);
+    support::writeCreekPortal();
+    sandbox::Session session = support::startedSession();
 
     // CTRL+T and then T at once: left CTRL goes down now and the chord's T a frame later;
     // the second T waits until the key has been up for a frame.
@@ -595,10 +588,8 @@ TEST(SandboxSession, ctrlTStartsTheWizardAgainAfterAFinishedRun) {
         SCOPED_TRACE(row.name);
         support::freshHost();
         support::WorkingFolder folder;
-        writeCreekPortal();
-        sandbox::Session session;
-        session.world = sandbox::startWorld();
-        sandbox::runSessionFrame(session);
+        support::writeCreekPortal();
+        sandbox::Session session = support::startedSession();
         press(session, "\x14");
         press(session, "t");
         ASSERT_TRUE(runUntil(session, [] { return sandbox::isKeyboardAwaitingText(); }));
@@ -630,10 +621,8 @@ TEST(SandboxSession, cancelsEndTheWizard) {
         SCOPED_TRACE(row.name);
         support::freshHost();
         support::WorkingFolder folder;
-        writeCreekPortal();
-        sandbox::Session session;
-        session.world = sandbox::startWorld();
-        sandbox::runSessionFrame(session);
+        support::writeCreekPortal();
+        sandbox::Session session = support::startedSession();
         sandbox::handleKey(session, 0x14);
         sandbox::runSessionFrame(session);
         sandbox::runSessionFrame(session);
@@ -678,10 +667,8 @@ TEST(SandboxSession, keysTeleportTheWagonAndTheHorseAlong) {
         SCOPED_TRACE(row.name);
         support::freshHost();
         support::WorkingFolder folder;
-        writeCreekPortal();
-        sandbox::Session session;
-        session.world = sandbox::startWorld();
-        sandbox::runSessionFrame(session);
+        support::writeCreekPortal();
+        sandbox::Session session = support::startedSession();
         press(session, row.keys);
         ASSERT_TRUE(emu::host().prompt.visible);
 
@@ -698,9 +685,7 @@ TEST(SandboxSession, keysTeleportTheWagonAndTheHorseAlong) {
 TEST(SandboxSession, qQuitsButIsTypedIntoTheKeyboard) {
     support::freshHost();
     support::WorkingFolder folder;
-    sandbox::Session session;
-    session.world = sandbox::startWorld();
-    sandbox::runSessionFrame(session);
+    sandbox::Session session = support::startedSession();
     press(session, std::string(1, '\x14'));
     press(session, "t");
     ASSERT_TRUE(runUntil(session, [] { return sandbox::isKeyboardAwaitingText(); }));
@@ -721,15 +706,9 @@ TEST(SandboxProgram, scriptFromStandardInputRunsInAFreshCopyOfTheExamples) {
     // The fresh folder goes under TMPDIR: here, so that it goes with the test's folder.
     const std::string command = "TMPDIR=" + folder.path.string() + " " + PORTALS_SANDBOX_PROGRAM +
                                 " --script - < script.txt 2>&1";
-    std::FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string output;
-    char buffer[4096];
-    std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-        output.append(buffer, got);
-    }
-    EXPECT_EQ(pclose(pipe), 0);
+    const support::ProgramRun run = support::runProgram(command);
+    const std::string& output = run.output;
+    EXPECT_EQ(run.status, 0);
 
     // The bundled examples: Creek and Camp, both ends of each.
     EXPECT_NE(output.find("  marker (-6.00, 4.00, -1.00) alpha 250\n"), std::string::npos)
@@ -783,17 +762,10 @@ TEST(SandboxProgram, failsWhenItsTranscriptCannotBeWritten) {
     support::writeFile("script.txt", "wait 1\n");
     const std::string command = "TMPDIR=" + folder.path.string() + " " + PORTALS_SANDBOX_PROGRAM +
                                 " --script script.txt 2>&1 >/dev/full";
-    std::FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string output;
-    char buffer[4096];
-    std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-        output.append(buffer, got);
-    }
-    const int status = pclose(pipe);
+    const support::ProgramRun run = support::runProgram(command);
+    const std::string& output = run.output;
 
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << output;
+    EXPECT_EQ(run.status, 2) << output;
     EXPECT_NE(output.find("portals-sandbox: cannot write the transcript"), std::string::npos)
         << output;
 }
@@ -805,15 +777,9 @@ TEST(SandboxProgram, exampleScriptMakesAPortalAndTravelsThroughIt) {
     std::filesystem::create_directory("work");
     const std::string command = std::string(PORTALS_SANDBOX_PROGRAM) + " --dir work --script " +
                                 PORTALS_SOURCE_DIR + "/examples/scripts/make-and-travel.txt 2>&1";
-    std::FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string output;
-    char buffer[4096];
-    std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-        output.append(buffer, got);
-    }
-    EXPECT_EQ(pclose(pipe), 0) << output;
+    const support::ProgramRun run = support::runProgram(command);
+    const std::string& output = run.output;
+    EXPECT_EQ(run.status, 0) << output;
 
     // Saved, then through to the first end and back to the second.
     const std::vector<std::string> inOrder = {
