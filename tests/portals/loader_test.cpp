@@ -3,6 +3,7 @@
 
 #include "portals/file_format.h"
 #include "portals/loader.h"
+#include "support/expected_record.h"
 #include "support/game_facts.h"
 #include "support/native_log.h"
 #include "support/test_support.h"
@@ -207,14 +208,9 @@ TEST(LoadPortals, recordsFollowTheFoldersListingOrder) {
     ASSERT_EQ(firstTitles(), expected);
     for (std::size_t i = 0; i < expected.size(); ++i) {
         SCOPED_TRACE(expected[i]);
-        const PortalRecord& record = portalAt(portalList, i);
-        EXPECT_EQ(record.first.position.x, std::stof(expected[i].substr(1)));
-        EXPECT_EQ(record.first.position.y, 2.0f);
-        EXPECT_EQ(record.first.position.z, 3.0f);
-        EXPECT_EQ(record.second.position.x, 4.0f);
-        EXPECT_EQ(record.second.position.y, 5.0f);
-        EXPECT_EQ(record.second.position.z, 6.0f);
-        EXPECT_EQ(std::string(record.second.title), "second of " + expected[i]);
+        support::expectRecord(portalAt(portalList, i),
+                              {std::stof(expected[i].substr(1)), 2.0f, 3.0f, 4.0f, 5.0f, 6.0f,
+                               expected[i], "second of " + expected[i]});
     }
 }
 
@@ -244,15 +240,7 @@ TEST(LoadPortals, subFolderNamedLikeAPortalGivesARecordOfDefaults) {
     loadPortals();
 
     ASSERT_EQ(portalCount(portalList), 1u);
-    const PortalRecord& record = portalAt(portalList, 0);
-    EXPECT_EQ(record.first.position.x, 0.0f);
-    EXPECT_EQ(record.first.position.y, 0.0f);
-    EXPECT_EQ(record.first.position.z, 0.0f);
-    EXPECT_EQ(record.second.position.x, 0.0f);
-    EXPECT_EQ(record.second.position.y, 0.0f);
-    EXPECT_EQ(record.second.position.z, 0.0f);
-    EXPECT_STREQ(record.first.title, " ");
-    EXPECT_STREQ(record.second.title, " ");
+    support::expectRecord(portalAt(portalList, 0), {}); // all zero, titles " "
     EXPECT_TRUE(emu::host().calls.empty());
 }
 
@@ -307,15 +295,8 @@ TEST(LoadPortals, identicalFilesGiveTwoRecords) {
     ASSERT_EQ(portalCount(portalList), 2u);
     for (std::size_t i = 0; i < 2; ++i) {
         SCOPED_TRACE(i);
-        const PortalRecord& record = portalAt(portalList, i);
-        EXPECT_EQ(record.first.position.x, 10.5f);
-        EXPECT_EQ(record.first.position.y, -20.25f);
-        EXPECT_EQ(record.first.position.z, 2.0f);
-        EXPECT_EQ(record.second.position.x, 100.0f);
-        EXPECT_EQ(record.second.position.y, 200.0f);
-        EXPECT_EQ(record.second.position.z, 50.0f);
-        EXPECT_STREQ(record.first.title, "Camp");
-        EXPECT_STREQ(record.second.title, "Town");
+        support::expectRecord(portalAt(portalList, i),
+                              {10.5f, -20.25f, 2.0f, 100.0f, 200.0f, 50.0f, "Camp", "Town"});
     }
     EXPECT_NE(portalAt(portalList, 0).first.title, portalAt(portalList, 1).first.title);
 }
