@@ -25,25 +25,17 @@ bool isKeyJustPressed(int virtualKey) {
     bool downNow = isDownNow(virtualKey);
     if (downNow && entry.down == 0) {
         entry.down = 1;
-        entry.released = 0;
         return true;
     }
     if (entry.down == 1) {
         // Only a second look decides the release, whatever the first one showed.
         if (!isDownNow(virtualKey)) {
             entry.down = 0;
-            entry.released = 1;
         }
     }
     return false;
 }
 
 bool isKeyHeld(int virtualKey) {
-    KeyState& entry = entryOf(virtualKey);
-    if (GetAsyncKeyState(virtualKey) != 0) {
-        entry.released = 0;
-        return true;
-    }
-    entry.released = 1;
-    return false;
+    return GetAsyncKeyState(virtualKey) != 0;
 }

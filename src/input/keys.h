@@ -15,15 +15,14 @@ constexpr int keyF2 = 0x71;
 constexpr int keyF5 = 0x74;
 
 struct KeyState {
-    std::uint8_t down = 0;     // latch: 1 from a reported press until a test finds the key up
-    std::uint8_t released = 0; // 1 when a test last found the key up; read by nothing
+    std::uint8_t down = 0; // latch: 1 from a reported press until a test finds the key up
 };
 
 struct KeyStateTable {
     std::array<KeyState, 256> keys{};
 };
 
-// Process-wide, all zero at load, never reset. Written only by the two tests below.
+// Process-wide, all zero at load, never reset. Written only by isKeyJustPressed.
 extern KeyStateTable keyStateTable;
 
 // True only in the first test that finds the key down after it was last found up.

@@ -23,7 +23,8 @@ const std::string campAndTownFile = "[portal]\r\nx=10.500000\r\ny=-20.250000\r\n
                                     "x2=100.000000\r\ny2=200.000000\r\nz2=50.000000\r\n"
                                     "title=Camp\r\ntitle2=Town\r\n";
 
-const PortalSpec millPortal{{1000.0f, 20.0f, 5.0f}, {1000.0f, 120.0f, 5.0f}, "Mill", "Ridge"};
+const support::PortalFields millPortal{
+    {1000.0f, 20.0f, 5.0f}, {1000.0f, 120.0f, 5.0f}, "Mill", "Ridge"};
 
 std::vector<std::string> folderEntries(const std::filesystem::path& folder) {
     std::vector<std::string> names;
@@ -93,16 +94,16 @@ TEST(CreationWizard, writesThePairAndReloadsItInTheSameFrame) {
 
     EXPECT_EQ(support::readFile("Portals/camp.ini"), campAndTownFile);
     EXPECT_EQ(objectivesInFrame(frameNow()),
-              std::vector<std::string>{"Portals saved to: .\\Portals/camp.ini"});
+              std::vector<std::string>{messages::withPath(messages::saved, "camp.ini")});
     // The tick went on over the reloaded list: the player stands 1.0 above the second end.
     EXPECT_EQ(markersNow(), (std::vector<std::string>{"10.5,-20.25,2@75", "100,200,50@75"}));
     EXPECT_EQ(textsNow(), std::vector<std::string>{"Town"});
     EXPECT_TRUE(promptShows());
-    EXPECT_EQ(emu::objectiveTexts(),
-              (std::vector<std::string>{
-                  "Set a title for the starting portal", "Saved coords for the first portal",
-                  "Set a title for the destination portal", "Saved coords for the second portal",
-                  "Set a file name for your portals", "Portals saved to: .\\Portals/camp.ini"}));
+    EXPECT_EQ(
+        emu::objectiveTexts(),
+        (std::vector<std::string>{messages::firstTitle, messages::firstSaved, messages::secondTitle,
+                                  messages::secondSaved, messages::fileName,
+                                  messages::withPath(messages::saved, "camp.ini")}));
 }
 
 TEST(CreationWizard, pausesLast150FramesAndTheSaveEndsInOneFrame) {
@@ -116,54 +117,49 @@ TEST(CreationWizard, pausesLast150FramesAndTheSaveEndsInOneFrame) {
     startWizard();
 
     const std::uint64_t firstSpot = pressSpotKey();
-    EXPECT_EQ(objectivesInFrame(firstSpot),
-              std::vector<std::string>{"Set a title for the starting portal"});
+    EXPECT_EQ(objectivesInFrame(firstSpot), std::vector<std::string>{messages::firstTitle});
 
     emu::runFrames(pauseFrames);
     const std::uint64_t firstTitle = frameNow();
     EXPECT_EQ(firstTitle, firstSpot + 150);
     expectIdle(firstSpot + 1, firstTitle - 1);
-    EXPECT_EQ(callsOfInFrame(hashOpenKeyboard, firstTitle).size(), 1u);
-    EXPECT_EQ(objectivesInFrame(firstTitle),
-              std::vector<std::string>{"Saved coords for the first portal"});
+    EXPECT_EQ(callsOfInFrame(hashes::openKeyboard, firstTitle).size(), 1u);
+    EXPECT_EQ(objectivesInFrame(firstTitle), std::vector<std::string>{messages::firstSaved});
 
     // The pause after the first spot's message comes before the second loop's first frame.
     emu::runFrames(pauseFrames - 1);
     expectIdle(firstTitle + 1, frameNow());
     emu::runFrame();
-    EXPECT_EQ(textsNow(), std::vector<std::string>{instructionSecond});
+    EXPECT_EQ(textsNow(), std::vector<std::string>{messages::instructionSecond});
 
     standAt(campAndTown.secondSpot);
     const std::uint64_t secondSpot = pressSpotKey();
-    EXPECT_EQ(objectivesInFrame(secondSpot),
-              std::vector<std::string>{"Set a title for the destination portal"});
+    EXPECT_EQ(objectivesInFrame(secondSpot), std::vector<std::string>{messages::secondTitle});
 
     emu::runFrames(pauseFrames);
     const std::uint64_t secondTitle = frameNow();
     expectIdle(secondSpot + 1, secondTitle - 1);
-    EXPECT_EQ(callsOfInFrame(hashOpenKeyboard, secondTitle).size(), 1u);
-    EXPECT_EQ(objectivesInFrame(secondTitle),
-              std::vector<std::string>{"Saved coords for the second portal"});
+    EXPECT_EQ(callsOfInFrame(hashes::openKeyboard, secondTitle).size(), 1u);
+    EXPECT_EQ(objectivesInFrame(secondTitle), std::vector<std::string>{messages::secondSaved});
 
     emu::runFrames(pauseFrames);
     const std::uint64_t askName = frameNow();
     expectIdle(secondTitle + 1, askName - 1);
-    EXPECT_TRUE(callsOfInFrame(hashOpenKeyboard, askName).empty());
-    EXPECT_EQ(objectivesInFrame(askName),
-              std::vector<std::string>{"Set a file name for your portals"});
+    EXPECT_TRUE(callsOfInFrame(hashes::openKeyboard, askName).empty());
+    EXPECT_EQ(objectivesInFrame(askName), std::vector<std::string>{messages::fileName});
 
     emu::runFrames(pauseFrames);
     const std::uint64_t saved = frameNow();
     expectIdle(askName + 1, saved - 1);
     // The name is read, the file written, the message posted, the list reloaded and the tick
     // finished, all in this one frame.
-    EXPECT_EQ(callsOfInFrame(hashOpenKeyboard, saved).size(), 1u);
+    EXPECT_EQ(callsOfInFrame(hashes::openKeyboard, saved).size(), 1u);
     EXPECT_EQ(objectivesInFrame(saved),
-              std::vector<std::string>{"Portals saved to: .\\Portals/camp.ini"});
+              std::vector<std::string>{messages::withPath(messages::saved, "camp.ini")});
     EXPECT_EQ(markersNow().size(), 2u);
     const std::vector<std::uint64_t> hashes = hashesInFrame(saved);
-    EXPECT_LT(indexOf(hashes, hashSetObjectiveText), indexOf(hashes, hashSetPromptEnabled));
-    EXPECT_LT(indexOf(hashes, hashSetPromptEnabled), indexOf(hashes, hashDrawMarker));
+    EXPECT_LT(indexOf(hashes, hashes::setObjectiveText), indexOf(hashes, hashes::setPromptEnabled));
+    EXPECT_LT(indexOf(hashes, hashes::setPromptEnabled), indexOf(hashes, hashes::drawMarker));
 }
 
 TEST(CreationWizard, spotIsReadInTheFrameOfItsKeyPressThroughOneCharacterLookup) {
@@ -181,10 +177,11 @@ TEST(CreationWizard, spotIsReadInTheFrameOfItsKeyPressThroughOneCharacterLookup)
     // then the message asking for the title.
     const std::uint64_t firstPress = pressSpotKey();
     const std::vector<emu::NativeCallRecord> pressCalls = callsInFrame(firstPress);
-    EXPECT_EQ(hashesInFrame(firstPress),
-              (std::vector<std::uint64_t>{hashPlayerId, hashPlayerPedOfId, hashEntityCoords,
-                                          hashCreateVarString, hashSetObjectiveText,
-                                          hashShowObjectiveText, hashClearObjectiveText}));
+    EXPECT_EQ(
+        hashesInFrame(firstPress),
+        (std::vector<std::uint64_t>{hashes::playerId, hashes::playerPedOfId, hashes::entityCoords,
+                                    hashes::createVarString, hashes::setObjectiveText,
+                                    hashes::showObjectiveText, hashes::clearObjectiveText}));
     ASSERT_EQ(pressCalls.size(), 7u);
     EXPECT_TRUE(pressCalls[0].args.empty());
     EXPECT_EQ(pressCalls[1].args, std::vector<std::uint64_t>{7});
@@ -193,29 +190,29 @@ TEST(CreationWizard, spotIsReadInTheFrameOfItsKeyPressThroughOneCharacterLookup)
 
     // The title's frame reads no position any more.
     emu::runFrames(pauseFrames);
-    EXPECT_EQ(
-        hashesInFrame(frameNow()),
-        (std::vector<std::uint64_t>{hashOpenKeyboard, hashKeyboardStatus, hashKeyboardResult,
-                                    hashKeyboardResult, hashCreateVarString, hashSetObjectiveText,
-                                    hashShowObjectiveText, hashClearObjectiveText}));
+    EXPECT_EQ(hashesInFrame(frameNow()),
+              (std::vector<std::uint64_t>{hashes::openKeyboard, hashes::keyboardStatus,
+                                          hashes::keyboardResult, hashes::keyboardResult,
+                                          hashes::createVarString, hashes::setObjectiveText,
+                                          hashes::showObjectiveText, hashes::clearObjectiveText}));
 
     // Another ped becomes the player's; the recorded character walks to the second spot.
     emu::host().playerPed = emu::addPed({500.0f, 500.0f, 0.0f});
     emu::placeEntity(character, campAndTown.secondSpot);
-    ASSERT_TRUE(runUntilDrawn(instructionSecond));
+    ASSERT_TRUE(runUntilDrawn(messages::instructionSecond));
     const std::uint64_t secondPress = pressSpotKey();
-    EXPECT_EQ(
-        hashesInFrame(secondPress),
-        (std::vector<std::uint64_t>{hashEntityCoords, hashCreateVarString, hashSetObjectiveText,
-                                    hashShowObjectiveText, hashClearObjectiveText}));
-    EXPECT_EQ(callsOfInFrame(hashEntityCoords, secondPress).at(0).args,
+    EXPECT_EQ(hashesInFrame(secondPress),
+              (std::vector<std::uint64_t>{hashes::entityCoords, hashes::createVarString,
+                                          hashes::setObjectiveText, hashes::showObjectiveText,
+                                          hashes::clearObjectiveText}));
+    EXPECT_EQ(callsOfInFrame(hashes::entityCoords, secondPress).at(0).args,
               (std::vector<std::uint64_t>{character, 1, 1}));
-    ASSERT_TRUE(runUntilMessage("Saved coords for the second portal"));
-    EXPECT_TRUE(callsOfInFrame(hashEntityCoords, frameNow()).empty());
+    ASSERT_TRUE(runUntilMessage(messages::secondSaved));
+    EXPECT_TRUE(callsOfInFrame(hashes::entityCoords, frameNow()).empty());
 
     ASSERT_NO_FATAL_FAILURE(finishSave());
-    EXPECT_EQ(emu::callsOf(hashPlayerId).size(), 1u);
-    EXPECT_EQ(emu::callsOf(hashPlayerPedOfId).size(), 1u);
+    EXPECT_EQ(emu::callsOf(hashes::playerId).size(), 1u);
+    EXPECT_EQ(emu::callsOf(hashes::playerPedOfId).size(), 1u);
     EXPECT_EQ(support::readFile("Portals/camp.ini"), campAndTownFile);
 }
 
@@ -231,9 +228,9 @@ TEST(CreationWizard, spotIsWhereTWasPressedNotWhereThePlayerRodeOn) {
     pressSpotKey();
     // The player rides on during the pause and the keyboard; the spot stays where T was.
     standAt({-1.0f, -1.0f, -1.0f});
-    ASSERT_TRUE(runUntilMessage("Saved coords for the first portal"));
+    ASSERT_TRUE(runUntilMessage(messages::firstSaved));
     standAt(campAndTown.secondSpot);
-    ASSERT_TRUE(runUntilDrawn(instructionSecond));
+    ASSERT_TRUE(runUntilDrawn(messages::instructionSecond));
     pressSpotKey();
     standAt({-2.0f, -2.0f, -2.0f});
     ASSERT_NO_FATAL_FAILURE(finishSave());
@@ -246,30 +243,29 @@ TEST(CreationWizard, spotIsWhereTWasPressedNotWhereThePlayerRodeOn) {
 TEST(CreationWizard, startingPressRecordsNothingAndRecordingFrameDrawsNoInstruction) {
     support::WorkingFolder folder;
     makePortalsFolder();
-    scenario::writePortalToFolder("mill.ini", millPortal);
+    support::writePortalFile("mill.ini", millPortal);
     startClean();
     standAt({1000.0f, 20.0f, 5.0f}); // at the mill: the tick would draw its title and markers
-    emu::pressKey(vkLeftCtrl);
-    emu::pressKey(vkT);
+    emu::pressKey(vk::leftControl);
+    emu::pressKey(vk::t);
     emu::runFrame();
-    ASSERT_EQ(textsNow(), std::vector<std::string>{instructionFirst});
+    ASSERT_EQ(textsNow(), std::vector<std::string>{messages::instructionFirst});
 
     // T held on: each frame draws the instruction and records nothing; the tick is suspended.
     for (int i = 0; i < 10; ++i) {
         emu::runFrame();
-        EXPECT_EQ(textsNow(), std::vector<std::string>{instructionFirst});
+        EXPECT_EQ(textsNow(), std::vector<std::string>{messages::instructionFirst});
         EXPECT_TRUE(emu::host().markers.empty());
     }
-    emu::releaseKey(vkT);
+    emu::releaseKey(vk::t);
     emu::runFrame();
-    EXPECT_EQ(textsNow(), std::vector<std::string>{instructionFirst});
+    EXPECT_EQ(textsNow(), std::vector<std::string>{messages::instructionFirst});
     EXPECT_TRUE(emu::objectiveTexts().empty());
 
-    emu::pressKey(vkT);
+    emu::pressKey(vk::t);
     emu::runFrame();
 
-    EXPECT_EQ(emu::objectiveTexts(),
-              std::vector<std::string>{"Set a title for the starting portal"});
+    EXPECT_EQ(emu::objectiveTexts(), std::vector<std::string>{messages::firstTitle});
     EXPECT_TRUE(emu::host().texts.empty());
     // Only T was asked about in the recording frame: no CTRL or Y test follows it.
     const auto queries = keyQueriesInFrame(frameNow());
@@ -287,46 +283,45 @@ TEST(CreationWizard, onePressRecordsOneSpot) {
     startWizard();
 
     // T goes down and stays down through the title and both pauses.
-    emu::pressKey(vkT);
+    emu::pressKey(vk::t);
     emu::runFrame();
-    ASSERT_EQ(emu::objectiveTexts(),
-              std::vector<std::string>{"Set a title for the starting portal"});
-    ASSERT_TRUE(runUntilDrawn(instructionSecond));
+    ASSERT_EQ(emu::objectiveTexts(), std::vector<std::string>{messages::firstTitle});
+    ASSERT_TRUE(runUntilDrawn(messages::instructionSecond));
     emu::runFrames(20);
-    EXPECT_EQ(textsNow(), std::vector<std::string>{instructionSecond});
+    EXPECT_EQ(textsNow(), std::vector<std::string>{messages::instructionSecond});
     EXPECT_EQ(emu::objectiveTexts().size(), 2u);
 
-    emu::releaseKey(vkT);
+    emu::releaseKey(vk::t);
     emu::runFrame();
     EXPECT_EQ(emu::objectiveTexts().size(), 2u);
-    emu::pressKey(vkT);
+    emu::pressKey(vk::t);
     emu::runFrame();
-    EXPECT_EQ(emu::objectiveTexts().back(), "Set a title for the destination portal");
+    EXPECT_EQ(emu::objectiveTexts().back(), messages::secondTitle);
 }
 
 TEST(CreationWizard, cancelInTheFirstLoopDrawsTheInstructionFirst) {
     support::WorkingFolder folder;
     makePortalsFolder();
-    scenario::writePortalToFolder("mill.ini", millPortal);
+    support::writePortalFile("mill.ini", millPortal);
     startClean();
     startWizard();
     emu::runFrames(3);
 
-    emu::pressKey(vkLeftCtrl);
-    emu::pressKey(vkY);
+    emu::pressKey(vk::leftControl);
+    emu::pressKey(vk::y);
     emu::runFrame();
 
     const std::uint64_t cancelled = frameNow();
-    EXPECT_EQ(objectivesInFrame(cancelled), std::vector<std::string>{"Portal creation cancelled"});
-    EXPECT_EQ(textsNow(), std::vector<std::string>{instructionFirst});
+    EXPECT_EQ(objectivesInFrame(cancelled), std::vector<std::string>{messages::creationCancelled});
+    EXPECT_EQ(textsNow(), std::vector<std::string>{messages::instructionFirst});
     const std::vector<std::uint64_t> hashes = hashesInFrame(cancelled);
-    EXPECT_LT(indexOf(hashes, hashDisplayText), indexOf(hashes, hashSetObjectiveText));
+    EXPECT_LT(indexOf(hashes, hashes::displayText), indexOf(hashes, hashes::setObjectiveText));
     // The tick goes on in the same frame.
     EXPECT_EQ(markersNow(), (std::vector<std::string>{"1000,20,5@250", "1000,120,5@250"}));
 
     emu::runFrames(400);
-    EXPECT_EQ(emu::objectiveTexts(), std::vector<std::string>{"Portal creation cancelled"});
-    EXPECT_TRUE(emu::callsOf(hashOpenKeyboard).empty());
+    EXPECT_EQ(emu::objectiveTexts(), std::vector<std::string>{messages::creationCancelled});
+    EXPECT_TRUE(emu::callsOf(hashes::openKeyboard).empty());
     EXPECT_EQ(folderEntries("Portals"), std::vector<std::string>{"mill.ini"});
 }
 
@@ -337,20 +332,19 @@ TEST(CreationWizard, cancelInTheSecondLoopDiscardsTheFirstSpot) {
     emu::queueTypedText("Camp");
     startWizard();
     pressSpotKey();
-    ASSERT_TRUE(runUntilDrawn(instructionSecond));
+    ASSERT_TRUE(runUntilDrawn(messages::instructionSecond));
 
-    emu::pressKey(vkLeftCtrl);
-    emu::pressKey(vkY);
+    emu::pressKey(vk::leftControl);
+    emu::pressKey(vk::y);
     emu::runFrame();
 
-    EXPECT_EQ(objectivesInFrame(frameNow()), std::vector<std::string>{"Portal creation cancelled"});
-    EXPECT_EQ(textsNow(), std::vector<std::string>{instructionSecond});
+    EXPECT_EQ(objectivesInFrame(frameNow()), std::vector<std::string>{messages::creationCancelled});
+    EXPECT_EQ(textsNow(), std::vector<std::string>{messages::instructionSecond});
     emu::runFrames(400);
     EXPECT_EQ(emu::objectiveTexts(),
-              (std::vector<std::string>{"Set a title for the starting portal",
-                                        "Saved coords for the first portal",
-                                        "Portal creation cancelled"}));
-    EXPECT_EQ(emu::callsOf(hashOpenKeyboard).size(), 1u);
+              (std::vector<std::string>{messages::firstTitle, messages::firstSaved,
+                                        messages::creationCancelled}));
+    EXPECT_EQ(emu::callsOf(hashes::openKeyboard).size(), 1u);
     EXPECT_TRUE(folderEntries("Portals").empty());
 }
 
@@ -361,18 +355,18 @@ TEST(CreationWizard, yCancelsOnlyWithLeftCtrlHeld) {
     startWizard();
 
     const std::uint64_t pressed = frameNow() + 1;
-    emu::pressKey(vkY);
+    emu::pressKey(vk::y);
     emu::runFrames(5);
     EXPECT_TRUE(emu::objectiveTexts().empty());
-    EXPECT_EQ(textsNow(), std::vector<std::string>{instructionFirst});
+    EXPECT_EQ(textsNow(), std::vector<std::string>{messages::instructionFirst});
     for (const emu::KeyQuery& query : emu::host().keyQueries) {
-        EXPECT_TRUE(query.frame < pressed || query.virtualKey != vkY);
+        EXPECT_TRUE(query.frame < pressed || query.virtualKey != vk::y);
     }
 
     // Y already down when CTRL goes down: its entry is clear, so the first frame cancels.
-    emu::pressKey(vkLeftCtrl);
+    emu::pressKey(vk::leftControl);
     emu::runFrame();
-    EXPECT_EQ(emu::objectiveTexts(), std::vector<std::string>{"Portal creation cancelled"});
+    EXPECT_EQ(emu::objectiveTexts(), std::vector<std::string>{messages::creationCancelled});
 }
 
 TEST(CreationWizard, yStillHeldFromACancelDoesNotCancelTheNextRun) {
@@ -380,28 +374,28 @@ TEST(CreationWizard, yStillHeldFromACancelDoesNotCancelTheNextRun) {
     makePortalsFolder();
     startClean();
     startWizard();
-    emu::pressKey(vkLeftCtrl);
-    emu::pressKey(vkY);
+    emu::pressKey(vk::leftControl);
+    emu::pressKey(vk::y);
     emu::runFrame();
-    ASSERT_EQ(emu::objectiveTexts(), std::vector<std::string>{"Portal creation cancelled"});
+    ASSERT_EQ(emu::objectiveTexts(), std::vector<std::string>{messages::creationCancelled});
 
     // CTRL and Y stay down; a fresh T press starts the next run.
-    emu::pressKey(vkT);
+    emu::pressKey(vk::t);
     emu::runFrame();
-    ASSERT_EQ(textsNow(), std::vector<std::string>{instructionFirst});
-    emu::releaseKey(vkT);
+    ASSERT_EQ(textsNow(), std::vector<std::string>{messages::instructionFirst});
+    emu::releaseKey(vk::t);
     emu::runFrames(5);
     EXPECT_EQ(emu::objectiveTexts().size(), 1u);
-    EXPECT_EQ(textsNow(), std::vector<std::string>{instructionFirst});
+    EXPECT_EQ(textsNow(), std::vector<std::string>{messages::instructionFirst});
 
     // Y must be seen up with CTRL held before it cancels again.
-    emu::releaseKey(vkY);
+    emu::releaseKey(vk::y);
     emu::runFrame();
     EXPECT_EQ(emu::objectiveTexts().size(), 1u);
-    emu::pressKey(vkY);
+    emu::pressKey(vk::y);
     emu::runFrame();
     EXPECT_EQ(emu::objectiveTexts(),
-              (std::vector<std::string>{"Portal creation cancelled", "Portal creation cancelled"}));
+              (std::vector<std::string>{messages::creationCancelled, messages::creationCancelled}));
 }
 
 // ==== the other ways out ================================================================
@@ -414,30 +408,25 @@ TEST(CreationWizard, emptyTitleEndsTheRunWithoutWriting) {
         std::vector<std::string> messages;
         std::vector<std::string> lastFrame;
     };
-    const std::string invalid = "Invalid input. Portal creation cancelled";
+    const std::string invalid = messages::invalidInput;
     const Row rows[] = {
-        {"first typed empty",
-         false,
-         false,
-         {"Set a title for the starting portal", invalid},
-         {invalid}},
+        {"first typed empty", false, false, {messages::firstTitle, invalid}, {invalid}},
         {"first cancelled",
          false,
          true,
-         {"Set a title for the starting portal", "Cancelled input.", invalid},
-         {"Cancelled input.", invalid}},
+         {messages::firstTitle, messages::cancelledInput, invalid},
+         {messages::cancelledInput, invalid}},
         {"second typed empty",
          true,
          false,
-         {"Set a title for the starting portal", "Saved coords for the first portal",
-          "Set a title for the destination portal", invalid},
+         {messages::firstTitle, messages::firstSaved, messages::secondTitle, invalid},
          {invalid}},
         {"second cancelled",
          true,
          true,
-         {"Set a title for the starting portal", "Saved coords for the first portal",
-          "Set a title for the destination portal", "Cancelled input.", invalid},
-         {"Cancelled input.", invalid}},
+         {messages::firstTitle, messages::firstSaved, messages::secondTitle,
+          messages::cancelledInput, invalid},
+         {messages::cancelledInput, invalid}},
     };
     support::WorkingFolder folder;
     for (const Row& row : rows) {
@@ -454,7 +443,7 @@ TEST(CreationWizard, emptyTitleEndsTheRunWithoutWriting) {
         startWizard();
         pressSpotKey();
         if (row.atSecondTitle) {
-            ASSERT_TRUE(runUntilDrawn(instructionSecond));
+            ASSERT_TRUE(runUntilDrawn(messages::instructionSecond));
             pressSpotKey();
         }
 
@@ -463,9 +452,9 @@ TEST(CreationWizard, emptyTitleEndsTheRunWithoutWriting) {
         EXPECT_EQ(emu::objectiveTexts(), row.messages);
         EXPECT_EQ(objectivesInFrame(frameNow()), row.lastFrame);
         // The tick goes on in the same frame and switches the prompt off.
-        EXPECT_EQ(hashesInFrame(frameNow()).back(), hashSetPromptVisible);
+        EXPECT_EQ(hashesInFrame(frameNow()).back(), hashes::setPromptVisible);
         // The first spot was read at its key press, before any title.
-        EXPECT_EQ(emu::callsOf(hashPlayerId).size(), 1u);
+        EXPECT_EQ(emu::callsOf(hashes::playerId).size(), 1u);
         emu::runFrames(400);
         EXPECT_EQ(emu::objectiveTexts(), row.messages);
         EXPECT_TRUE(folderEntries("Portals").empty());
@@ -478,17 +467,17 @@ TEST(CreationWizard, emptyFileNameCancelsWithoutWritingOrReloading) {
         bool cancelled;
         std::vector<std::string> lastFrame;
     };
-    const std::string invalid = "Invalid input. Portal creation cancelled";
+    const std::string invalid = messages::invalidInput;
     const Row rows[] = {
         {"typed empty", false, {invalid}},
-        {"cancelled", true, {"Cancelled input.", invalid}},
+        {"cancelled", true, {messages::cancelledInput, invalid}},
     };
     support::WorkingFolder folder;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
         startInEmptyPortalsFolder();
         // Only a reload would bring this file in.
-        scenario::writePortalToFolder("mill.ini", millPortal);
+        support::writePortalFile("mill.ini", millPortal);
         WizardRun run = campAndTown;
         run.fileName = "";
         run.cancelFileName = row.cancelled;
@@ -500,15 +489,14 @@ TEST(CreationWizard, emptyFileNameCancelsWithoutWritingOrReloading) {
         EXPECT_EQ(folderEntries("Portals"), std::vector<std::string>{"mill.ini"});
         EXPECT_EQ(portalCount(portalList), 0u);
         EXPECT_TRUE(emu::host().markers.empty());
-        EXPECT_EQ(emu::callsOf(hashOpenKeyboard).size(), 3u);
+        EXPECT_EQ(emu::callsOf(hashes::openKeyboard).size(), 3u);
     }
 }
 
 TEST(CreationWizard, missingFolderIsMadeJustBeforeTheWrite) {
     support::WorkingFolder folder;
     support::startPlugin();
-    ASSERT_EQ(emu::objectiveTexts(),
-              std::vector<std::string>{"Portals folder is missing. No portals were loaded"});
+    ASSERT_EQ(emu::objectiveTexts(), std::vector<std::string>{messages::portalsMissing});
     emu::clearRecords();
 
     ASSERT_NO_FATAL_FAILURE(runWizardToFileName(campAndTown));
@@ -516,7 +504,7 @@ TEST(CreationWizard, missingFolderIsMadeJustBeforeTheWrite) {
     ASSERT_NO_FATAL_FAILURE(finishSave());
 
     EXPECT_EQ(objectivesInFrame(frameNow()),
-              std::vector<std::string>{"Portals saved to: .\\Portals/camp.ini"});
+              std::vector<std::string>{messages::withPath(messages::saved, "camp.ini")});
     EXPECT_EQ(folderEntries("Portals"), std::vector<std::string>{"camp.ini"});
     EXPECT_EQ(support::readFile("Portals/camp.ini"), campAndTownFile);
     EXPECT_EQ(markersNow(), (std::vector<std::string>{"10.5,-20.25,2@75", "100,200,50@75"}));
@@ -531,8 +519,8 @@ TEST(CreationWizard, folderThatCannotBeMadeIsReportedByTheSaveAndTheReload) {
     ASSERT_NO_FATAL_FAILURE(runWizardToSave(campAndTown));
 
     EXPECT_EQ(objectivesInFrame(frameNow()),
-              (std::vector<std::string>{"Could not save portals to: .\\Portals/camp.ini",
-                                        "Portals folder is missing. No portals were loaded"}));
+              (std::vector<std::string>{messages::withPath(messages::notSaved, "camp.ini"),
+                                        messages::portalsMissing}));
     EXPECT_EQ(support::readFile("Portals"), "not a folder");
     EXPECT_TRUE(emu::host().markers.empty());
     EXPECT_EQ(portalCount(portalList), 0u);
@@ -550,53 +538,49 @@ TEST(CreationWizard, takenFileNameIsAskedAgainAndReplacedOnlyByTheSameName) {
     };
     const std::string oldCamp = support::portalFileBytes(
         "1.000000", "2.000000", "3.000000", "4.000000", "5.000000", "6.000000", "Old", "Older");
-    const std::string campExists = "A portal file named camp.ini already exists. Type the same "
-                                   "name again to replace it, or a new name";
-    const std::string millExists = "A portal file named mill.ini already exists. Type the same "
-                                   "name again to replace it, or a new name";
-    const std::string invalid = "Invalid input. Portal creation cancelled";
+    const std::string campExists = messages::fileExists("camp.ini");
+    const std::string millExists = messages::fileExists("mill.ini");
+    const std::string invalid = messages::invalidInput;
     const Row rows[] = {
         {"same name again",
          "camp",
          {"camp"},
-         {campExists, "Portals saved to: .\\Portals/camp.ini"},
+         {campExists, messages::withPath(messages::saved, "camp.ini")},
          {"camp.ini", "mill.ini"},
          campAndTownFile,
          "camp.ini"},
         {"same name in other letters",
          "camp",
          {"CAMP"},
-         {campExists, "Portals saved to: .\\Portals/camp.ini"},
+         {campExists, messages::withPath(messages::saved, "camp.ini")},
          {"camp.ini", "mill.ini"},
          campAndTownFile,
          "camp.ini"},
         {"taken in other letters, then the same",
          "Camp",
          {"cAMP"},
-         {"A portal file named Camp.ini already exists. Type the same name again to replace "
-          "it, or a new name",
-          "Portals saved to: .\\Portals/Camp.ini"},
+         {messages::fileExists("Camp.ini"), messages::withPath(messages::saved, "Camp.ini")},
          {"Camp.ini", "camp.ini", "mill.ini"},
          oldCamp,
          "Camp.ini"},
         {"a new name",
          "camp",
          {"creek"},
-         {campExists, "Portals saved to: .\\Portals/creek.ini"},
+         {campExists, messages::withPath(messages::saved, "creek.ini")},
          {"camp.ini", "creek.ini", "mill.ini"},
          oldCamp,
          "creek.ini"},
         {"a new name that is taken too",
          "camp",
          {"mill", "Mill"},
-         {campExists, millExists, "Portals saved to: .\\Portals/mill.ini"},
+         {campExists, millExists, messages::withPath(messages::saved, "mill.ini")},
          {"camp.ini", "mill.ini"},
          oldCamp,
          "mill.ini"},
         {"cancelled",
          "camp",
          {std::nullopt},
-         {campExists, "Cancelled input.", invalid},
+         {campExists, messages::cancelledInput, invalid},
          {"camp.ini", "mill.ini"},
          oldCamp,
          ""},
@@ -604,9 +588,7 @@ TEST(CreationWizard, takenFileNameIsAskedAgainAndReplacedOnlyByTheSameName) {
         {"the taken name made safe first",
          "c\\a\\mp",
          {"C_A_MP"},
-         {"A portal file named c_a_mp.ini already exists. Type the same name again to replace "
-          "it, or a new name",
-          "Portals saved to: .\\Portals/c_a_mp.ini"},
+         {messages::fileExists("c_a_mp.ini"), messages::withPath(messages::saved, "c_a_mp.ini")},
          {"c_a_mp.ini", "camp.ini", "mill.ini"},
          oldCamp,
          "c_a_mp.ini"},
@@ -616,7 +598,7 @@ TEST(CreationWizard, takenFileNameIsAskedAgainAndReplacedOnlyByTheSameName) {
         SCOPED_TRACE(row.label);
         startInEmptyPortalsFolder();
         support::writeFile("Portals/camp.ini", oldCamp);
-        scenario::writePortalToFolder("mill.ini", millPortal);
+        support::writePortalFile("mill.ini", millPortal);
         if (row.typed == "Camp") {
             // A folder that tells letter cases apart can hold both.
             support::writeFile("Portals/Camp.ini", oldCamp);
@@ -634,9 +616,9 @@ TEST(CreationWizard, takenFileNameIsAskedAgainAndReplacedOnlyByTheSameName) {
         emu::runFrames(pauseFrames);
         const std::uint64_t asked = frameNow();
         EXPECT_EQ(objectivesInFrame(asked), std::vector<std::string>{row.messagesAfterTheName[0]});
-        EXPECT_EQ(callsOfInFrame(hashOpenKeyboard, asked).size(), 1u);
+        EXPECT_EQ(callsOfInFrame(hashes::openKeyboard, asked).size(), 1u);
         emu::runFrames(pauseFrames - 1);
-        EXPECT_TRUE(callsOfInFrame(hashOpenKeyboard, frameNow()).empty());
+        EXPECT_TRUE(callsOfInFrame(hashes::openKeyboard, frameNow()).empty());
         ASSERT_NO_FATAL_FAILURE(finishSave());
 
         const std::vector<std::string> all = emu::objectiveTexts();
@@ -651,7 +633,7 @@ TEST(CreationWizard, takenFileNameIsAskedAgainAndReplacedOnlyByTheSameName) {
             EXPECT_EQ(support::readFile("Portals/" + row.savedFile), campAndTownFile);
             EXPECT_EQ(portalCount(portalList), row.entries.size());
         }
-        EXPECT_EQ(emu::callsOf(hashOpenKeyboard).size(), 3u + row.laterNames.size());
+        EXPECT_EQ(emu::callsOf(hashes::openKeyboard).size(), 3u + row.laterNames.size());
     }
 }
 
@@ -661,7 +643,7 @@ TEST(CreationWizard, refusedWriteIsReportedAndTheReloadFollows) {
     std::filesystem::create_directories("Portals/camp.ini");
     startClean();
     // Written after start-up: only a reload brings it in.
-    scenario::writePortalToFolder("mill.ini", millPortal);
+    support::writePortalFile("mill.ini", millPortal);
     // The name is taken (by the folder): the player insists on it.
     WizardRun run = campAndTown;
     run.laterNames = {"camp"};
@@ -669,7 +651,7 @@ TEST(CreationWizard, refusedWriteIsReportedAndTheReloadFollows) {
     ASSERT_NO_FATAL_FAILURE(runWizardToSave(run));
 
     EXPECT_EQ(objectivesInFrame(frameNow()),
-              std::vector<std::string>{"Could not save portals to: .\\Portals/camp.ini"});
+              std::vector<std::string>{messages::withPath(messages::notSaved, "camp.ini")});
     EXPECT_TRUE(std::filesystem::is_directory("Portals/camp.ini"));
     const std::vector<std::string> markers = markersNow();
     EXPECT_NE(std::find(markers.begin(), markers.end(), "1000,20,5@250"), markers.end());
@@ -706,7 +688,7 @@ TEST(CreationWizard, halfWrittenFileIsRemovedOnlyWhenTheSaveCreatedIt) {
         }
 
         EXPECT_EQ(objectivesInFrame(frameNow()),
-                  std::vector<std::string>{"Could not save portals to: .\\Portals/camp.ini"});
+                  std::vector<std::string>{messages::withPath(messages::notSaved, "camp.ini")});
         EXPECT_EQ(std::filesystem::exists("Portals/camp.ini"), row.existed);
         EXPECT_EQ(portalCount(portalList), row.existed ? 1u : 0u);
     }
@@ -715,23 +697,23 @@ TEST(CreationWizard, halfWrittenFileIsRemovedOnlyWhenTheSaveCreatedIt) {
 TEST(CreationWizard, keyboardOpenForFramesDrawsNothing) {
     support::WorkingFolder folder;
     makePortalsFolder();
-    scenario::writePortalToFolder("mill.ini", millPortal);
+    support::writePortalFile("mill.ini", millPortal);
     startClean();
     standAt({1000.0f, 20.0f, 5.0f});
     emu::queueTypedText("Camp", 10);
     startWizard();
     pressSpotKey();
     emu::runFrames(pauseFrames);
-    ASSERT_EQ(emu::callsOf(hashOpenKeyboard).size(), 1u);
+    ASSERT_EQ(emu::callsOf(hashes::openKeyboard).size(), 1u);
 
     for (int i = 0; i < 9; ++i) {
         emu::runFrame();
         EXPECT_TRUE(emu::host().texts.empty());
         EXPECT_TRUE(emu::host().markers.empty());
-        EXPECT_EQ(hashesInFrame(frameNow()), std::vector<std::uint64_t>{hashKeyboardStatus});
+        EXPECT_EQ(hashesInFrame(frameNow()), std::vector<std::uint64_t>{hashes::keyboardStatus});
     }
     emu::runFrame();
-    EXPECT_EQ(emu::objectiveTexts().back(), "Saved coords for the first portal");
+    EXPECT_EQ(emu::objectiveTexts().back(), messages::firstSaved);
 }
 
 // ==== typed names and titles ============================================================
@@ -816,7 +798,7 @@ TEST(PortalFileName, typedNamesThroughTheWizardStayInTheFolder) {
         ASSERT_NO_FATAL_FAILURE(runWizardToSave(run));
 
         EXPECT_EQ(objectivesInFrame(frameNow()),
-                  std::vector<std::string>{"Portals saved to: .\\Portals/" + row.fileName});
+                  std::vector<std::string>{messages::withPath(messages::saved, row.fileName)});
         EXPECT_EQ(folderEntries("."), std::vector<std::string>{"Portals"});
         EXPECT_EQ(folderEntries("Portals"), std::vector<std::string>{row.fileName});
         EXPECT_EQ(support::readFile("Portals/" + row.fileName), campAndTownFile);

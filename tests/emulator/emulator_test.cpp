@@ -3,11 +3,11 @@
 // queued, waits resume on the frame their time has passed, carriers move their load, and
 // keys stay down for the frames a test asks.
 
-#include "game/natives.h"
 #include "game/prompt.h"
 #include "host/hook.h"
 #include "host/native_call.h"
 #include "platform/keyboard_service.h"
+#include "support/game_facts.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -19,17 +19,17 @@
 
 namespace {
 std::uint32_t statusNow() {
-    return readInt(invokeNative(native::keyboardStatus));
+    return readInt(invokeNative(hashes::keyboardStatus));
 }
 
 const char* resultNow() {
     return reinterpret_cast<const char*>(
-        static_cast<std::uintptr_t>(readText(invokeNative(native::keyboardResult))));
+        static_cast<std::uintptr_t>(readText(invokeNative(hashes::keyboardResult))));
 }
 
 void openKeyboard(std::int32_t maxLength) {
     static const char empty[] = "";
-    invokeNative(native::openKeyboard, 0, empty, empty, empty, empty, empty, empty, maxLength);
+    invokeNative(hashes::openKeyboard, 0, empty, empty, empty, empty, empty, empty, maxLength);
 }
 
 struct FaultRow {
@@ -48,14 +48,14 @@ std::vector<FaultRow> protocolFaults() {
          "unknown native 0x1234567890ABCDEF"},
         {"too many slots",
          [] {
-             nativeInit(native::playerPed);
+             nativeInit(hashes::playerPed);
              nativePush64(1);
              nativeCall();
          },
          "takes 0 slots, got 1"},
         {"too few slots",
          [] {
-             nativeInit(native::entityCoords);
+             nativeInit(hashes::entityCoords);
              nativePush64(100);
              nativePush64(1);
              nativeCall();
@@ -65,16 +65,16 @@ std::vector<FaultRow> protocolFaults() {
         {"call with no call begun", [] { nativeCall(); }, "nativeCall with no native begun"},
         {"init twice without a call",
          [] {
-             nativeInit(native::playerPed);
-             nativeInit(native::playerId);
+             nativeInit(hashes::playerPed);
+             nativeInit(hashes::playerId);
          },
          "while 0x096275889B8E0EE0 is not called"},
         {"prompt native before any prompt",
-         [] { invokeNative(native::setPromptEnabled, 0x7001u, true); },
+         [] { invokeNative(hashes::setPromptEnabled, 0x7001u, true); },
          "prompt native before the prompt was begun"},
         {"32-bit slot not zero-extended",
          [] {
-             nativeInit(native::entityCoords);
+             nativeInit(hashes::entityCoords);
              nativePush64(0xFFFFFFFF00000064);
              nativePush64(1);
              nativePush64(1);
@@ -389,7 +389,7 @@ TEST(WorldModel, setCoordsNativeMovesTheVehicleWithWhoSitsInIt) {
     const emu::Handle wagon = emu::addVehicle(emu::Vec3{5.0f, 0, 0});
     emu::boardVehicle(emu::host().playerPed, wagon);
 
-    invokeNative(native::setEntityCoords, wagon, 30.0f, -12.0f, 2.0f, 0, 0, 1, 0);
+    invokeNative(hashes::setEntityCoords, wagon, 30.0f, -12.0f, 2.0f, 0, 0, 1, 0);
 
     EXPECT_EQ(emu::positionOf(emu::host().playerPed).x, 30.0f);
     EXPECT_EQ(emu::positionOf(emu::host().playerPed).y, -12.0f);

@@ -1,8 +1,8 @@
 // Player, positions, distances, entity teleport and screen projection, as the game sees
 // them: the natives asked in order with every slot, and where entities stand afterwards.
 
-#include "game/natives.h"
 #include "game/position.h"
+#include "support/game_facts.h"
 #include "support/native_log.h"
 #include "support/test_support.h"
 
@@ -59,50 +59,50 @@ TEST(GameQueries, eachQueryIsOneNativeWithItsSlots) {
     };
     const emu::Handle ped = player();
     const Row rows[] = {
-        {"player's character", [] { return getPlayerPed(); }, native::playerPed, {}, ped},
+        {"player's character", [] { return getPlayerPed(); }, hashes::playerPed, {}, ped},
         {"rider is on a mount",
          [&] { return std::uint32_t{isRidingMount(ped)}; },
-         native::isPedOnMount,
+         hashes::isPedOnMount,
          {ped},
          1},
         {"walker is on no mount",
          [&] { return std::uint32_t{isRidingMount(world.stranger)}; },
-         native::isPedOnMount,
+         hashes::isPedOnMount,
          {world.stranger},
          0},
         {"high handle stays zero-extended",
          [] { return std::uint32_t{isRidingMount(0x80000001u)}; },
-         native::isPedOnMount,
+         hashes::isPedOnMount,
          {0x0000000080000001},
          0},
         {"mount of the rider",
          [&] { return getMountOf(ped); },
-         native::mountOfPed,
+         hashes::mountOfPed,
          {ped},
          world.mount},
         {"passenger is in a vehicle",
          [&] { return std::uint32_t{isInAnyVehicle(world.passenger)}; },
-         native::isPedInAnyVehicle,
+         hashes::isPedInAnyVehicle,
          {world.passenger, 0},
          1},
         {"rider is in no vehicle",
          [&] { return std::uint32_t{isInAnyVehicle(ped)}; },
-         native::isPedInAnyVehicle,
+         hashes::isPedInAnyVehicle,
          {ped, 0},
          0},
         {"vehicle the passenger uses",
          [&] { return getVehicleInUse(world.passenger); },
-         native::vehiclePedIsUsing,
+         hashes::vehiclePedIsUsing,
          {world.passenger},
          world.wagon},
         {"player's last vehicle",
          [] { return getPlayersLastVehicle(); },
-         native::playersLastVehicle,
+         hashes::playersLastVehicle,
          {},
          world.wagon},
         {"rider's last mount",
          [&] { return getLastMount(ped); },
-         native::lastMountOfPed,
+         hashes::lastMountOfPed,
          {ped},
          world.mount},
     };
@@ -121,7 +121,7 @@ TEST(GameQueries, positionIsReadWithTwoOneFlags) {
     EXPECT_EQ(at.x, 1.5f);
     EXPECT_EQ(at.y, -2.5f);
     EXPECT_EQ(at.z, 10.0f);
-    support::expectCallLog({{native::entityCoords, {wagon, 1, 1}}});
+    support::expectCallLog({{hashes::entityCoords, {wagon, 1, 1}}});
 }
 
 TEST(GameQueries, distanceIncludesHeight) {
@@ -150,7 +150,7 @@ TEST(GameQueries, distanceIncludesHeight) {
         support::freshHost();
         EXPECT_EQ(distanceBetween({row.x1, row.y1, row.z1}, {row.x2, row.y2, row.z2}),
                   row.expected);
-        support::expectCallLog({{native::distanceBetween, row.slots}});
+        support::expectCallLog({{hashes::distanceBetween, row.slots}});
     }
 }
 
@@ -159,9 +159,9 @@ TEST(PlayerProximity, withinAsksPlayerPositionThenDistanceFromIt) {
     emu::placeEntity(player(), emu::Vec3{10.0f, -2.5f, 1.0f});
     EXPECT_FALSE(isPlayerWithin({1.5f, 3.0f, 4.0f}, 4.5f));
     support::expectCallLog({
-        {native::playerPed, {}},
-        {native::entityCoords, {player(), 1, 1}},
-        {native::distanceBetween,
+        {hashes::playerPed, {}},
+        {hashes::entityCoords, {player(), 1, 1}},
+        {hashes::distanceBetween,
          {0x41200000, 0xC0200000, 0x3F800000, 0x3FC00000, 0x40400000, 0x40800000, 1}},
     });
 }
@@ -203,11 +203,11 @@ TEST(LastVehicle, nearAsksPlayerThenVehicleThenDistance) {
     emu::placeEntity(player(), emu::Vec3{1.0f, 2.0f, 3.0f});
     EXPECT_TRUE(isLastVehicleNear());
     support::expectCallLog({
-        {native::playerPed, {}},
-        {native::entityCoords, {player(), 1, 1}},
-        {native::playersLastVehicle, {}},
-        {native::entityCoords, {wagon, 1, 1}},
-        {native::distanceBetween,
+        {hashes::playerPed, {}},
+        {hashes::entityCoords, {player(), 1, 1}},
+        {hashes::playersLastVehicle, {}},
+        {hashes::entityCoords, {wagon, 1, 1}},
+        {hashes::distanceBetween,
          {0x3F800000, 0x40000000, 0x40400000, 0x3F800000, 0x418C0000, 0x40400000, 1}},
     });
 }
@@ -239,7 +239,7 @@ TEST(EntityMove, setPositionPassesFixedFlags) {
     support::freshHost();
     setEntityPosition(player(), {55.0f, -40.0f, 3.5f});
     support::expectCallLog(
-        {{native::setEntityCoords, {player(), 0x425C0000, 0xC2200000, 0x40600000, 0, 0, 1, 0}}});
+        {{hashes::setEntityCoords, {player(), 0x425C0000, 0xC2200000, 0x40600000, 0, 0, 1, 0}}});
     expectAt(player(), emu::Vec3{55.0f, -40.0f, 3.5f});
 }
 
@@ -254,7 +254,7 @@ struct TeleportCase {
 
 // setEntityCoords with the destination (55, -40, 3.5).
 ExpectedCall moveCall(emu::Handle entity) {
-    return {native::setEntityCoords, {entity, 0x425C0000, 0xC2200000, 0x40600000, 0, 0, 1, 0}};
+    return {hashes::setEntityCoords, {entity, 0x425C0000, 0xC2200000, 0x40600000, 0, 0, 1, 0}};
 }
 
 TEST(EntityMove, teleportMovesWhatCarriesTheEntity) {
@@ -269,9 +269,9 @@ TEST(EntityMove, teleportMovesWhatCarriesTheEntity) {
              const emu::Handle horse = emu::addMount(stable);
              emu::mountOn(player(), horse);
              return TeleportCase{player(),
-                                 {{native::isPedOnMount, {player()}},
-                                  {native::mountOfPed, {player()}},
-                                  {native::isPedInAnyVehicle, {horse, 0}},
+                                 {{hashes::isPedOnMount, {player()}},
+                                  {hashes::mountOfPed, {player()}},
+                                  {hashes::isPedInAnyVehicle, {horse, 0}},
                                   moveCall(horse)},
                                  {horse, player()},
                                  {}};
@@ -281,9 +281,9 @@ TEST(EntityMove, teleportMovesWhatCarriesTheEntity) {
              const emu::Handle wagon = emu::addVehicle(stable);
              emu::boardVehicle(player(), wagon);
              return TeleportCase{player(),
-                                 {{native::isPedOnMount, {player()}},
-                                  {native::isPedInAnyVehicle, {player(), 0}},
-                                  {native::vehiclePedIsUsing, {player()}},
+                                 {{hashes::isPedOnMount, {player()}},
+                                  {hashes::isPedInAnyVehicle, {player(), 0}},
+                                  {hashes::vehiclePedIsUsing, {player()}},
                                   moveCall(wagon)},
                                  {wagon, player()},
                                  {}};
@@ -295,10 +295,10 @@ TEST(EntityMove, teleportMovesWhatCarriesTheEntity) {
              emu::boardVehicle(horse, wagon);
              emu::mountOn(player(), horse);
              return TeleportCase{player(),
-                                 {{native::isPedOnMount, {player()}},
-                                  {native::mountOfPed, {player()}},
-                                  {native::isPedInAnyVehicle, {horse, 0}},
-                                  {native::vehiclePedIsUsing, {horse}},
+                                 {{hashes::isPedOnMount, {player()}},
+                                  {hashes::mountOfPed, {player()}},
+                                  {hashes::isPedInAnyVehicle, {horse, 0}},
+                                  {hashes::vehiclePedIsUsing, {horse}},
                                   moveCall(wagon)},
                                  {wagon, horse, player()},
                                  {}};
@@ -307,8 +307,8 @@ TEST(EntityMove, teleportMovesWhatCarriesTheEntity) {
          [&] {
              const emu::Handle wagon = emu::addVehicle(stable);
              return TeleportCase{wagon,
-                                 {{native::isPedOnMount, {wagon}},
-                                  {native::isPedInAnyVehicle, {wagon, 0}},
+                                 {{hashes::isPedOnMount, {wagon}},
+                                  {hashes::isPedInAnyVehicle, {wagon, 0}},
                                   moveCall(wagon)},
                                  {wagon},
                                  {{player(), emu::Vec3{}}}};
@@ -317,8 +317,8 @@ TEST(EntityMove, teleportMovesWhatCarriesTheEntity) {
          [&] {
              const emu::Handle horse = emu::addMount(stable);
              return TeleportCase{horse,
-                                 {{native::isPedOnMount, {horse}},
-                                  {native::isPedInAnyVehicle, {horse, 0}},
+                                 {{hashes::isPedOnMount, {horse}},
+                                  {hashes::isPedInAnyVehicle, {horse, 0}},
                                   moveCall(horse)},
                                  {horse},
                                  {{player(), emu::Vec3{}}}};
@@ -329,8 +329,8 @@ TEST(EntityMove, teleportMovesWhatCarriesTheEntity) {
              emu::mountOn(player(), horse);
              emu::dismount(player());
              return TeleportCase{player(),
-                                 {{native::isPedOnMount, {player()}},
-                                  {native::isPedInAnyVehicle, {player(), 0}},
+                                 {{hashes::isPedOnMount, {player()}},
+                                  {hashes::isPedInAnyVehicle, {player(), 0}},
                                   moveCall(player())},
                                  {player()},
                                  {{horse, stable}}};
@@ -339,7 +339,7 @@ TEST(EntityMove, teleportMovesWhatCarriesTheEntity) {
          [] {
              return TeleportCase{
                  0,
-                 {{native::isPedOnMount, {0}}, {native::isPedInAnyVehicle, {0, 0}}, moveCall(0)},
+                 {{hashes::isPedOnMount, {0}}, {hashes::isPedInAnyVehicle, {0, 0}}, moveCall(0)},
                  {},
                  {{player(), emu::Vec3{}}}};
          }},
@@ -391,7 +391,7 @@ TEST(ScreenProjection, pointComesBackFromTheTwoAddresses) {
 
         const std::vector<emu::NativeCallRecord>& calls = emu::host().calls;
         ASSERT_EQ(calls.size(), 1u);
-        EXPECT_EQ(calls[0].hash, native::worldToScreen);
+        EXPECT_EQ(calls[0].hash, hashes::worldToScreen);
         ASSERT_EQ(calls[0].args.size(), 5u);
         for (std::size_t i = 0; i < 3; ++i) {
             EXPECT_EQ(support::hexText(calls[0].args[i]), support::hexText(row.pointSlots[i]));

@@ -1,8 +1,8 @@
 // The Teleport prompt as the game sees it: the registration's nine natives with every slot,
 // the state it leaves the prompt in, and the per-frame switches and completion query.
 
-#include "game/natives.h"
 #include "game/prompt.h"
+#include "support/game_facts.h"
 #include "support/native_log.h"
 #include "support/test_support.h"
 
@@ -13,7 +13,6 @@ using support::resultOfCall;
 using support::textSlot;
 
 // Jenkins one-at-a-time of "input_enter", worked out by hand from the name.
-constexpr std::uint64_t inputEnterHash = 0xCEFD9220;
 
 // A registered prompt, with the registration's calls cleared from the log.
 std::uint32_t registeredPrompt() {
@@ -33,17 +32,18 @@ TEST(PromptRegistration, nineNativesInOrderOnTheGameHandle) {
     EXPECT_NE(handle, 0u);
     EXPECT_EQ(teleportPrompt.handle, handle);
     support::expectCallLog({
-        {native::beginPrompt, {}},
-        {native::hashOfName, {textSlot("INPUT_ENTER")}},
-        {native::setPromptControl, {handle, inputEnterHash}},
-        {native::createVarString, {10, textSlot("LITERAL_STRING"), textSlot("Teleport")}},
-        {native::setPromptText, {handle, resultOfCall(3)}},
-        {native::setPromptStandardMode, {handle, 1}},
-        {native::endPrompt, {handle}},
-        {native::setPromptEnabled, {handle, 0}},
-        {native::setPromptVisible, {handle, 0}},
+        {hashes::beginPrompt, {}},
+        {hashes::hashOfName, {textSlot(gameValues::enterControl)}},
+        {hashes::setPromptControl, {handle, gameValues::enterControlHash}},
+        {hashes::createVarString,
+         {10, textSlot(gameValues::literalString), textSlot(messages::teleport)}},
+        {hashes::setPromptText, {handle, resultOfCall(3)}},
+        {hashes::setPromptStandardMode, {handle, 1}},
+        {hashes::endPrompt, {handle}},
+        {hashes::setPromptEnabled, {handle, 0}},
+        {hashes::setPromptVisible, {handle, 0}},
     });
-    EXPECT_EQ(calls[1].result[0], inputEnterHash);
+    EXPECT_EQ(calls[1].result[0], gameValues::enterControlHash);
 }
 
 TEST(PromptRegistration, leavesPromptDisabledAndHidden) {
@@ -57,8 +57,8 @@ TEST(PromptRegistration, leavesPromptDisabledAndHidden) {
     EXPECT_FALSE(prompt.enabled);
     EXPECT_FALSE(prompt.visible);
     EXPECT_TRUE(prompt.standardMode);
-    EXPECT_EQ(prompt.label, "Teleport");
-    EXPECT_EQ(prompt.controlHash, inputEnterHash);
+    EXPECT_EQ(prompt.label, messages::teleport);
+    EXPECT_EQ(prompt.controlHash, gameValues::enterControlHash);
 }
 
 TEST(PromptRegistration, nameHashIsTheGamesHashOfTheText) {
@@ -79,7 +79,7 @@ TEST(PromptRegistration, nameHashIsTheGamesHashOfTheText) {
         SCOPED_TRACE(std::string("\"") + row.name + "\"");
         support::freshHost();
         EXPECT_EQ(hashOfName(row.name), row.expected);
-        support::expectCallLog({{native::hashOfName, {support::addressSlot(row.name)}}});
+        support::expectCallLog({{hashes::hashOfName, {support::addressSlot(row.name)}}});
     }
 }
 
@@ -92,10 +92,10 @@ TEST(PromptSwitches, switchesPassHandleThenFlag) {
         std::uint64_t flag;
     };
     const Row rows[] = {
-        {"enable on", setPromptEnabled, true, native::setPromptEnabled, 1},
-        {"enable off", setPromptEnabled, false, native::setPromptEnabled, 0},
-        {"visible on", setPromptVisible, true, native::setPromptVisible, 1},
-        {"visible off", setPromptVisible, false, native::setPromptVisible, 0},
+        {"enable on", setPromptEnabled, true, hashes::setPromptEnabled, 1},
+        {"enable off", setPromptEnabled, false, hashes::setPromptEnabled, 0},
+        {"visible on", setPromptVisible, true, hashes::setPromptVisible, 1},
+        {"visible off", setPromptVisible, false, hashes::setPromptVisible, 0},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -129,9 +129,9 @@ TEST(PromptCompletion, queryPassesHandleAndZeroAndReadsTheAnswer) {
     EXPECT_FALSE(isPromptCompleted(handle));
 
     support::expectCallLog({
-        {native::isPromptCompleted, {handle, 0}},
-        {native::isPromptCompleted, {handle, 0}},
-        {native::isPromptCompleted, {handle, 0}},
+        {hashes::isPromptCompleted, {handle, 0}},
+        {hashes::isPromptCompleted, {handle, 0}},
+        {hashes::isPromptCompleted, {handle, 0}},
     });
     const std::vector<emu::NativeCallRecord>& calls = emu::host().calls;
     EXPECT_EQ(calls[0].result[0], 0u);

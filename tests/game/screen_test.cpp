@@ -1,8 +1,8 @@
 // Screen text, objective messages and portal markers, as the game sees them: the natives in
 // order with every slot, and what the emulated game drew or posted.
 
-#include "game/natives.h"
 #include "game/screen.h"
+#include "support/game_facts.h"
 #include "support/native_log.h"
 #include "support/test_support.h"
 
@@ -24,11 +24,11 @@ constexpr std::uint64_t scale0342 = 0x3EAF1AA0;
 std::vector<ExpectedCall> textDrawCalls(std::size_t first, const char* text, std::uint64_t x,
                                         std::uint64_t y, std::uint64_t centre) {
     return {
-        {native::setTextColor, {opaque, opaque, opaque, opaque}},
-        {native::setTextScale, {scale0342, scale0342}},
-        {native::setTextCentre, {centre}},
-        {native::createVarString, {10, textSlot("LITERAL_STRING"), addressSlot(text)}},
-        {native::displayText, {resultOfCall(first + 3), x, y}},
+        {hashes::setTextColor, {opaque, opaque, opaque, opaque}},
+        {hashes::setTextScale, {scale0342, scale0342}},
+        {hashes::setTextCentre, {centre}},
+        {hashes::createVarString, {10, textSlot(gameValues::literalString), addressSlot(text)}},
+        {hashes::displayText, {resultOfCall(first + 3), x, y}},
     };
 }
 
@@ -106,10 +106,11 @@ TEST(ObjectiveLine, messageIsFourNativesPostedOnce) {
         showObjective(row.text);
 
         support::expectCallLog({
-            {native::createVarString, {10, textSlot("LITERAL_STRING"), addressSlot(row.text)}},
-            {native::setObjectiveText, {resultOfCall(0)}},
-            {native::showObjectiveText, {}},
-            {native::clearObjectiveText, {}},
+            {hashes::createVarString,
+             {10, textSlot(gameValues::literalString), addressSlot(row.text)}},
+            {hashes::setObjectiveText, {resultOfCall(0)}},
+            {hashes::showObjectiveText, {}},
+            {hashes::clearObjectiveText, {}},
         });
         EXPECT_EQ(emu::objectiveTexts(), std::vector<std::string>{row.text});
         EXPECT_TRUE(emu::host().texts.empty());
@@ -137,14 +138,31 @@ TEST(PortalMarker, markerIsOneCallOfTwentyFourSlots) {
         drawPortalMarker({row.x, row.y, row.z}, row.alpha);
 
         const std::uint64_t one = 0x3F800000;
-        support::expectCallLog(
-            {{native::drawMarker, {0x94FDAE17, row.xSlot, row.ySlot, row.zSlot,     //
-                                   0,          0,         0,                        // direction
-                                   0,          0,         0,                        // rotation
-                                   one,        one,       one,                      // scale
-                                   176,        14,        27,        row.alphaSlot, // colour
-                                   0,          0,         2,         0,
-                                   0,          0,         0}}});
+        support::expectCallLog({{hashes::drawMarker,
+                                 {gameValues::portalMarkerType,
+                                  row.xSlot,
+                                  row.ySlot,
+                                  row.zSlot, //
+                                  0,
+                                  0,
+                                  0, // direction
+                                  0,
+                                  0,
+                                  0, // rotation
+                                  one,
+                                  one,
+                                  one, // scale
+                                  176,
+                                  14,
+                                  27,
+                                  row.alphaSlot, // colour
+                                  0,
+                                  0,
+                                  2,
+                                  0,
+                                  0,
+                                  0,
+                                  0}}});
         ASSERT_EQ(emu::host().markers.size(), 1u);
         EXPECT_EQ(emu::host().markers[0].position.x, row.x);
         EXPECT_EQ(emu::host().markers[0].position.y, row.y);

@@ -4,6 +4,7 @@
 
 #include "emulator.h"
 #include "game/text_input.h"
+#include "support/game_facts.h"
 #include "support/native_log.h"
 #include "support/test_support.h"
 
@@ -14,14 +15,6 @@
 #include <vector>
 
 namespace {
-
-constexpr std::uint64_t hashOpenKeyboard = 0x044131118D8DB3CD;
-constexpr std::uint64_t hashKeyboardStatus = 0x37DF360F235A3893;
-constexpr std::uint64_t hashKeyboardResult = 0xAFB4CF58A4A292B1;
-constexpr std::uint64_t hashCreateVarString = 0xFA925AC00EB830B9;
-constexpr std::uint64_t hashSetObjectiveText = 0xFA233F8FE190514C;
-constexpr std::uint64_t hashShowObjectiveText = 0xE9990552DEC71600;
-constexpr std::uint64_t hashClearObjectiveText = 0xDFF0D417277B41F8;
 
 struct Reading {
     const char* address = nullptr;
@@ -54,7 +47,7 @@ TEST(TextInput, opensTheKeyboardWithSixTimesOneEmptyTextAndLimit64) {
 
     emu::runFrame();
 
-    const auto opens = emu::callsOf(hashOpenKeyboard);
+    const auto opens = emu::callsOf(hashes::openKeyboard);
     ASSERT_EQ(opens.size(), 1u);
     const std::vector<std::uint64_t>& slots = opens[0].args;
     ASSERT_EQ(slots.size(), 8u);
@@ -84,8 +77,8 @@ TEST(TextInput, answersAsTheKeyboardClosesThem) {
         {"typed after three frames", false, "Town square", 3, "Town square", {}},
         {"confirmed empty", false, "", 0, "", {}},
         {"64 characters", false, sixtyFour, 1, sixtyFour, {}},
-        {"cancelled at once", true, "", 0, "", {"Cancelled input."}},
-        {"cancelled after two frames", true, "", 2, "", {"Cancelled input."}},
+        {"cancelled at once", true, "", 0, "", {messages::cancelledInput}},
+        {"cancelled after two frames", true, "", 2, "", {messages::cancelledInput}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
@@ -105,7 +98,7 @@ TEST(TextInput, answersAsTheKeyboardClosesThem) {
 
         // Closed in the frame its answer came, after one status read in each frame it was open.
         EXPECT_EQ(emu::host().frame, opened + static_cast<std::uint64_t>(row.framesOpen));
-        const auto statuses = emu::callsOf(hashKeyboardStatus);
+        const auto statuses = emu::callsOf(hashes::keyboardStatus);
         ASSERT_EQ(statuses.size(), static_cast<std::size_t>(row.framesOpen) + 1);
         for (std::size_t i = 0; i < statuses.size(); ++i) {
             EXPECT_EQ(statuses[i].frame, opened + i);
@@ -113,8 +106,8 @@ TEST(TextInput, answersAsTheKeyboardClosesThem) {
         EXPECT_EQ(reading.text, row.expected);
         EXPECT_EQ(emu::objectiveTexts(), row.messages);
         ASSERT_NE(reading.address, nullptr);
-        const auto results = emu::callsOf(hashKeyboardResult);
-        const std::uint64_t emptyArgument = emu::callsOf(hashOpenKeyboard)[0].args[1];
+        const auto results = emu::callsOf(hashes::keyboardResult);
+        const std::uint64_t emptyArgument = emu::callsOf(hashes::openKeyboard)[0].args[1];
         if (row.cancelled) {
             // One read finds no text; the constant empty text comes back.
             ASSERT_EQ(results.size(), 1u);
@@ -137,13 +130,13 @@ TEST(TextInput, wholeNativeSequenceForATypedText) {
     emu::runFrames(2);
 
     ASSERT_TRUE(reading.done);
-    const std::uint64_t empty = emu::callsOf(hashOpenKeyboard)[0].args[1];
+    const std::uint64_t empty = emu::callsOf(hashes::openKeyboard)[0].args[1];
     support::expectCallLog({
-        {hashOpenKeyboard, {0, empty, empty, empty, empty, empty, empty, 64}},
-        {hashKeyboardStatus, {}},
-        {hashKeyboardStatus, {}},
-        {hashKeyboardResult, {}},
-        {hashKeyboardResult, {}},
+        {hashes::openKeyboard, {0, empty, empty, empty, empty, empty, empty, 64}},
+        {hashes::keyboardStatus, {}},
+        {hashes::keyboardStatus, {}},
+        {hashes::keyboardResult, {}},
+        {hashes::keyboardResult, {}},
     });
 }
 
@@ -155,16 +148,17 @@ TEST(TextInput, wholeNativeSequenceForACancel) {
     emu::runFrame();
 
     ASSERT_TRUE(reading.done);
-    const std::uint64_t empty = emu::callsOf(hashOpenKeyboard)[0].args[1];
+    const std::uint64_t empty = emu::callsOf(hashes::openKeyboard)[0].args[1];
     support::expectCallLog({
-        {hashOpenKeyboard, {0, empty, empty, empty, empty, empty, empty, 64}},
-        {hashKeyboardStatus, {}},
-        {hashKeyboardResult, {}},
-        {hashCreateVarString,
-         {10, support::textSlot("LITERAL_STRING"), support::textSlot("Cancelled input.")}},
-        {hashSetObjectiveText, {support::resultOfCall(3)}},
-        {hashShowObjectiveText, {}},
-        {hashClearObjectiveText, {}},
+        {hashes::openKeyboard, {0, empty, empty, empty, empty, empty, empty, 64}},
+        {hashes::keyboardStatus, {}},
+        {hashes::keyboardResult, {}},
+        {hashes::createVarString,
+         {10, support::textSlot(gameValues::literalString),
+          support::textSlot(messages::cancelledInput)}},
+        {hashes::setObjectiveText, {support::resultOfCall(3)}},
+        {hashes::showObjectiveText, {}},
+        {hashes::clearObjectiveText, {}},
     });
 }
 
@@ -175,12 +169,12 @@ TEST(TextInput, keyboardLeftOpenIsWaitedOutFrameByFrame) {
     emu::runFrames(30);
 
     EXPECT_FALSE(reading.done);
-    EXPECT_EQ(emu::callsOf(hashKeyboardStatus).size(), 30u);
-    EXPECT_TRUE(emu::callsOf(hashKeyboardResult).empty());
+    EXPECT_EQ(emu::callsOf(hashes::keyboardStatus).size(), 30u);
+    EXPECT_TRUE(emu::callsOf(hashes::keyboardResult).empty());
 
     emu::queueTypedText("Ridge");
     emu::runFrame();
     EXPECT_TRUE(reading.done);
     EXPECT_EQ(reading.text, "Ridge");
-    EXPECT_EQ(emu::callsOf(hashKeyboardStatus).size(), 31u);
+    EXPECT_EQ(emu::callsOf(hashes::keyboardStatus).size(), 31u);
 }

@@ -1,8 +1,8 @@
 // The native-call helpers: how each argument type becomes a 64-bit slot, how results are
 // read back from the slots, and that one helper call is one whole init-push-call sequence.
 
-#include "game/natives.h"
 #include "host/native_call.h"
+#include "support/game_facts.h"
 #include "support/native_log.h"
 #include "support/test_support.h"
 
@@ -89,13 +89,13 @@ TEST(NativeCalls, oneHelperCallIsOneWholeCallInPushOrder) {
     support::resetPluginState();
     const emu::Handle wagon = emu::addVehicle(emu::Vec3{});
 
-    invokeNative(native::setEntityCoords, wagon, -2.5f, 0.342f, 1.0f, 0, 0, true, 0);
+    invokeNative(hashes::setEntityCoords, wagon, -2.5f, 0.342f, 1.0f, 0, 0, true, 0);
     const WorldPosition at =
-        readPosition(invokeNative(native::entityCoords, wagon, std::int32_t{1}, std::int32_t{1}));
+        readPosition(invokeNative(hashes::entityCoords, wagon, std::int32_t{1}, std::int32_t{1}));
 
     support::expectCallLog({
-        {native::setEntityCoords, {wagon, 0xC0200000, 0x3EAF1AA0, 0x3F800000, 0, 0, 1, 0}},
-        {native::entityCoords, {wagon, 1, 1}},
+        {hashes::setEntityCoords, {wagon, 0xC0200000, 0x3EAF1AA0, 0x3F800000, 0, 0, 1, 0}},
+        {hashes::entityCoords, {wagon, 1, 1}},
     });
     EXPECT_EQ(at.x, -2.5f);
     EXPECT_EQ(at.y, 0.342f);

@@ -3,6 +3,7 @@
 
 #include "input/keys.h"
 #include "platform/keyboard_service.h"
+#include "support/game_facts.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -17,15 +18,12 @@ constexpr std::int16_t downOnlyTopBit = static_cast<std::int16_t>(0x8000);
 constexpr std::int16_t up = 0x0000;
 constexpr std::int16_t toggledUp = 0x0001;
 
-constexpr int keyRightControl = 0xA3;
-
 KeyState& entryOf(int virtualKey) {
     return keyStateTable.keys[static_cast<std::size_t>(virtualKey)];
 }
 
-void expectEntry(int virtualKey, std::uint8_t wantDown, std::uint8_t wantReleased) {
+void expectEntry(int virtualKey, std::uint8_t wantDown) {
     EXPECT_EQ(entryOf(virtualKey).down, wantDown) << "down";
-    EXPECT_EQ(entryOf(virtualKey).released, wantReleased) << "released";
 }
 
 // Every key query so far was of this key, synchronous or not, and there were `count`.
@@ -47,26 +45,25 @@ TEST(KeyJustPressed, answersDecideReportAndEntry) {
         KeyState after;
     };
     const Row rows[] = {
-        {"idle, key up", {0, 0}, {up}, false, {0, 0}},
-        {"idle, key up keeps the released flag", {0, 1}, {up}, false, {0, 1}},
-        {"idle, only the toggle bit is not down", {0, 0}, {toggledUp}, false, {0, 0}},
-        {"idle, key down", {0, 0}, {down}, true, {1, 0}},
-        {"idle, bit 15 alone is down", {0, 1}, {downOnlyTopBit}, true, {1, 0}},
-        {"latched, down at both looks", {1, 0}, {down, down}, false, {1, 0}},
-        {"latched, down then up: the second look releases", {1, 0}, {down, up}, false, {0, 1}},
-        {"latched, up then down: the second look keeps it", {1, 0}, {up, down}, false, {1, 0}},
-        {"latched, up at both looks", {1, 0}, {up, up}, false, {0, 1}},
-        {"latched, toggled but up at the second look", {1, 0}, {down, toggledUp}, false, {0, 1}},
+        {"idle, key up", {0}, {up}, false, {0}},
+        {"idle, only the toggle bit is not down", {0}, {toggledUp}, false, {0}},
+        {"idle, key down", {0}, {down}, true, {1}},
+        {"idle, bit 15 alone is down", {0}, {downOnlyTopBit}, true, {1}},
+        {"latched, down at both looks", {1}, {down, down}, false, {1}},
+        {"latched, down then up: the second look releases", {1}, {down, up}, false, {0}},
+        {"latched, up then down: the second look keeps it", {1}, {up, down}, false, {1}},
+        {"latched, up at both looks", {1}, {up, up}, false, {0}},
+        {"latched, toggled but up at the second look", {1}, {down, toggledUp}, false, {0}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         support::freshHost();
-        entryOf(keyT) = row.before;
+        entryOf(vk::t) = row.before;
         emu::host().scriptedKeyStates = row.answers;
 
-        EXPECT_EQ(isKeyJustPressed(keyT), row.expected);
-        expectEntry(keyT, row.after.down, row.after.released);
-        expectQueries(keyT, false, row.answers.size());
+        EXPECT_EQ(isKeyJustPressed(vk::t), row.expected);
+        expectEntry(vk::t, row.after.down);
+        expectQueries(vk::t, false, row.answers.size());
         EXPECT_TRUE(emu::host().scriptedKeyStates.empty()) << "answers left unasked";
     }
 }
@@ -87,58 +84,57 @@ void runSteps(int virtualKey, const std::vector<KeyStep>& steps) {
         }
         emu::runFrame();
         EXPECT_EQ(isKeyJustPressed(virtualKey), step.expected);
-        expectEntry(virtualKey, step.after.down, step.after.released);
+        expectEntry(virtualKey, step.after.down);
     }
 }
 
 TEST(KeyJustPressed, heldKeyReportsOnce) {
     support::freshHost();
-    const auto press = [] { emu::pressKey(keyT); };
-    const auto release = [] { emu::releaseKey(keyT); };
-    runSteps(keyT, {
-                       {"up at the start", nullptr, false, {0, 0}},
-                       {"pressed", press, true, {1, 0}},
-                       {"held 1", nullptr, false, {1, 0}},
-                       {"held 2", nullptr, false, {1, 0}},
-                       {"held 3", nullptr, false, {1, 0}},
-                       {"held 4", nullptr, false, {1, 0}},
-                       {"let go", release, false, {0, 1}},
-                       {"still up", nullptr, false, {0, 1}},
-                       {"pressed again", press, true, {1, 0}},
-                   });
+    const auto press = [] { emu::pressKey(vk::t); };
+    const auto release = [] { emu::releaseKey(vk::t); };
+    runSteps(vk::t, {
+                        {"up at the start", nullptr, false, {0}},
+                        {"pressed", press, true, {1}},
+                        {"held 1", nullptr, false, {1}},
+                        {"held 2", nullptr, false, {1}},
+                        {"held 3", nullptr, false, {1}},
+                        {"held 4", nullptr, false, {1}},
+                        {"let go", release, false, {0}},
+                        {"still up", nullptr, false, {0}},
+                        {"pressed again", press, true, {1}},
+                    });
 }
 
 TEST(KeyJustPressed, changesBetweenTestsAreSeenOnlyAsTheyStandAtTheTest) {
     support::freshHost();
     const auto tap = [] {
-        emu::pressKey(keyY);
-        emu::releaseKey(keyY);
+        emu::pressKey(vk::y);
+        emu::releaseKey(vk::y);
     };
     const auto releaseAndPress = [] {
-        emu::releaseKey(keyY);
-        emu::pressKey(keyY);
+        emu::releaseKey(vk::y);
+        emu::pressKey(vk::y);
     };
-    runSteps(
-        keyY,
-        {
-            {"press and release before a test give nothing", tap, false, {0, 0}},
-            {"pressed", [] { emu::pressKey(keyY); }, true, {1, 0}},
-            {"release and press before a test: still latched", releaseAndPress, false, {1, 0}},
-            {"release and press again: still no second report", releaseAndPress, false, {1, 0}},
-            {"let go", [] { emu::releaseKey(keyY); }, false, {0, 1}},
-            {"tap while idle still gives nothing", tap, false, {0, 1}},
-        });
+    runSteps(vk::y,
+             {
+                 {"press and release before a test give nothing", tap, false, {0}},
+                 {"pressed", [] { emu::pressKey(vk::y); }, true, {1}},
+                 {"release and press before a test: still latched", releaseAndPress, false, {1}},
+                 {"release and press again: still no second report", releaseAndPress, false, {1}},
+                 {"let go", [] { emu::releaseKey(vk::y); }, false, {0}},
+                 {"tap while idle still gives nothing", tap, false, {0}},
+             });
 }
 
 TEST(KeyJustPressed, keysHaveSeparateLatches) {
     support::freshHost();
-    emu::pressKey(keyT);
-    EXPECT_TRUE(isKeyJustPressed(keyT));
-    emu::pressKey(keyY);
-    EXPECT_TRUE(isKeyJustPressed(keyY));
-    EXPECT_FALSE(isKeyJustPressed(keyT));
-    expectEntry(keyT, 1, 0);
-    expectEntry(keyY, 1, 0);
+    emu::pressKey(vk::t);
+    EXPECT_TRUE(isKeyJustPressed(vk::t));
+    emu::pressKey(vk::y);
+    EXPECT_TRUE(isKeyJustPressed(vk::y));
+    EXPECT_FALSE(isKeyJustPressed(vk::t));
+    expectEntry(vk::t, 1);
+    expectEntry(vk::y, 1);
 }
 
 TEST(KeyHeld, anyNonZeroAsyncAnswerIsHeldAndDownIsNeverTouched) {
@@ -147,61 +143,59 @@ TEST(KeyHeld, anyNonZeroAsyncAnswerIsHeldAndDownIsNeverTouched) {
         std::function<void()> keyboard;
         std::uint8_t downBefore;
         bool expected;
-        std::uint8_t releasedAfter;
     };
     // Reads and forgets the "pressed since" bit, as an earlier test of the key would.
-    const auto consumePress = [] { GetAsyncKeyState(keyLeftControl); };
+    const auto consumePress = [] { GetAsyncKeyState(vk::leftControl); };
     const Row rows[] = {
-        {"nothing pressed", [] {}, 0, false, 1},
-        {"nothing pressed, latch left set", [] {}, 1, false, 1},
-        {"down and newly pressed", [] { emu::pressKey(keyLeftControl); }, 0, true, 0},
+        {"nothing pressed", [] {}, 0, false},
+        {"nothing pressed, latch left set", [] {}, 1, false},
+        {"down and newly pressed", [] { emu::pressKey(vk::leftControl); }, 0, true},
         {"down, press already seen",
          [&] {
-             emu::pressKey(keyLeftControl);
+             emu::pressKey(vk::leftControl);
              consumePress();
          },
-         1, true, 0},
+         1, true},
         {"pressed and let go since the last query: bit 0 only",
          [] {
-             emu::pressKey(keyLeftControl);
-             emu::releaseKey(keyLeftControl);
+             emu::pressKey(vk::leftControl);
+             emu::releaseKey(vk::leftControl);
          },
-         0, true, 0},
+         0, true},
         {"let go, press already seen",
          [&] {
-             emu::pressKey(keyLeftControl);
+             emu::pressKey(vk::leftControl);
              consumePress();
-             emu::releaseKey(keyLeftControl);
+             emu::releaseKey(vk::leftControl);
          },
-         1, false, 1},
-        {"right CTRL is not left CTRL", [] { emu::pressKey(keyRightControl); }, 0, false, 1},
+         1, false},
+        {"right CTRL is not left CTRL", [] { emu::pressKey(vk::rightControl); }, 0, false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         support::freshHost();
-        entryOf(keyLeftControl) =
-            KeyState{row.downBefore, static_cast<std::uint8_t>(1 - row.releasedAfter)};
+        entryOf(vk::leftControl) = KeyState{row.downBefore};
         row.keyboard();
         emu::host().keyQueries.clear();
 
-        EXPECT_EQ(isKeyHeld(keyLeftControl), row.expected);
-        expectEntry(keyLeftControl, row.downBefore, row.releasedAfter);
-        expectQueries(keyLeftControl, true, 1);
+        EXPECT_EQ(isKeyHeld(vk::leftControl), row.expected);
+        expectEntry(vk::leftControl, row.downBefore);
+        expectQueries(vk::leftControl, true, 1);
     }
 }
 
 TEST(KeyHeld, heldOverFramesStaysHeldUntilLetGo) {
     support::freshHost();
-    emu::pressKey(keyLeftControl);
+    emu::pressKey(vk::leftControl);
     for (int frame = 0; frame < 4; ++frame) {
         SCOPED_TRACE(frame);
         emu::runFrame();
-        EXPECT_TRUE(isKeyHeld(keyLeftControl));
+        EXPECT_TRUE(isKeyHeld(vk::leftControl));
     }
-    emu::releaseKey(keyLeftControl);
+    emu::releaseKey(vk::leftControl);
     emu::runFrame();
-    EXPECT_FALSE(isKeyHeld(keyLeftControl));
-    expectEntry(keyLeftControl, 0, 1);
+    EXPECT_FALSE(isKeyHeld(vk::leftControl));
+    expectEntry(vk::leftControl, 0);
 }
 
 } // namespace

@@ -1,9 +1,11 @@
 // The loader: which folder entries become records, in which order, what a reload keeps,
 // and the one message it ever shows, as the game sees it through the objective natives.
 
-#include "game/natives.h"
 #include "portals/file_format.h"
 #include "portals/loader.h"
+#include "support/expected_record.h"
+#include "support/game_facts.h"
+#include "support/native_log.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -56,10 +58,6 @@ std::vector<std::string> firstTitles() {
         titles.emplace_back(portalAt(portalList, i).first.title);
     }
     return titles;
-}
-
-const char* slotText(std::uint64_t slot) {
-    return reinterpret_cast<const char*>(static_cast<std::uintptr_t>(slot));
 }
 
 } // namespace
@@ -121,22 +119,15 @@ TEST(LoadPortals, unlistableFolderIsReportedOnceThroughTheObjectiveNatives) {
         loadPortals();
 
         EXPECT_EQ(portalCount(portalList), 0u); // the earlier records are gone too
-        EXPECT_EQ(emu::objectiveTexts(),
-                  std::vector<std::string>{"Portals folder is missing. No portals were loaded"});
-        const std::vector<emu::NativeCallRecord>& calls = emu::host().calls;
-        ASSERT_EQ(calls.size(), 4u);
-        EXPECT_EQ(calls[0].hash, 0xFA925AC00EB830B9u);
-        ASSERT_EQ(calls[0].args.size(), 3u);
-        EXPECT_EQ(calls[0].args[0], 10u);
-        EXPECT_STREQ(slotText(calls[0].args[1]), "LITERAL_STRING");
-        EXPECT_STREQ(slotText(calls[0].args[2]),
-                     "Portals folder is missing. No portals were loaded");
-        EXPECT_EQ(calls[1].hash, 0xFA233F8FE190514Cu);
-        EXPECT_EQ(calls[1].args, std::vector<std::uint64_t>{calls[0].result[0]});
-        EXPECT_EQ(calls[2].hash, 0xE9990552DEC71600u);
-        EXPECT_TRUE(calls[2].args.empty());
-        EXPECT_EQ(calls[3].hash, 0xDFF0D417277B41F8u);
-        EXPECT_TRUE(calls[3].args.empty());
+        EXPECT_EQ(emu::objectiveTexts(), std::vector<std::string>{messages::portalsMissing});
+        support::expectCallLog({
+            {hashes::createVarString,
+             {gameValues::literalStringKind, support::textSlot(gameValues::literalString),
+              support::textSlot(messages::portalsMissing)}},
+            {hashes::setObjectiveText, {support::resultOfCall(0)}},
+            {hashes::showObjectiveText, {}},
+            {hashes::clearObjectiveText, {}},
+        });
     }
 }
 
@@ -145,9 +136,8 @@ TEST(LoadPortals, missingFolderAtStartUpIsReportedOnlyOnce) {
     support::startPlugin();
     emu::runFrames(5);
 
-    EXPECT_EQ(emu::objectiveTexts(),
-              std::vector<std::string>{"Portals folder is missing. No portals were loaded"});
-    EXPECT_EQ(emu::callsOf(native::setObjectiveText).size(), 1u);
+    EXPECT_EQ(emu::objectiveTexts(), std::vector<std::string>{messages::portalsMissing});
+    EXPECT_EQ(emu::callsOf(hashes::setObjectiveText).size(), 1u);
     EXPECT_EQ(portalCount(portalList), 0u);
     EXPECT_TRUE(emu::host().prompt.registered); // start-up goes on
     EXPECT_TRUE(emu::host().fault.empty());
@@ -218,14 +208,9 @@ TEST(LoadPortals, recordsFollowTheFoldersListingOrder) {
     ASSERT_EQ(firstTitles(), expected);
     for (std::size_t i = 0; i < expected.size(); ++i) {
         SCOPED_TRACE(expected[i]);
-        const PortalRecord& record = portalAt(portalList, i);
-        EXPECT_EQ(record.first.position.x, std::stof(expected[i].substr(1)));
-        EXPECT_EQ(record.first.position.y, 2.0f);
-        EXPECT_EQ(record.first.position.z, 3.0f);
-        EXPECT_EQ(record.second.position.x, 4.0f);
-        EXPECT_EQ(record.second.position.y, 5.0f);
-        EXPECT_EQ(record.second.position.z, 6.0f);
-        EXPECT_EQ(std::string(record.second.title), "second of " + expected[i]);
+        support::expectRecord(portalAt(portalList, i),
+                              {std::stof(expected[i].substr(1)), 2.0f, 3.0f, 4.0f, 5.0f, 6.0f,
+                               expected[i], "second of " + expected[i]});
     }
 }
 
@@ -255,15 +240,7 @@ TEST(LoadPortals, subFolderNamedLikeAPortalGivesARecordOfDefaults) {
     loadPortals();
 
     ASSERT_EQ(portalCount(portalList), 1u);
-    const PortalRecord& record = portalAt(portalList, 0);
-    EXPECT_EQ(record.first.position.x, 0.0f);
-    EXPECT_EQ(record.first.position.y, 0.0f);
-    EXPECT_EQ(record.first.position.z, 0.0f);
-    EXPECT_EQ(record.second.position.x, 0.0f);
-    EXPECT_EQ(record.second.position.y, 0.0f);
-    EXPECT_EQ(record.second.position.z, 0.0f);
-    EXPECT_STREQ(record.first.title, " ");
-    EXPECT_STREQ(record.second.title, " ");
+    support::expectRecord(portalAt(portalList, 0), {}); // all zero, titles " "
     EXPECT_TRUE(emu::host().calls.empty());
 }
 
@@ -318,15 +295,8 @@ TEST(LoadPortals, identicalFilesGiveTwoRecords) {
     ASSERT_EQ(portalCount(portalList), 2u);
     for (std::size_t i = 0; i < 2; ++i) {
         SCOPED_TRACE(i);
-        const PortalRecord& record = portalAt(portalList, i);
-        EXPECT_EQ(record.first.position.x, 10.5f);
-        EXPECT_EQ(record.first.position.y, -20.25f);
-        EXPECT_EQ(record.first.position.z, 2.0f);
-        EXPECT_EQ(record.second.position.x, 100.0f);
-        EXPECT_EQ(record.second.position.y, 200.0f);
-        EXPECT_EQ(record.second.position.z, 50.0f);
-        EXPECT_STREQ(record.first.title, "Camp");
-        EXPECT_STREQ(record.second.title, "Town");
+        support::expectRecord(portalAt(portalList, i),
+                              {10.5f, -20.25f, 2.0f, 100.0f, 200.0f, 50.0f, "Camp", "Town"});
     }
     EXPECT_NE(portalAt(portalList, 0).first.title, portalAt(portalList, 1).first.title);
 }

@@ -2,6 +2,7 @@
 // list and freed by a clear or a release.
 
 #include "portals/records.h"
+#include "support/expected_record.h"
 
 #include <gtest/gtest.h>
 
@@ -31,38 +32,26 @@ PortalRecord makeOwnedRecord(PortalList& list, float firstX, const char* firstTi
 
 } // namespace
 
-TEST(PortalList, appendedRecordsKeepTheirOrder) {
-    PortalList list;
-    appendPortal(list, makeRecord(10.0f, 11.0f));
-    appendPortal(list, makeRecord(20.0f, 21.0f));
-    appendPortal(list, makeRecord(10.0f, 11.0f)); // a duplicate stays, at its own place
-
-    ASSERT_EQ(portalCount(list), 3u);
-    EXPECT_EQ(portalAt(list, 0).first.position.x, 10.0f);
-    EXPECT_EQ(portalAt(list, 1).first.position.x, 20.0f);
-    EXPECT_EQ(portalAt(list, 1).second.position.x, 21.0f);
-    EXPECT_EQ(portalAt(list, 2).first.position.x, 10.0f);
-}
-
-TEST(PortalList, appendCopiesTheRecordAndSharesItsTitleAddresses) {
+// The list holds copies in append order, a duplicate at its own place, and passes the
+// titles' addresses on as given (whoever made the title buffers keeps owning them).
+TEST(PortalList, appendCopiesTheRecordInOrderAndSharesItsTitleAddresses) {
     PortalList list;
     const char* firstTitle = "Camp";
     const char* secondTitle = "Town";
     PortalRecord record = makeRecord(1.0f, 2.0f, firstTitle, secondTitle);
     appendPortal(list, record);
+    appendPortal(list, makeRecord(20.0f, 21.0f));
+    appendPortal(list, record);
 
-    record.first.position.x = 99.0f; // the caller's copy changes; the list's does not
+    record.first.position.x = 99.0f; // the caller's copy changes; the list's do not
     record.second.title = "Other";
 
-    const PortalRecord& stored = portalAt(list, 0);
-    EXPECT_EQ(stored.first.position.x, 1.0f);
-    EXPECT_EQ(stored.first.position.y, 1.0f);
-    EXPECT_EQ(stored.first.position.z, 2.0f);
-    EXPECT_EQ(stored.second.position.x, 2.0f);
-    EXPECT_EQ(stored.second.position.y, 3.0f);
-    EXPECT_EQ(stored.second.position.z, 4.0f);
-    EXPECT_EQ(stored.first.title, firstTitle);
-    EXPECT_EQ(stored.second.title, secondTitle);
+    ASSERT_EQ(portalCount(list), 3u);
+    support::expectRecord(portalAt(list, 0), {1.0f, 1.0f, 2.0f, 2.0f, 3.0f, 4.0f, "Camp", "Town"});
+    support::expectRecord(portalAt(list, 1), {20.0f, 1.0f, 2.0f, 21.0f, 3.0f, 4.0f, "a", "b"});
+    support::expectRecord(portalAt(list, 2), {1.0f, 1.0f, 2.0f, 2.0f, 3.0f, 4.0f, "Camp", "Town"});
+    EXPECT_EQ(portalAt(list, 0).first.title, firstTitle);
+    EXPECT_EQ(portalAt(list, 0).second.title, secondTitle);
 }
 
 TEST(PortalList, freshTitleBufferIsAllZeros) {
@@ -88,18 +77,6 @@ TEST(PortalList, clearEmptiesTheListAndFreesItsTitles) {
 
     EXPECT_EQ(portalCount(list), 0u);
     EXPECT_TRUE(list.titleBuffers.empty()); // a reload does not leak the dropped titles
-}
-
-TEST(PortalList, appendAfterClearStartsAtPositionZero) {
-    PortalList list;
-    appendPortal(list, makeOwnedRecord(list, 1.0f, "Old", "Old2"));
-    clearPortals(list);
-    appendPortal(list, makeOwnedRecord(list, 5.0f, "New", "New2"));
-
-    ASSERT_EQ(portalCount(list), 1u);
-    EXPECT_EQ(portalAt(list, 0).first.position.x, 5.0f);
-    EXPECT_STREQ(portalAt(list, 0).first.title, "New");
-    EXPECT_STREQ(portalAt(list, 0).second.title, "New2");
 }
 
 TEST(PortalList, releaseFreesAllStorage) {

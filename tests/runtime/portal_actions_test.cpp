@@ -16,18 +16,9 @@ using namespace scenario;
 
 namespace {
 
-// Key codes and messages written out by hand.
-constexpr int vkDelete = 0x2E;
-constexpr int vkF2 = 0x71;
-constexpr int vkF5 = 0x74;
-
-constexpr const char* notAtEnd = "Stand at a portal end to delete or rename it";
-constexpr const char* confirmCamp = "Press CTRL + Delete again to delete Camp - Town";
-constexpr const char* deleted = "Portal deleted. Its file is kept in Portals\\deleted";
-constexpr const char* notDeletedCamp = "Could not delete portal file: .\\Portals/camp.ini";
-constexpr const char* notRenamedCamp = "Could not rename portal: .\\Portals/camp.ini";
-constexpr const char* renameCancelled = "Rename cancelled";
-constexpr const char* missingFolder = "Portals folder is missing. No portals were loaded";
+const std::string confirmCamp = messages::with(messages::confirmDelete, "Camp - Town");
+const std::string notDeletedCamp = messages::withPath(messages::notDeleted, "camp.ini");
+const std::string notRenamedCamp = messages::withPath(messages::notRenamed, "camp.ini");
 
 constexpr emu::Vec3 campFirst{1000.0f, 20.0f, 5.0f};
 constexpr emu::Vec3 campSecond{1000.0f, 120.0f, 5.0f};
@@ -49,10 +40,10 @@ std::string campWithTitles(const std::string& titleLine, const std::string& titl
 // Left CTRL and the key go down together for one frame and come up together, as a terminal
 // or a quick player gives them; then one frame with both up.
 void chord(int key) {
-    emu::pressKey(vkLeftCtrl);
+    emu::pressKey(vk::leftControl);
     emu::pressKey(key);
     emu::runFrame();
-    emu::releaseKey(vkLeftCtrl);
+    emu::releaseKey(vk::leftControl);
     emu::releaseKey(key);
     emu::runFrame();
 }
@@ -121,7 +112,7 @@ TEST(PortalActions, deleteAsksThenMovesTheFileIntoDeleted) {
          {},
          [] {
              standAt(campFirst);
-             chord(vkDelete);
+             chord(vk::del);
          },
          {confirmCamp},
          {campUnchanged},
@@ -130,30 +121,30 @@ TEST(PortalActions, deleteAsksThenMovesTheFileIntoDeleted) {
          {},
          [] {
              standAt(campFirst);
-             chord(vkDelete);
-             chord(vkDelete);
+             chord(vk::del);
+             chord(vk::del);
          },
-         {confirmCamp, deleted},
+         {confirmCamp, messages::deleted},
          {campGone, {"Portals/deleted/camp.ini", true, campBytes}},
          0},
         {"the second end works as the first",
          {},
          [] {
              standAt(offset(campSecond, 0.0f, 1.5f, 0.0f));
-             chord(vkDelete);
-             chord(vkDelete);
+             chord(vk::del);
+             chord(vk::del);
          },
-         {confirmCamp, deleted},
+         {confirmCamp, messages::deleted},
          {campGone, {"Portals/deleted/camp.ini", true, campBytes}},
          0},
         {"a taken name in deleted gets a number",
          {{"Portals/deleted/camp.ini", "older"}},
          [] {
              standAt(campFirst);
-             chord(vkDelete);
-             chord(vkDelete);
+             chord(vk::del);
+             chord(vk::del);
          },
-         {confirmCamp, deleted},
+         {confirmCamp, messages::deleted},
          {campGone,
           {"Portals/deleted/camp.ini", true, "older"},
           {"Portals/deleted/camp (2).ini", true, campBytes}},
@@ -162,20 +153,20 @@ TEST(PortalActions, deleteAsksThenMovesTheFileIntoDeleted) {
          {},
          [] {
              standAt(campFirst);
-             chord(vkDelete);
+             chord(vk::del);
              emu::runFrames(4 * 60);
-             chord(vkDelete);
+             chord(vk::del);
          },
-         {confirmCamp, deleted},
+         {confirmCamp, messages::deleted},
          {campGone},
          0},
         {"the second press 6 seconds later only asks again",
          {},
          [] {
              standAt(campFirst);
-             chord(vkDelete);
+             chord(vk::del);
              emu::runFrames(6 * 60);
-             chord(vkDelete);
+             chord(vk::del);
          },
          {confirmCamp, confirmCamp},
          {campUnchanged},
@@ -184,11 +175,11 @@ TEST(PortalActions, deleteAsksThenMovesTheFileIntoDeleted) {
          {},
          [] {
              standAt(campFirst);
-             chord(vkDelete);
+             chord(vk::del);
              standAt(farAway);
              emu::runFrame();
              standAt(campFirst);
-             chord(vkDelete);
+             chord(vk::del);
          },
          {confirmCamp, confirmCamp},
          {campUnchanged},
@@ -197,41 +188,41 @@ TEST(PortalActions, deleteAsksThenMovesTheFileIntoDeleted) {
          {},
          [] {
              standAt(campFirst);
-             chord(vkDelete);
-             chord(vkF5);
-             chord(vkDelete);
+             chord(vk::del);
+             chord(vk::f5);
+             chord(vk::del);
          },
-         {confirmCamp, "Portals loaded: 1", confirmCamp},
+         {confirmCamp, messages::with(messages::loaded, "1"), confirmCamp},
          {campUnchanged},
          1},
         {"another portal's end asks for that portal",
          {{"Portals/fort.ini", fortBytes}},
          [] {
              standAt(campFirst);
-             chord(vkDelete);
+             chord(vk::del);
              standAt(emu::Vec3{2000.0f, 20.0f, 5.0f});
              emu::runFrame();
-             chord(vkDelete);
+             chord(vk::del);
          },
-         {confirmCamp, "Press CTRL + Delete again to delete Fort - Ford"},
+         {confirmCamp, messages::with(messages::confirmDelete, "Fort - Ford")},
          {campUnchanged, {"Portals/fort.ini", true, fortBytes}},
          2},
         {"away from any end",
          {},
          [] {
              standAt(farAway);
-             chord(vkDelete);
+             chord(vk::del);
          },
-         {notAtEnd},
+         {messages::notAtEnd},
          {campUnchanged},
          1},
         {"a file removed by hand before the second press",
          {},
          [] {
              standAt(campFirst);
-             chord(vkDelete);
+             chord(vk::del);
              std::filesystem::remove("Portals/camp.ini");
-             chord(vkDelete);
+             chord(vk::del);
          },
          {confirmCamp, notDeletedCamp},
          {campGone, {"Portals/deleted", false, ""}},
@@ -240,8 +231,8 @@ TEST(PortalActions, deleteAsksThenMovesTheFileIntoDeleted) {
          {{"Portals/deleted", "not a folder"}},
          [] {
              standAt(campFirst);
-             chord(vkDelete);
-             chord(vkDelete);
+             chord(vk::del);
+             chord(vk::del);
          },
          {confirmCamp, notDeletedCamp},
          {campUnchanged, {"Portals/deleted", true, "not a folder"}},
@@ -256,7 +247,7 @@ TEST(PortalActions, renameWritesTheTitleOfTheEndThePlayerStandsAt) {
         return [at, answer] {
             answer();
             standAt(at);
-            chord(vkF2);
+            chord(vk::f2);
         };
     };
     const auto typed = [](const std::string& text) {
@@ -266,35 +257,45 @@ TEST(PortalActions, renameWritesTheTitleOfTheEndThePlayerStandsAt) {
         {"the first end",
          {},
          rename(campFirst, typed("Fort")),
-         {"Portal renamed: Fort"},
+         {messages::with(messages::renamed, "Fort")},
          {{"Portals/camp.ini", true, campWithTitles("title=Fort", "title2=Town")}},
          1},
         {"the second end",
          {},
          rename(campSecond, typed("City")),
-         {"Portal renamed: City"},
+         {messages::with(messages::renamed, "City")},
          {{"Portals/camp.ini", true, campWithTitles("title=Camp", "title2=City")}},
          1},
         {"the title kept as the keyboard showed it",
          {},
          rename(campFirst, [] { emu::queueKeptDefault(2); }),
-         {"Portal renamed: Camp"},
+         {messages::with(messages::renamed, "Camp")},
          {campUnchanged},
          1},
         {"control bytes become spaces",
          {},
          rename(campFirst, typed("A\tB\nC")),
-         {"Portal renamed: A B C"},
+         {messages::with(messages::renamed, "A B C")},
          {{"Portals/camp.ini", true, campWithTitles("title=A B C", "title2=Town")}},
          1},
         {"a cancelled keyboard",
          {},
          rename(campFirst, [] { emu::queueCancelledInput(2); }),
-         {"Cancelled input.", renameCancelled},
+         {messages::cancelledInput, messages::renameCancelled},
          {campUnchanged},
          1},
-        {"an empty title", {}, rename(campFirst, typed("")), {renameCancelled}, {campUnchanged}, 1},
-        {"away from any end", {}, rename(farAway, typed("Never")), {notAtEnd}, {campUnchanged}, 1},
+        {"an empty title",
+         {},
+         rename(campFirst, typed("")),
+         {messages::renameCancelled},
+         {campUnchanged},
+         1},
+        {"away from any end",
+         {},
+         rename(farAway, typed("Never")),
+         {messages::notAtEnd},
+         {campUnchanged},
+         1},
         {"a read-only file",
          {},
          rename(campFirst,
@@ -324,9 +325,9 @@ TEST(PortalActions, renameOpensTheKeyboardOnTheCurrentTitle) {
     emu::queueCancelledInput(2);
     standAt(campSecond);
     emu::clearRecords();
-    chord(vkF2);
+    chord(vk::f2);
 
-    const std::vector<emu::NativeCallRecord> opens = emu::callsOf(hashOpenKeyboard);
+    const std::vector<emu::NativeCallRecord> opens = emu::callsOf(hashes::openKeyboard);
     ASSERT_EQ(opens.size(), 1u);
     const auto text = [&](std::size_t slot) {
         return std::string(
@@ -367,15 +368,16 @@ TEST(PortalActions, renamedTitlesReadBackExactly) {
         startOnFiles();
         emu::queueTypedText(row.typed, 2);
         standAt(campFirst);
-        chord(vkF2);
+        chord(vk::f2);
         emu::runFrames(2);
-        EXPECT_EQ(emu::objectiveTexts(), std::vector<std::string>{"Portal renamed: " + row.typed});
+        EXPECT_EQ(emu::objectiveTexts(),
+                  std::vector<std::string>{messages::with(messages::renamed, row.typed)});
         EXPECT_EQ(support::readFile("Portals/camp.ini"), campWithTitles(row.line, "title2=Town"));
         ASSERT_EQ(portalCount(portalList), 1u);
         EXPECT_EQ(std::string(portalAt(portalList, 0).first.title), row.typed);
         // The next rename opens on the title exactly as it reads back.
         emu::queueCancelledInput(2);
-        chord(vkF2);
+        chord(vk::f2);
         EXPECT_EQ(emu::host().keyboard.defaultText, row.typed);
         support::stopPlugin();
     }
@@ -390,33 +392,33 @@ TEST(PortalActions, reloadReadsTheFolderAgainAnywhere) {
          [] {
              standAt(farAway);
              support::writeFile("Portals/fort.ini", fortBytes);
-             chord(vkF5);
+             chord(vk::f5);
          },
-         {"Portals loaded: 2"},
+         {messages::with(messages::loaded, "2")},
          {campUnchanged},
          2},
         {"files in deleted are never loaded",
          {{"Portals/deleted/old.ini", fortBytes}},
-         [] { chord(vkF5); },
-         {"Portals loaded: 1"},
+         [] { chord(vk::f5); },
+         {messages::with(messages::loaded, "1")},
          {campUnchanged},
          1},
         {"an emptied folder",
          {},
          [] {
              std::filesystem::remove("Portals/camp.ini");
-             chord(vkF5);
+             chord(vk::f5);
          },
-         {"Portals loaded: 0"},
+         {messages::with(messages::loaded, "0")},
          {campGone},
          0},
         {"a missing folder",
          {},
          [] {
              std::filesystem::remove_all("Portals");
-             chord(vkF5);
+             chord(vk::f5);
          },
-         {missingFolder},
+         {messages::portalsMissing},
          {{"Portals", false, ""}},
          0},
     });
@@ -427,7 +429,7 @@ TEST(PortalActions, reloadShowsAHandEditedTitle) {
     startOnFiles();
     standAt(campFirst);
     support::writeFile("Portals/camp.ini", campWithTitles("title=Edited", "title2=Town"));
-    chord(vkF5);
+    chord(vk::f5);
     emu::runFrame();
     EXPECT_EQ(textsNow(), std::vector<std::string>{"Edited"});
     support::stopPlugin();
@@ -445,9 +447,9 @@ TEST(PortalActions, eachChordKeyCountsOncePerPress) {
     // Delete asks, deletes, then finds no end; reload says how many it loaded.
     const auto messages = [] { return static_cast<int>(emu::objectiveTexts().size()); };
     const Row rows[] = {
-        {"Delete", vkDelete, messages},
-        {"F2", vkF2, [] { return emu::host().keyboard.opened; }},
-        {"F5", vkF5, messages},
+        {"Delete", vk::del, messages},
+        {"F2", vk::f2, [] { return emu::host().keyboard.opened; }},
+        {"F5", vk::f5, messages},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -458,7 +460,7 @@ TEST(PortalActions, eachChordKeyCountsOncePerPress) {
             emu::queueCancelledInput(1);
         }
         // Held down together for 30 frames: one action.
-        emu::holdKey(vkLeftCtrl, 30);
+        emu::holdKey(vk::leftControl, 30);
         emu::holdKey(row.key, 30);
         emu::runFrames(32);
         EXPECT_EQ(row.actions(), 1);
@@ -474,10 +476,10 @@ TEST(PortalActions, eachChordKeyCountsOncePerPress) {
         emu::pressKey(row.key);
         emu::runFrames(3);
         EXPECT_EQ(row.actions(), 3);
-        emu::pressKey(vkLeftCtrl);
+        emu::pressKey(vk::leftControl);
         emu::runFrames(3);
         emu::releaseKey(row.key);
-        emu::releaseKey(vkLeftCtrl);
+        emu::releaseKey(vk::leftControl);
         emu::runFrames(3);
         EXPECT_EQ(row.actions(), 4);
         support::stopPlugin();
@@ -488,7 +490,7 @@ TEST(PortalActions, heldLeftCtrlAloneDoesNothing) {
     support::WorkingFolder folder;
     startOnFiles();
     standAt(campFirst);
-    emu::holdKey(vkLeftCtrl, 120);
+    emu::holdKey(vk::leftControl, 120);
     emu::runFrames(122);
     EXPECT_TRUE(emu::objectiveTexts().empty());
     EXPECT_EQ(emu::host().keyboard.opened, 0);
@@ -501,22 +503,22 @@ TEST(PortalActions, wizardKeysStillCountOncePerPress) {
     startOnFiles();
     standAt(farAway);
     // Left CTRL+T held: the wizard starts once, and the held T marks no spot.
-    emu::holdKey(vkLeftCtrl, 30);
-    emu::holdKey(vkT, 30);
+    emu::holdKey(vk::leftControl, 30);
+    emu::holdKey(vk::t, 30);
     emu::runFrames(32);
     EXPECT_TRUE(wizardInstructionShown());
     EXPECT_TRUE(emu::objectiveTexts().empty());
     // Left CTRL+Y held: one cancel, and no new wizard.
-    emu::holdKey(vkLeftCtrl, 30);
-    emu::holdKey(vkY, 30);
+    emu::holdKey(vk::leftControl, 30);
+    emu::holdKey(vk::y, 30);
     emu::runFrames(32);
-    EXPECT_EQ(emu::objectiveTexts(), std::vector<std::string>{"Portal creation cancelled"});
+    EXPECT_EQ(emu::objectiveTexts(), std::vector<std::string>{messages::creationCancelled});
     EXPECT_FALSE(wizardInstructionShown());
     // A delete chord right after works at once.
     standAt(campFirst);
-    chord(vkDelete);
+    chord(vk::del);
     EXPECT_EQ(emu::objectiveTexts(),
-              (std::vector<std::string>{"Portal creation cancelled", confirmCamp}));
+              (std::vector<std::string>{messages::creationCancelled, confirmCamp}));
     support::stopPlugin();
 }
 
@@ -527,17 +529,18 @@ TEST(PortalActions, wizardKeysStillCountOncePerPress) {
 // markers faint, and the prompt on and asked.
 TEST(PortalActions, framesWithoutAChordMakeTheTicksOwnNativesOnly) {
     const std::vector<std::uint64_t> expected = {
-        hashSetPromptEnabled, hashSetPromptVisible,
+        hashes::setPromptEnabled, hashes::setPromptVisible,
         // first end's title
-        hashPlayerPed, hashEntityCoords, hashDistanceBetween, hashWorldToScreen, hashSetTextColor,
-        hashSetTextScale, hashSetTextCentre, hashCreateVarString, hashDisplayText,
+        hashes::playerPed, hashes::entityCoords, hashes::distanceBetween, hashes::worldToScreen,
+        hashes::setTextColor, hashes::setTextScale, hashes::setTextCentre, hashes::createVarString,
+        hashes::displayText,
         // second end, too far for its title
-        hashPlayerPed, hashEntityCoords, hashDistanceBetween,
+        hashes::playerPed, hashes::entityCoords, hashes::distanceBetween,
         // near test: the first end is within reach
-        hashPlayerPed, hashEntityCoords, hashDistanceBetween,
+        hashes::playerPed, hashes::entityCoords, hashes::distanceBetween,
         // faint markers, then the prompt
-        hashDrawMarker, hashDrawMarker, hashSetPromptEnabled, hashSetPromptVisible,
-        hashIsPromptCompleted};
+        hashes::drawMarker, hashes::drawMarker, hashes::setPromptEnabled, hashes::setPromptVisible,
+        hashes::isPromptCompleted};
     struct Row {
         const char* name;
         std::function<void()> before; // input for the frame compared
@@ -545,26 +548,26 @@ TEST(PortalActions, framesWithoutAChordMakeTheTicksOwnNativesOnly) {
     };
     const Row rows[] = {
         {"no key", [] {}, [] {}},
-        {"left CTRL held alone", [] { emu::pressKey(vkLeftCtrl); },
-         [] { emu::releaseKey(vkLeftCtrl); }},
+        {"left CTRL held alone", [] { emu::pressKey(vk::leftControl); },
+         [] { emu::releaseKey(vk::leftControl); }},
         {"the chord keys without CTRL",
          [] {
-             emu::pressKey(vkDelete);
-             emu::pressKey(vkF2);
-             emu::pressKey(vkF5);
+             emu::pressKey(vk::del);
+             emu::pressKey(vk::f2);
+             emu::pressKey(vk::f5);
          },
          [] {
-             emu::releaseKey(vkDelete);
-             emu::releaseKey(vkF2);
-             emu::releaseKey(vkF5);
+             emu::releaseKey(vk::del);
+             emu::releaseKey(vk::f2);
+             emu::releaseKey(vk::f5);
          }},
         {"a delete awaiting its second press",
          [] {
-             emu::pressKey(vkLeftCtrl);
-             emu::pressKey(vkDelete);
+             emu::pressKey(vk::leftControl);
+             emu::pressKey(vk::del);
              emu::runFrame();
-             emu::releaseKey(vkLeftCtrl);
-             emu::releaseKey(vkDelete);
+             emu::releaseKey(vk::leftControl);
+             emu::releaseKey(vk::del);
          },
          [] {}},
     };
@@ -582,7 +585,7 @@ TEST(PortalActions, framesWithoutAChordMakeTheTicksOwnNativesOnly) {
         const std::vector<emu::NativeCallRecord> calls = callsInFrame(frame);
         ASSERT_EQ(calls.size(), idle.size());
         for (std::size_t i = 0; i < calls.size(); ++i) {
-            if (calls[i].hash != hashCreateVarString && calls[i].hash != hashDisplayText) {
+            if (calls[i].hash != hashes::createVarString && calls[i].hash != hashes::displayText) {
                 EXPECT_EQ(calls[i].args, idle[i].args) << "call " << i;
             }
         }

@@ -5,6 +5,7 @@
 
 #include "emulator.h"
 #include "portals/records.h"
+#include "support/game_facts.h"
 #include "support/native_log.h"
 #include "support/test_support.h"
 
@@ -20,71 +21,12 @@
 
 namespace scenario {
 
-// --- The game's natives and keys, written out by hand ------------------------------------
-constexpr std::uint64_t hashSetTextColor = 0x50A41AD966910F03;
-constexpr std::uint64_t hashSetTextScale = 0xA1253A3C870B6843;
-constexpr std::uint64_t hashSetTextCentre = 0xBE5261939FBECB8C;
-constexpr std::uint64_t hashCreateVarString = 0xFA925AC00EB830B9;
-constexpr std::uint64_t hashDisplayText = 0xD79334A4BB99BAD1;
-constexpr std::uint64_t hashSetObjectiveText = 0xFA233F8FE190514C;
-constexpr std::uint64_t hashShowObjectiveText = 0xE9990552DEC71600;
-constexpr std::uint64_t hashClearObjectiveText = 0xDFF0D417277B41F8;
-constexpr std::uint64_t hashDrawMarker = 0x2A32FAA57B937173;
-constexpr std::uint64_t hashOpenKeyboard = 0x044131118D8DB3CD;
-constexpr std::uint64_t hashKeyboardStatus = 0x37DF360F235A3893;
-constexpr std::uint64_t hashKeyboardResult = 0xAFB4CF58A4A292B1;
-constexpr std::uint64_t hashPlayerId = 0x217E9DC48139933D;
-constexpr std::uint64_t hashPlayerPedOfId = 0x275F255ED201B937;
-constexpr std::uint64_t hashPlayerPed = 0x096275889B8E0EE0;
-constexpr std::uint64_t hashEntityCoords = 0xA86D5F069399F44D;
-constexpr std::uint64_t hashDistanceBetween = 0x0BE7F4E3CDBAFB28;
-constexpr std::uint64_t hashSetEntityCoords = 0x06843DA7060A026B;
-constexpr std::uint64_t hashWorldToScreen = 0xCB50D7AFCC8B0EC6;
-constexpr std::uint64_t hashBeginPrompt = 0x04F97DE45A519419;
-constexpr std::uint64_t hashSetPromptEnabled = 0x8A0FB4D03A630D21;
-constexpr std::uint64_t hashSetPromptVisible = 0x71215ACCFDE075EE;
-constexpr std::uint64_t hashIsPromptCompleted = 0xC92AC953F0A982AE;
-
-constexpr int vkLeftCtrl = 0xA2;
-constexpr int vkRightCtrl = 0xA3;
-constexpr int vkT = 0x54;
-constexpr int vkY = 0x59;
-
 constexpr std::uint64_t slotOne = 0x3F800000; // 1.0f
-
-constexpr const char* instructionFirst = "Creating portal: press T to add your current location "
-                                         "as the first portal. Press CTRL + Y to cancel";
-constexpr const char* instructionSecond = "Creating portal: press T to add your current location "
-                                          "as the second portal. Press CTRL + Y to cancel";
 
 // 150 frames of 1/60 s are the first to reach 2500 ms.
 constexpr int pauseFrames = 150;
 
 // --- Portals ----------------------------------------------------------------------------
-struct PortalSpec {
-    emu::Vec3 first;
-    emu::Vec3 second;
-    std::string title = "First";
-    std::string title2 = "Second";
-    bool untitled = false; // both titles null, as only a record built in memory can be
-};
-
-inline std::string sixDecimals(float value) {
-    char text[64] = {};
-    std::snprintf(text, sizeof text, "%f", static_cast<double>(value));
-    return text;
-}
-
-// Writes Portals/<name> in the working folder, laid out as the wizard writes files.
-inline void writePortalToFolder(const std::string& name, const PortalSpec& portal) {
-    support::writeFile(
-        std::filesystem::path("Portals") / name,
-        support::portalFileBytes(sixDecimals(portal.first.x), sixDecimals(portal.first.y),
-                                 sixDecimals(portal.first.z), sixDecimals(portal.second.x),
-                                 sixDecimals(portal.second.y), sixDecimals(portal.second.z),
-                                 portal.title, portal.title2));
-}
-
 inline void makePortalsFolder() {
     std::filesystem::create_directories("Portals");
 }
@@ -98,9 +40,9 @@ inline const char* keepTitle(const std::string& title) {
 // Replaces the loaded list with these records, in this order. The loader keeps the folder's
 // listing order, which the file system decides; tests that need a record at a given list
 // position lay the list out here, after start-up.
-inline void useRecords(const std::vector<PortalSpec>& portals) {
+inline void useRecords(const std::vector<support::PortalFields>& portals) {
     clearPortals(portalList);
-    for (const PortalSpec& portal : portals) {
+    for (const support::PortalFields& portal : portals) {
         PortalRecord record;
         record.first.position = WorldPosition{portal.first.x, portal.first.y, portal.first.z};
         record.second.position = WorldPosition{portal.second.x, portal.second.y, portal.second.z};
@@ -126,7 +68,7 @@ inline void startInEmptyPortalsFolder() {
 }
 
 // The plug-in started with an empty portals folder, then given exactly these records.
-inline void startWithRecords(const std::vector<PortalSpec>& portals) {
+inline void startWithRecords(const std::vector<support::PortalFields>& portals) {
     makePortalsFolder();
     startClean();
     useRecords(portals);
@@ -233,7 +175,7 @@ inline std::vector<std::string> textsNow() {
 // The 24 slots of a portal marker at `at`: type, position, direction, rotation, scale,
 // colour with alpha, and the trailing flags.
 inline std::vector<std::uint64_t> markerSlots(emu::Vec3 at, std::uint64_t alpha) {
-    return {0x94FDAE17,
+    return {gameValues::portalMarkerType,
             emu::floatSlot(at.x),
             emu::floatSlot(at.y),
             emu::floatSlot(at.z),
@@ -269,18 +211,18 @@ inline std::vector<std::uint64_t> moveSlots(emu::Handle entity, emu::Vec3 at) {
 // earlier run), then T, and the tick starts the wizard; then both come up and a frame lets
 // the wizard see T up, so that the next T press records.
 inline void startWizard() {
-    emu::pressKey(vkLeftCtrl);
+    emu::pressKey(vk::leftControl);
     emu::runFrame();
-    emu::pressKey(vkT);
+    emu::pressKey(vk::t);
     emu::runFrame();
-    emu::releaseKey(vkLeftCtrl);
-    emu::releaseKey(vkT);
+    emu::releaseKey(vk::leftControl);
+    emu::releaseKey(vk::t);
     emu::runFrame();
 }
 
 inline bool wizardInstructionShown() {
     for (const emu::DrawnText& text : emu::host().texts) {
-        if (text.text == instructionFirst || text.text == instructionSecond) {
+        if (text.text == messages::instructionFirst || text.text == messages::instructionSecond) {
             return true;
         }
     }
@@ -289,10 +231,10 @@ inline bool wizardInstructionShown() {
 
 // T down for one frame, then up. Returns the frame in which it was down.
 inline std::uint64_t pressSpotKey() {
-    emu::pressKey(vkT);
+    emu::pressKey(vk::t);
     emu::runFrame();
     const std::uint64_t frame = frameNow();
-    emu::releaseKey(vkT);
+    emu::releaseKey(vk::t);
     return frame;
 }
 
@@ -366,18 +308,17 @@ inline void runWizardToFileName(const WizardRun& run) {
     standAt(run.firstSpot);
     startWizard();
     pressSpotKey();
-    ASSERT_TRUE(runUntilMessage("Saved coords for the first portal"));
+    ASSERT_TRUE(runUntilMessage(messages::firstSaved));
     standAt(run.secondSpot);
-    ASSERT_TRUE(runUntilDrawn(instructionSecond));
+    ASSERT_TRUE(runUntilDrawn(messages::instructionSecond));
     pressSpotKey();
-    ASSERT_TRUE(runUntilMessage("Set a file name for your portals"));
+    ASSERT_TRUE(runUntilMessage(messages::fileName));
 }
 
 // Runs the frames up to the one that posts the save's outcome, or the cancel's.
 inline void finishSave() {
     ASSERT_TRUE(runUntilMessage(
-        std::vector<std::string>{
-            "Portals saved to: ", "Could not save portals to: ", "Invalid input. Portal creation"},
+        std::vector<std::string>{messages::saved, messages::notSaved, messages::invalidInput},
         8 * pauseFrames));
 }
 

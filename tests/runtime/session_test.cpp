@@ -41,7 +41,7 @@ TEST(PortalSession, examplesThenANewPortalThereAndBackWithCompanions) {
     // A new portal from the mill to the ridge.
     ASSERT_NO_FATAL_FAILURE(runWizardToSave(
         WizardRun{{300.0f, 0.0f, 11.0f}, {600.0f, 0.0f, 21.0f}, "Mill", "Ridge", "mill"}));
-    EXPECT_EQ(emu::objectiveTexts().back(), "Portals saved to: .\\Portals/mill.ini");
+    EXPECT_EQ(emu::objectiveTexts().back(), messages::withPath(messages::saved, "mill.ini"));
     EXPECT_EQ(support::readFile("Portals/mill.ini"),
               "[portal]\r\nx=300.000000\r\ny=0.000000\r\nz=10.000000\r\nx2=600.000000\r\n"
               "y2=0.000000\r\nz2=20.000000\r\ntitle=Mill\r\ntitle2=Ridge\r\n");
@@ -58,7 +58,7 @@ TEST(PortalSession, examplesThenANewPortalThereAndBackWithCompanions) {
     emu::runFrame();
     EXPECT_EQ(textsNow(), std::vector<std::string>{"Mill"});
     ASSERT_TRUE(promptShows());
-    EXPECT_EQ(emu::host().prompt.label, "Teleport");
+    EXPECT_EQ(emu::host().prompt.label, messages::teleport);
 
     completePrompt();
     EXPECT_EQ(where(player()), "600,0,20");

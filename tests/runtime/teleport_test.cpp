@@ -14,11 +14,11 @@ namespace {
 // Eight portals, list positions 0 to 7, far from the world origin (where the game's
 // "no entity" stands in the emulator). Position i: first end (1000 + 100 i, 0, 0), second
 // end (1000 + 100 i, 500, 10).
-std::vector<PortalSpec> eightPortals() {
-    std::vector<PortalSpec> portals;
+std::vector<support::PortalFields> eightPortals() {
+    std::vector<support::PortalFields> portals;
     for (int i = 0; i < 8; ++i) {
         const float x = 1000.0f + 100.0f * static_cast<float>(i);
-        portals.push_back(PortalSpec{{x, 0.0f, 0.0f}, {x, 500.0f, 10.0f}, "F", "S"});
+        portals.push_back(support::PortalFields{{x, 0.0f, 0.0f}, {x, 500.0f, 10.0f}, "F", "S"});
     }
     return portals;
 }
@@ -46,7 +46,7 @@ void teleportFrom(emu::Vec3 end) {
 
 std::vector<std::vector<std::uint64_t>> movesMade() {
     std::vector<std::vector<std::uint64_t>> moves;
-    for (const emu::NativeCallRecord& call : emu::callsOf(hashSetEntityCoords)) {
+    for (const emu::NativeCallRecord& call : emu::callsOf(hashes::setEntityCoords)) {
         moves.push_back(call.args);
     }
     return moves;
@@ -265,29 +265,29 @@ TEST(TeleportCompanions, bothCompanionsAreChosenBeforeAnythingMoves) {
 
     const std::vector<std::uint64_t> hashes = hashesInFrame(frameNow());
     std::size_t completion = 0;
-    while (completion < hashes.size() && hashes[completion] != hashIsPromptCompleted) {
+    while (completion < hashes.size() && hashes[completion] != hashes::isPromptCompleted) {
         ++completion;
     }
     ASSERT_LT(completion, hashes.size());
     const std::vector<std::uint64_t> teleport(hashes.begin() + static_cast<long>(completion) + 1,
                                               hashes.end());
-    const std::uint64_t isPedOnMount = 0x460BC76A0E10655E;
-    const std::uint64_t isPedInAnyVehicle = 0x997ABD671D25CA0B;
-    const std::uint64_t playersLastVehicle = 0x2F96E7720B0B19EA;
-    const std::uint64_t lastMountOfPed = 0x4C8B59171957BCF7;
     const std::vector<std::uint64_t> expected = {
         // the player at the first end: the tick's own question
-        hashPlayerPed, hashEntityCoords, hashDistanceBetween,
+        hashes::playerPed, hashes::entityCoords, hashes::distanceBetween,
         // is the last vehicle near
-        hashPlayerPed, hashEntityCoords, playersLastVehicle, hashEntityCoords, hashDistanceBetween,
+        hashes::playerPed, hashes::entityCoords, hashes::playersLastVehicle, hashes::entityCoords,
+        hashes::distanceBetween,
         // is the last mount near, still from where the player stands
-        hashPlayerPed, hashEntityCoords, hashPlayerPed, lastMountOfPed, hashEntityCoords,
-        hashDistanceBetween,
+        hashes::playerPed, hashes::entityCoords, hashes::playerPed, hashes::lastMountOfPed,
+        hashes::entityCoords, hashes::distanceBetween,
         // the vehicle's move, asking what it rides first
-        playersLastVehicle, isPedOnMount, isPedInAnyVehicle, hashSetEntityCoords,
+        hashes::playersLastVehicle, hashes::isPedOnMount, hashes::isPedInAnyVehicle,
+        hashes::setEntityCoords,
         // the mount's move
-        hashPlayerPed, lastMountOfPed, isPedOnMount, isPedInAnyVehicle, hashSetEntityCoords,
+        hashes::playerPed, hashes::lastMountOfPed, hashes::isPedOnMount, hashes::isPedInAnyVehicle,
+        hashes::setEntityCoords,
         // the player's own move comes last
-        hashPlayerPed, isPedOnMount, isPedInAnyVehicle, hashSetEntityCoords};
+        hashes::playerPed, hashes::isPedOnMount, hashes::isPedInAnyVehicle,
+        hashes::setEntityCoords};
     EXPECT_EQ(teleport, expected);
 }

@@ -13,15 +13,15 @@ using namespace scenario;
 namespace {
 
 // One portal well away from the world origin (where "no entity" stands in the emulator).
-PortalSpec millPortal() {
-    return PortalSpec{{1000.0f, 20.0f, 5.0f}, {1000.0f, 120.0f, 5.0f}, "Mill", "Ridge"};
+support::PortalFields millPortal() {
+    return support::PortalFields{{1000.0f, 20.0f, 5.0f}, {1000.0f, 120.0f, 5.0f}, "Mill", "Ridge"};
 }
 
 std::vector<std::uint64_t> promptCallsInFrame(std::uint64_t frame) {
     std::vector<std::uint64_t> hashes;
     for (std::uint64_t hash : hashesInFrame(frame)) {
-        if (hash == hashSetPromptEnabled || hash == hashSetPromptVisible ||
-            hash == hashIsPromptCompleted) {
+        if (hash == hashes::setPromptEnabled || hash == hashes::setPromptVisible ||
+            hash == hashes::isPromptCompleted) {
             hashes.push_back(hash);
         }
     }
@@ -49,8 +49,8 @@ TEST(PortalTick, emptyListSwitchesThePromptOffAndDrawsNothing) {
     emu::runFrame();
 
     support::expectCallLog({
-        {hashSetPromptEnabled, {prompt, 0}},
-        {hashSetPromptVisible, {prompt, 0}},
+        {hashes::setPromptEnabled, {prompt, 0}},
+        {hashes::setPromptVisible, {prompt, 0}},
     });
     ASSERT_EQ(emu::host().keyQueries.size(), 1u);
     EXPECT_TRUE(emu::host().keyQueries[0].async);
@@ -66,19 +66,19 @@ TEST(PortalTick, emptyListStillStartsTheWizardOnLeftCtrlT) {
     makePortalsFolder();
     startClean();
 
-    emu::pressKey(vkLeftCtrl);
-    emu::pressKey(vkT);
+    emu::pressKey(vk::leftControl);
+    emu::pressKey(vk::t);
     emu::runFrame();
 
-    EXPECT_EQ(textsNow(), std::vector<std::string>{instructionFirst});
-    emu::pressKey(vkY);
+    EXPECT_EQ(textsNow(), std::vector<std::string>{messages::instructionFirst});
+    emu::pressKey(vk::y);
     emu::runFrame();
-    EXPECT_EQ(objectivesInFrame(frameNow()), std::vector<std::string>{"Portal creation cancelled"});
+    EXPECT_EQ(objectivesInFrame(frameNow()), std::vector<std::string>{messages::creationCancelled});
     // The tick goes on after the wizard in the same frame: the prompt is switched off last.
     const std::vector<std::uint64_t> hashes = hashesInFrame(frameNow());
     ASSERT_GE(hashes.size(), 2u);
-    EXPECT_EQ(hashes[hashes.size() - 2], hashSetPromptEnabled);
-    EXPECT_EQ(hashes.back(), hashSetPromptVisible);
+    EXPECT_EQ(hashes[hashes.size() - 2], hashes::setPromptEnabled);
+    EXPECT_EQ(hashes.back(), hashes::setPromptVisible);
 }
 
 // ==== titles, nearness and markers ======================================================
@@ -110,7 +110,7 @@ TEST(PortalTick, titleAndNearnessFollowTheRadiiInclusively) {
 
         emu::runFrame();
 
-        const auto projections = callsOfInFrame(hashWorldToScreen, frameNow());
+        const auto projections = callsOfInFrame(hashes::worldToScreen, frameNow());
         if (row.titled) {
             ASSERT_EQ(projections.size(), 1u);
             // Projected from 1.0 above the stored end; the two out-addresses are the tick's.
@@ -156,14 +156,14 @@ TEST(PortalTick, titleOffTheScreenIsStillDrawn) {
 
 TEST(PortalTick, untitledEndIsProjectedButGetsNoLabel) {
     support::WorkingFolder folder;
-    PortalSpec portal = millPortal();
+    support::PortalFields portal = millPortal();
     portal.untitled = true;
     startWithRecords({portal});
     standAt({1000.0f, 20.0f, 5.0f});
 
     emu::runFrame();
 
-    EXPECT_EQ(callsOfInFrame(hashWorldToScreen, frameNow()).size(), 1u);
+    EXPECT_EQ(callsOfInFrame(hashes::worldToScreen, frameNow()).size(), 1u);
     EXPECT_TRUE(emu::host().texts.empty());
     EXPECT_EQ(markersNow(), (std::vector<std::string>{"1000,20,5@75", "1000,120,5@75"}));
     EXPECT_TRUE(promptShows());
@@ -171,7 +171,7 @@ TEST(PortalTick, untitledEndIsProjectedButGetsNoLabel) {
 
 TEST(PortalTick, markersShowBothEndsFaintOnlyForThePortalThePlayerIsAt) {
     support::WorkingFolder folder;
-    const PortalSpec away{{2000.0f, -30.5f, 1.25f}, {2100.0f, 40.0f, -2.0f}, "A", "B"};
+    const support::PortalFields away{{2000.0f, -30.5f, 1.25f}, {2100.0f, 40.0f, -2.0f}, "A", "B"};
     startWithRecords({away, millPortal()});
     standAt({1000.0f, 121.0f, 5.0f}); // 1.0 from the mill's second end
 
@@ -203,11 +203,11 @@ TEST(PortalTick, markersShowBothEndsFaintOnlyForThePortalThePlayerIsAt) {
 
 namespace {
 // Three portals: one far away, then two whose first ends both lie within 1.5 of (1000.25, 0, 0).
-std::vector<PortalSpec> crowdedPortals() {
+std::vector<support::PortalFields> crowdedPortals() {
     return {
-        PortalSpec{{2000.0f, 0.0f, 0.0f}, {2000.0f, 100.0f, 0.0f}, "Far", "Farther"},
-        PortalSpec{{1000.0f, 0.0f, 0.0f}, {1000.0f, 300.0f, 0.0f}, "Mill", "Ridge"},
-        PortalSpec{{1000.5f, 0.0f, 0.0f}, {1000.0f, -300.0f, 0.0f}, "Creek", "Lookout"},
+        support::PortalFields{{2000.0f, 0.0f, 0.0f}, {2000.0f, 100.0f, 0.0f}, "Far", "Farther"},
+        support::PortalFields{{1000.0f, 0.0f, 0.0f}, {1000.0f, 300.0f, 0.0f}, "Mill", "Ridge"},
+        support::PortalFields{{1000.5f, 0.0f, 0.0f}, {1000.0f, -300.0f, 0.0f}, "Creek", "Lookout"},
     };
 }
 } // namespace
@@ -221,21 +221,21 @@ TEST(PortalTick, playerAtTwoPortalsSwitchesTheOnePromptOnTwice) {
     emu::runFrame();
 
     EXPECT_EQ(promptCallsInFrame(frameNow()),
-              (std::vector<std::uint64_t>{hashSetPromptEnabled, hashSetPromptVisible,
-                                          hashSetPromptEnabled, hashSetPromptVisible,
-                                          hashIsPromptCompleted, hashSetPromptEnabled,
-                                          hashSetPromptVisible, hashIsPromptCompleted}));
-    for (const auto& call : callsOfInFrame(hashIsPromptCompleted, frameNow())) {
+              (std::vector<std::uint64_t>{hashes::setPromptEnabled, hashes::setPromptVisible,
+                                          hashes::setPromptEnabled, hashes::setPromptVisible,
+                                          hashes::isPromptCompleted, hashes::setPromptEnabled,
+                                          hashes::setPromptVisible, hashes::isPromptCompleted}));
+    for (const auto& call : callsOfInFrame(hashes::isPromptCompleted, frameNow())) {
         EXPECT_EQ(call.args, (std::vector<std::uint64_t>{prompt, 0}));
     }
-    const auto switchesOn = callsOfInFrame(hashSetPromptEnabled, frameNow());
+    const auto switchesOn = callsOfInFrame(hashes::setPromptEnabled, frameNow());
     ASSERT_EQ(switchesOn.size(), 3u);
     EXPECT_EQ(switchesOn[1].args, (std::vector<std::uint64_t>{prompt, 1}));
     EXPECT_EQ(textsNow(), (std::vector<std::string>{"Mill", "Creek"}));
     EXPECT_EQ(markersNow(),
               (std::vector<std::string>{"2000,0,0@250", "2000,100,0@250", "1000,0,0@75",
                                         "1000,300,0@75", "1000.5,0,0@75", "1000,-300,0@75"}));
-    EXPECT_TRUE(emu::callsOf(hashSetEntityCoords).empty());
+    EXPECT_TRUE(emu::callsOf(hashes::setEntityCoords).empty());
 }
 
 TEST(PortalTick, firstPortalInListOrderTeleportsAndEndsTheFrame) {
@@ -247,15 +247,15 @@ TEST(PortalTick, firstPortalInListOrderTeleportsAndEndsTheFrame) {
     completePrompt();
 
     EXPECT_EQ(where(player()), "1000,300,0");
-    EXPECT_EQ(callsOfInFrame(hashIsPromptCompleted, frameNow()).size(), 1u);
+    EXPECT_EQ(callsOfInFrame(hashes::isPromptCompleted, frameNow()).size(), 1u);
     // Records after the one used get neither labels nor markers in this frame.
     EXPECT_EQ(textsNow(), std::vector<std::string>{"Mill"});
     EXPECT_EQ(markersNow(), (std::vector<std::string>{"2000,0,0@250", "2000,100,0@250",
                                                       "1000,0,0@75", "1000,300,0@75"}));
-    const auto moves = emu::callsOf(hashSetEntityCoords);
+    const auto moves = emu::callsOf(hashes::setEntityCoords);
     ASSERT_EQ(moves.size(), 1u);
     EXPECT_EQ(moves[0].args, moveSlots(player(), {1000.0f, 300.0f, 0.0f}));
-    EXPECT_EQ(hashesInFrame(frameNow()).back(), hashSetEntityCoords);
+    EXPECT_EQ(hashesInFrame(frameNow()).back(), hashes::setEntityCoords);
 }
 
 TEST(PortalTick, completionGoesToTheOtherEndAndToSecondWhenAtBoth) {
@@ -275,7 +275,8 @@ TEST(PortalTick, completionGoesToTheOtherEndAndToSecondWhenAtBoth) {
     support::WorkingFolder folder;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
-        startWithRecords({PortalSpec{{1000.0f, 0.0f, 0.0f}, {1002.0f, 0.0f, 0.0f}, "W", "E"}});
+        startWithRecords(
+            {support::PortalFields{{1000.0f, 0.0f, 0.0f}, {1002.0f, 0.0f, 0.0f}, "W", "E"}});
         standAt({row.playerX, 0.0f, 0.0f});
         emu::runFrame();
         ASSERT_TRUE(promptShows());
@@ -321,7 +322,7 @@ TEST(PortalTick, walkingAwayDropsThePromptWithoutATeleport) {
 
     EXPECT_FALSE(promptShows());
     EXPECT_EQ(where(player()), "1000,25,5");
-    EXPECT_TRUE(emu::callsOf(hashSetEntityCoords).empty());
+    EXPECT_TRUE(emu::callsOf(hashes::setEntityCoords).empty());
 }
 
 // ==== records with a non-finite coordinate ==============================================
@@ -364,21 +365,21 @@ TEST(PortalTick, nonFiniteEndIsNotDrawnAndItsPortalIsNeverNear) {
         EXPECT_EQ(markersNow(), std::vector<std::string>{pointText(finiteEnd) + "@250"});
         EXPECT_EQ(textsNow(), std::vector<std::string>{firstIsBad ? "Ridge" : "Mill"});
         EXPECT_FALSE(promptShows());
-        EXPECT_TRUE(emu::callsOf(hashIsPromptCompleted).empty());
+        EXPECT_TRUE(emu::callsOf(hashes::isPromptCompleted).empty());
         emu::pressPromptControl();
         emu::runFrames(2);
         EXPECT_EQ(where(player()), pointText(finiteEnd));
-        EXPECT_TRUE(emu::callsOf(hashSetEntityCoords).empty());
+        EXPECT_TRUE(emu::callsOf(hashes::setEntityCoords).empty());
     }
 }
 
 TEST(PortalTick, nonFiniteRecordKeepsItsListPosition) {
     // Eight records; the fourth has an infinite end. The eighth stays at list position 7, so
     // its teleport brings no companions, while the seventh's still does.
-    std::vector<PortalSpec> portals;
+    std::vector<support::PortalFields> portals;
     for (int i = 0; i < 8; ++i) {
         const float x = 1000.0f + 100.0f * static_cast<float>(i);
-        portals.push_back(PortalSpec{{x, 0.0f, 0.0f}, {x, 500.0f, 0.0f}, "F", "S"});
+        portals.push_back(support::PortalFields{{x, 0.0f, 0.0f}, {x, 500.0f, 0.0f}, "F", "S"});
     }
     portals[3].second.x = std::numeric_limits<float>::infinity();
     support::WorkingFolder folder;
@@ -418,45 +419,45 @@ TEST(PortalTick, nonFiniteRecordKeepsItsListPosition) {
 TEST(CreationKeys, tHeldBeforeLeftCtrlStartsTheWizardWhenCtrlGoesDown) {
     support::WorkingFolder folder;
     startWithRecords({});
-    emu::pressKey(vkT);
+    emu::pressKey(vk::t);
     emu::runFrames(3);
     // T is not even asked about while left CTRL is up.
-    EXPECT_EQ(keyQueriesOf(vkT), 0);
+    EXPECT_EQ(keyQueriesOf(vk::t), 0);
     EXPECT_TRUE(emu::host().texts.empty());
 
-    emu::pressKey(vkLeftCtrl);
+    emu::pressKey(vk::leftControl);
     emu::runFrame();
 
-    EXPECT_EQ(textsNow(), std::vector<std::string>{instructionFirst});
+    EXPECT_EQ(textsNow(), std::vector<std::string>{messages::instructionFirst});
 }
 
 TEST(CreationKeys, tTappedWhileCtrlIsUpIsNeverSeen) {
     support::WorkingFolder folder;
     startWithRecords({});
-    emu::tapKey(vkT);
+    emu::tapKey(vk::t);
     emu::runFrames(2);
-    emu::pressKey(vkLeftCtrl);
+    emu::pressKey(vk::leftControl);
     emu::runFrames(3);
     EXPECT_TRUE(emu::host().texts.empty());
 
     // Its latch was never set: the first press with CTRL held starts the wizard.
-    emu::pressKey(vkT);
+    emu::pressKey(vk::t);
     emu::runFrame();
-    EXPECT_EQ(textsNow(), std::vector<std::string>{instructionFirst});
+    EXPECT_EQ(textsNow(), std::vector<std::string>{messages::instructionFirst});
 }
 
 TEST(CreationKeys, rightCtrlIsNoCreationKey) {
     support::WorkingFolder folder;
     startWithRecords({});
-    emu::pressKey(vkRightCtrl);
-    emu::pressKey(vkT);
+    emu::pressKey(vk::rightControl);
+    emu::pressKey(vk::t);
 
     emu::runFrames(3);
 
     EXPECT_TRUE(emu::host().texts.empty());
-    EXPECT_EQ(keyQueriesOf(vkT), 0);
-    EXPECT_EQ(keyQueriesOf(vkRightCtrl), 0);
-    EXPECT_EQ(keyQueriesOf(vkLeftCtrl), 3);
+    EXPECT_EQ(keyQueriesOf(vk::t), 0);
+    EXPECT_EQ(keyQueriesOf(vk::rightControl), 0);
+    EXPECT_EQ(keyQueriesOf(vk::leftControl), 3);
 }
 
 TEST(CreationKeys, tStaysLatchedAfterTheWizardEnds) {
@@ -476,40 +477,40 @@ TEST(CreationKeys, tStaysLatchedAfterTheWizardEnds) {
             emu::queueTypedText("");
             startWizard();
             pressSpotKey();
-            ASSERT_TRUE(runUntilMessage("Invalid input. Portal creation cancelled"));
+            ASSERT_TRUE(runUntilMessage(messages::invalidInput));
         }
         standAt({500.0f, 500.0f, 0.0f}); // away from every title
         emu::runFrames(2);
         emu::clearRecords();
 
         // T together with left CTRL: still latched from the wizard's last capture.
-        emu::pressKey(vkLeftCtrl);
-        emu::pressKey(vkT);
+        emu::pressKey(vk::leftControl);
+        emu::pressKey(vk::t);
         emu::runFrames(3);
         EXPECT_TRUE(emu::host().texts.empty());
-        emu::releaseKey(vkLeftCtrl);
-        emu::releaseKey(vkT);
+        emu::releaseKey(vk::leftControl);
+        emu::releaseKey(vk::t);
         emu::runFrame();
 
         // T before left CTRL: the same.
-        emu::pressKey(vkT);
+        emu::pressKey(vk::t);
         emu::runFrame();
-        emu::pressKey(vkLeftCtrl);
+        emu::pressKey(vk::leftControl);
         emu::runFrames(3);
         EXPECT_TRUE(emu::host().texts.empty());
 
         // CTRL held while T comes up clears the latch; the next T press starts the wizard.
-        emu::releaseKey(vkT);
+        emu::releaseKey(vk::t);
         emu::runFrame();
         EXPECT_TRUE(emu::host().texts.empty());
-        emu::pressKey(vkT);
+        emu::pressKey(vk::t);
         emu::runFrame();
-        EXPECT_EQ(textsNow(), std::vector<std::string>{instructionFirst});
-        emu::pressKey(vkY);
+        EXPECT_EQ(textsNow(), std::vector<std::string>{messages::instructionFirst});
+        emu::pressKey(vk::y);
         emu::runFrame();
-        emu::releaseKey(vkY);
-        emu::releaseKey(vkT);
-        emu::releaseKey(vkLeftCtrl);
+        emu::releaseKey(vk::y);
+        emu::releaseKey(vk::t);
+        emu::releaseKey(vk::leftControl);
     }
 }
 
@@ -519,7 +520,7 @@ TEST(PortalTick, tickThatThrowsCostsOnlyItsFrame) {
     support::WorkingFolder folder;
     startWithRecords({millPortal()});
     standAt({1003.0f, 20.0f, 5.0f}); // within 4.5: the title is projected
-    emu::host().throwingNative = hashWorldToScreen;
+    emu::host().throwingNative = hashes::worldToScreen;
 
     emu::runFrames(3);
 
@@ -527,7 +528,7 @@ TEST(PortalTick, tickThatThrowsCostsOnlyItsFrame) {
     EXPECT_TRUE(emu::isScriptRunning());
     EXPECT_TRUE(emu::host().markers.empty());
     EXPECT_EQ(promptCallsInFrame(frameNow()),
-              (std::vector<std::uint64_t>{hashSetPromptEnabled, hashSetPromptVisible}));
+              (std::vector<std::uint64_t>{hashes::setPromptEnabled, hashes::setPromptVisible}));
 
     emu::host().throwingNative = 0;
     emu::runFrame();
@@ -538,9 +539,9 @@ TEST(PortalTick, tickThatThrowsCostsOnlyItsFrame) {
 TEST(PortalTick, wizardThatThrowsCostsOnlyItsFrame) {
     support::WorkingFolder folder;
     makePortalsFolder();
-    scenario::writePortalToFolder("mill.ini", millPortal());
+    support::writePortalFile("mill.ini", millPortal());
     startClean();
-    emu::host().throwingNative = hashOpenKeyboard;
+    emu::host().throwingNative = hashes::openKeyboard;
     emu::queueTypedText("Camp");
     startWizard();
     pressSpotKey();
@@ -550,13 +551,12 @@ TEST(PortalTick, wizardThatThrowsCostsOnlyItsFrame) {
     emu::runFrame();
     EXPECT_TRUE(emu::host().fault.empty());
     EXPECT_EQ(markersNow(), (std::vector<std::string>{"1000,20,5@250", "1000,120,5@250"}));
-    EXPECT_EQ(emu::objectiveTexts(),
-              std::vector<std::string>{"Set a title for the starting portal"});
+    EXPECT_EQ(emu::objectiveTexts(), std::vector<std::string>{messages::firstTitle});
 
     // The next CTRL+T starts a fresh run.
     emu::host().throwingNative = 0;
     startWizard();
-    EXPECT_EQ(textsNow(), std::vector<std::string>{instructionFirst});
+    EXPECT_EQ(textsNow(), std::vector<std::string>{messages::instructionFirst});
 }
 
 TEST(PortalTick, failureOutOfTheRuntimeStopsTheScriptQuietly) {
@@ -564,7 +564,7 @@ TEST(PortalTick, failureOutOfTheRuntimeStopsTheScriptQuietly) {
     makePortalsFolder();
     emu::resetHost();
     support::resetPluginState();
-    emu::host().throwingNative = hashBeginPrompt;
+    emu::host().throwingNative = hashes::beginPrompt;
     handleModuleEvent(emu::pluginModule(), processAttach);
 
     EXPECT_NO_THROW(emu::runFrame());
@@ -578,7 +578,7 @@ TEST(PortalTick, failedStartUpLoadStillRegistersThePrompt) {
     support::WorkingFolder folder;
     emu::resetHost();
     support::resetPluginState();
-    emu::host().throwingNative = hashSetObjectiveText;
+    emu::host().throwingNative = hashes::setObjectiveText;
     handleModuleEvent(emu::pluginModule(), processAttach);
 
     emu::runFrames(2);

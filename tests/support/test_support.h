@@ -1,5 +1,6 @@
 // Small fixtures shared by the tests: a fresh working folder per test, file bytes in and
-// out, and the plug-in started in the emulated host as the hook would start it.
+// out, portal files laid out as the wizard writes them, and the plug-in started in the emulated
+// host as the hook would start it.
 #pragma once
 
 #include "emulator.h"
@@ -14,6 +15,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -62,6 +64,31 @@ inline std::string portalFileBytes(const std::string& x, const std::string& y, c
                                    const std::string& title2) {
     return "[portal]\r\nx=" + x + "\r\ny=" + y + "\r\nz=" + z + "\r\nx2=" + x2 + "\r\ny2=" + y2 +
            "\r\nz2=" + z2 + "\r\ntitle=" + title + "\r\ntitle2=" + title2 + "\r\n";
+}
+
+// A portal's two ends and titles, as a test lays it out in a file or in the list.
+struct PortalFields {
+    emu::Vec3 first;
+    emu::Vec3 second;
+    std::string title = "First";
+    std::string title2 = "Second";
+    bool untitled = false; // both titles null, as only a record built in memory can be
+};
+
+// A number as the wizard writes it.
+inline std::string sixDecimals(float value) {
+    char text[64] = {};
+    std::snprintf(text, sizeof text, "%f", static_cast<double>(value));
+    return text;
+}
+
+// Writes Portals/<name> in the working folder, laid out as the wizard writes files.
+inline void writePortalFile(const std::string& name, const PortalFields& portal) {
+    writeFile(std::filesystem::path("Portals") / name,
+              portalFileBytes(sixDecimals(portal.first.x), sixDecimals(portal.first.y),
+                              sixDecimals(portal.first.z), sixDecimals(portal.second.x),
+                              sixDecimals(portal.second.y), sixDecimals(portal.second.z),
+                              portal.title, portal.title2));
 }
 
 // Forgets the plug-in's process-wide state, as a fresh load of the module would have it,

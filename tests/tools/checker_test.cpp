@@ -2,12 +2,12 @@
 // the text and JSON reports, the exit statuses, and the program itself.
 
 #include "checker/checker.h"
+#include "support/process_runner.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -67,28 +67,6 @@ void makeFolder(const std::vector<FixtureFile>& files,
 
 bool contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
-}
-
-struct ProgramRun {
-    int status = -1;
-    std::string output;
-};
-
-// Runs a command in the working folder and collects its standard output.
-ProgramRun runProgram(const std::string& command) {
-    ProgramRun run;
-    std::FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return run;
-    }
-    char buffer[4096];
-    std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-        run.output.append(buffer, got);
-    }
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
 }
 
 TEST(PortalChecker, flagsEachSilentAcceptanceOnce) {
@@ -474,7 +452,7 @@ TEST(PortalChecker, programReportsAndExitsWithItsStatus) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        const ProgramRun run = runProgram(program + row.args + " 2>&1");
+        const support::ProgramRun run = support::runProgram(program + row.args + " 2>&1");
         EXPECT_EQ(run.status, row.status);
         EXPECT_TRUE(contains(run.output, row.part)) << run.output;
     }
@@ -539,7 +517,7 @@ TEST(PortalChecker, programNeitherCrashesNorHangsOnHostileEntries) {
     const std::string program = PORTALS_CHECK_PROGRAM;
 
     // timeout ends a hang with status 124.
-    const ProgramRun run = runProgram("timeout 20 " + program + " 2>&1");
+    const support::ProgramRun run = support::runProgram("timeout 20 " + program + " 2>&1");
 
     EXPECT_EQ(run.status, 1) << run.output;
     EXPECT_TRUE(contains(run.output, "cannot be read: Input/output error")) << run.output;
@@ -608,7 +586,8 @@ TEST(PortalChecker, programFailsWhenItsReportCannotBeWritten) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        const ProgramRun run = runProgram(program + row.args + " 2>&1 >/dev/full");
+        const support::ProgramRun run =
+            support::runProgram(program + row.args + " 2>&1 >/dev/full");
         EXPECT_EQ(run.status, 2);
         EXPECT_TRUE(contains(run.output, "portals-check: ")) << run.output;
     }

@@ -4,6 +4,8 @@
 
 #include "sandbox/sandbox.h"
 #include "sandbox/screen_layout.h"
+#include "support/game_facts.h"
+#include "support/sandbox_fixtures.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -15,16 +17,6 @@
 namespace {
 using sandbox::Command;
 using sandbox::CommandKind;
-
-constexpr int leftControl = 0xA2;
-constexpr int vkDelete = 0x2E;
-constexpr int vkF2 = 0x71;
-constexpr int vkF5 = 0x74;
-
-// "Creek" at (-5, 3, -1) and "Pond" at (5, -3, -1).
-const std::string creekBytes = "[portal]\r\nx=-5.000000\r\ny=3.000000\r\nz=-1.000000\r\n"
-                               "x2=5.000000\r\ny2=-3.000000\r\nz2=-1.000000\r\n"
-                               "title=Creek\r\ntitle2=Pond\r\n";
 
 bool runUntilKeyboard(sandbox::Session& session) {
     for (int i = 0; i < 1000 && !sandbox::isKeyboardAwaitingText(); ++i) {
@@ -48,13 +40,13 @@ TEST(SandboxActions, keysStandForTheChords) {
         std::vector<int> keys;
     };
     const Row rows[] = {
-        {"e is left CTRL+Delete", 'e', {leftControl, vkDelete}},
-        {"E is left CTRL+Delete", 'E', {leftControl, vkDelete}},
-        {"the Delete key is left CTRL+Delete", sandbox::keyDeleteKey, {leftControl, vkDelete}},
-        {"r is left CTRL+F2", 'r', {leftControl, vkF2}},
-        {"F2 is left CTRL+F2", sandbox::keyF2Key, {leftControl, vkF2}},
-        {"l is left CTRL+F5", 'l', {leftControl, vkF5}},
-        {"F5 is left CTRL+F5", sandbox::keyF5Key, {leftControl, vkF5}},
+        {"e is left CTRL+Delete", 'e', {vk::leftControl, vk::del}},
+        {"E is left CTRL+Delete", 'E', {vk::leftControl, vk::del}},
+        {"the Delete key is left CTRL+Delete", sandbox::keyDeleteKey, {vk::leftControl, vk::del}},
+        {"r is left CTRL+F2", 'r', {vk::leftControl, vk::f2}},
+        {"F2 is left CTRL+F2", sandbox::keyF2Key, {vk::leftControl, vk::f2}},
+        {"l is left CTRL+F5", 'l', {vk::leftControl, vk::f5}},
+        {"F5 is left CTRL+F5", sandbox::keyF5Key, {vk::leftControl, vk::f5}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -71,12 +63,12 @@ TEST(SandboxActions, scriptLinesNameTheActions) {
         std::vector<int> keys;
     };
     const Row rows[] = {
-        {"delete", CommandKind::tapKeys, {leftControl, vkDelete}},
-        {"rename", CommandKind::tapKeys, {leftControl, vkF2}},
-        {"Reload", CommandKind::tapKeys, {leftControl, vkF5}},
-        {"key ctrl+delete", CommandKind::tapKeys, {leftControl, vkDelete}},
-        {"key ctrl+F2", CommandKind::tapKeys, {leftControl, vkF2}},
-        {"key f5", CommandKind::tapKeys, {vkF5}},
+        {"delete", CommandKind::tapKeys, {vk::leftControl, vk::del}},
+        {"rename", CommandKind::tapKeys, {vk::leftControl, vk::f2}},
+        {"Reload", CommandKind::tapKeys, {vk::leftControl, vk::f5}},
+        {"key ctrl+delete", CommandKind::tapKeys, {vk::leftControl, vk::del}},
+        {"key ctrl+F2", CommandKind::tapKeys, {vk::leftControl, vk::f2}},
+        {"key f5", CommandKind::tapKeys, {vk::f5}},
         {"keep", CommandKind::keepInput, {}},
     };
     for (const Row& row : rows) {
@@ -95,7 +87,7 @@ TEST(SandboxActions, scriptLinesNameTheActions) {
 TEST(SandboxActions, personRenamesByEditingTheShownTitle) {
     support::freshHost();
     support::WorkingFolder folder;
-    support::writeFile("Portals/creek.ini", creekBytes);
+    support::writeCreekPortal();
     sandbox::Session session;
     session.world = sandbox::startWorld();
     emu::placeEntity(session.world.player, emu::Vec3{-5.0f, 3.0f, -1.0f});
@@ -110,7 +102,8 @@ TEST(SandboxActions, personRenamesByEditingTheShownTitle) {
     // Two backspaces and two letters: "Crest".
     press(session, std::string("\x7f\x7f") + "st\r");
     sandbox::runSessionFrame(session);
-    EXPECT_EQ(emu::objectiveTexts(), std::vector<std::string>{"Portal renamed: Crest"});
+    EXPECT_EQ(emu::objectiveTexts(),
+              std::vector<std::string>{messages::with(messages::renamed, "Crest")});
     EXPECT_EQ(support::readFile("Portals/creek.ini"),
               support::portalFileBytes("-5.000000", "3.000000", "-1.000000", "5.000000",
                                        "-3.000000", "-1.000000", "Crest", "Pond"));
@@ -124,9 +117,9 @@ TEST(SandboxActions, personRenamesByEditingTheShownTitle) {
         sandbox::runSessionFrame(session);
     }
     EXPECT_EQ(emu::objectiveTexts(),
-              (std::vector<std::string>{"Portal renamed: Crest",
-                                        "Press CTRL + Delete again to delete Crest - Pond",
-                                        "Portal deleted. Its file is kept in Portals\\deleted"}));
+              (std::vector<std::string>{messages::with(messages::renamed, "Crest"),
+                                        messages::with(messages::confirmDelete, "Crest - Pond"),
+                                        messages::deleted}));
     EXPECT_FALSE(std::filesystem::exists("Portals/creek.ini"));
     EXPECT_TRUE(std::filesystem::exists("Portals/deleted/creek.ini"));
     sandbox::stopWorld();
@@ -135,7 +128,7 @@ TEST(SandboxActions, personRenamesByEditingTheShownTitle) {
 TEST(SandboxActions, scriptRenamesKeepsDeletesAndReloads) {
     support::freshHost();
     support::WorkingFolder folder;
-    support::writeFile("Portals/creek.ini", creekBytes);
+    support::writeCreekPortal();
     // The plug-in sees a key come up only in a frame of its own: the keyboard's frames are
     // not, so a wait comes between a rename's answer and the next rename.
     std::istringstream script("walk 5 -3 -1\nrename\nkeep\nwait 1\nrename\ntype Lake\nwait 2\n"

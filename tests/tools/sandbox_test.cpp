@@ -3,11 +3,12 @@
 // and the whole wizard and teleport played by keys as a person presses them.
 
 #include "sandbox/sandbox.h"
+#include "support/game_facts.h"
+#include "support/process_runner.h"
+#include "support/sandbox_fixtures.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
-
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -21,18 +22,7 @@ namespace {
 using sandbox::Command;
 using sandbox::CommandKind;
 
-constexpr int leftControl = 0xA2;
-constexpr int rightControl = 0xA3;
-constexpr int keyT = 0x54;
-constexpr int keyY = 0x59;
 constexpr int frameLimit = 2000;
-
-// One portal: "Creek" at (-5, 3, -1) and "Pond" at (5, -3, -1).
-void writeCreekPortal() {
-    support::writeFile("Portals/creek.ini",
-                       support::portalFileBytes("-5.000000", "3.000000", "-1.000000", "5.000000",
-                                                "-3.000000", "-1.000000", "Creek", "Pond"));
-}
 
 void expectAt(emu::Vec3 actual, emu::Vec3 expected) {
     EXPECT_EQ(actual.x, expected.x);
@@ -86,10 +76,18 @@ TEST(SandboxKeys, terminalKeysBecomeCommands) {
         {"capital S strides south", 'S', CommandKind::walkBy, {0.0f, -5.0f, 0.0f}, {}},
         {"plus climbs", '+', CommandKind::walkBy, {0.0f, 0.0f, 1.0f}, {}},
         {"minus descends", '-', CommandKind::walkBy, {0.0f, 0.0f, -1.0f}, {}},
-        {"t taps T", 't', CommandKind::tapKeys, {}, {keyT}},
-        {"capital T taps T", 'T', CommandKind::tapKeys, {}, {keyT}},
-        {"CTRL+T byte is left CTRL and T", 0x14, CommandKind::tapKeys, {}, {leftControl, keyT}},
-        {"CTRL+Y byte is left CTRL and Y", 0x19, CommandKind::tapKeys, {}, {leftControl, keyY}},
+        {"t taps T", 't', CommandKind::tapKeys, {}, {vk::t}},
+        {"capital T taps T", 'T', CommandKind::tapKeys, {}, {vk::t}},
+        {"CTRL+T byte is left CTRL and T",
+         0x14,
+         CommandKind::tapKeys,
+         {},
+         {vk::leftControl, vk::t}},
+        {"CTRL+Y byte is left CTRL and Y",
+         0x19,
+         CommandKind::tapKeys,
+         {},
+         {vk::leftControl, vk::y}},
         {"carriage return is Enter", '\r', CommandKind::promptControl, {}, {}},
         {"line feed is Enter", '\n', CommandKind::promptControl, {}, {}},
         {"m gets on or off the horse", 'm', CommandKind::toggleMount, {}, {}},
@@ -121,10 +119,10 @@ TEST(SandboxScript, linesBecomeCommands) {
         {"walk 1 2", CommandKind::walkTo, {1.0f, 2.0f, 0.0f}, false, {}, "", 0},
         {"walk -6 4.5 -1", CommandKind::walkTo, {-6.0f, 4.5f, -1.0f}, true, {}, "", 0},
         {"  move   0.5 -1  ", CommandKind::walkBy, {0.5f, -1.0f, 0.0f}, false, {}, "", 0},
-        {"key t", CommandKind::tapKeys, {}, false, {keyT}, "", 0},
-        {"key CTRL+T", CommandKind::tapKeys, {}, false, {leftControl, keyT}, "", 0},
-        {"key ctrl+y", CommandKind::tapKeys, {}, false, {leftControl, keyY}, "", 0},
-        {"key rctrl+t", CommandKind::tapKeys, {}, false, {rightControl, keyT}, "", 0},
+        {"key t", CommandKind::tapKeys, {}, false, {vk::t}, "", 0},
+        {"key CTRL+T", CommandKind::tapKeys, {}, false, {vk::leftControl, vk::t}, "", 0},
+        {"key ctrl+y", CommandKind::tapKeys, {}, false, {vk::leftControl, vk::y}, "", 0},
+        {"key rctrl+t", CommandKind::tapKeys, {}, false, {vk::rightControl, vk::t}, "", 0},
         {"key enter", CommandKind::promptControl, {}, false, {}, "", 0},
         {"type Camp Fire", CommandKind::type, {}, false, {}, "Camp Fire", 0},
         {"type  two spaces", CommandKind::type, {}, false, {}, " two spaces", 0},
@@ -228,7 +226,7 @@ TEST(SandboxInputLine, editsLikeTheOnScreenKeyboard) {
 TEST(SandboxWorld, startsWithHorseAndWagonBesideThePlayer) {
     support::freshHost();
     support::WorkingFolder folder;
-    writeCreekPortal();
+    support::writeCreekPortal();
 
     const sandbox::World world = sandbox::startWorld();
     emu::runFrame();
@@ -404,7 +402,7 @@ TEST(SandboxWorld, gettingOnAndOffNeedsReachAndSaysWhy) {
 TEST(SandboxWorld, goStandsThePlayerAtEachMarkerInTurn) {
     support::freshHost();
     support::WorkingFolder folder;
-    writeCreekPortal();
+    support::writeCreekPortal();
     sandbox::World world = sandbox::startWorld();
     Command go;
     go.kind = CommandKind::goToMarker;
@@ -429,7 +427,7 @@ TEST(SandboxTranscript, tellsOnlyWhatChanged) {
     before.playerState = "on foot";
     before.markers = {{{1.0f, 2.0f, 3.0f}, 250}};
     before.promptShows = true;
-    before.promptLabel = "Teleport";
+    before.promptLabel = messages::teleport;
     sandbox::Snapshot after = before;
     after.frame = 9;
 
@@ -455,7 +453,7 @@ TEST(SandboxTranscript, tellsOnlyWhatChanged) {
 TEST(SandboxScript, transcriptOfAWalkAndATeleport) {
     support::freshHost();
     support::WorkingFolder folder;
-    writeCreekPortal();
+    support::writeCreekPortal();
     std::istringstream script("# to the creek and through\nwalk -5 3\nkey enter\nwait 1\n");
     std::ostringstream out;
     std::ostringstream errors;
@@ -491,7 +489,7 @@ TEST(SandboxScript, transcriptOfAWalkAndATeleport) {
 TEST(SandboxScript, wizardScriptSavesARealFile) {
     support::freshHost();
     support::WorkingFolder folder;
-    writeCreekPortal();
+    support::writeCreekPortal();
     // The T right after CTRL+T is a fresh press; "type" waits out the pause before the
     // keyboard; the second spot's T must come after the pause that follows the first title.
     std::istringstream script("key ctrl+t\nkey t\ntype Ridge\nwait 150\nwalk 10 0\nkey t\n"
@@ -541,10 +539,8 @@ TEST(SandboxScript, failuresStopTheScriptAndSayWhere) {
 TEST(SandboxSession, personMakesAPortalWithKeysAndWalksThroughIt) {
     support::freshHost();
     support::WorkingFolder folder;
-    writeCreekPortal();
-    sandbox::Session session;
-    session.world = sandbox::startWorld();
-    sandbox::runSessionFrame(session);
+    support::writeCreekPortal();
+    sandbox::Session session = support::startedSession();
 
     // CTRL+T and then T at once: left CTRL goes down now and the chord's T a frame later;
     // the second T waits until the key has been up for a frame.
@@ -552,7 +548,7 @@ TEST(SandboxSession, personMakesAPortalWithKeysAndWalksThroughIt) {
     sandbox::handleKey(session, 't');
     EXPECT_EQ(session.heldBack.size(), 2u);
     ASSERT_TRUE(runUntil(session, [] { return sandbox::isKeyboardAwaitingText(); }));
-    EXPECT_TRUE(messageShown("Set a title for the starting portal"));
+    EXPECT_TRUE(messageShown(messages::firstTitle));
     press(session, "Ridge\r");
     ASSERT_TRUE(runUntil(
         session, [] { return !emu::host().texts.empty() && emu::host().texts[0].centred; }));
@@ -562,8 +558,8 @@ TEST(SandboxSession, personMakesAPortalWithKeysAndWalksThroughIt) {
     press(session, "Hill\r");
     ASSERT_TRUE(runUntil(session, [] { return sandbox::isKeyboardAwaitingText(); }));
     press(session, "ridge\r");
-    ASSERT_TRUE(
-        runUntil(session, [] { return messageShown("Portals saved to: .\\Portals/ridge.ini"); }));
+    ASSERT_TRUE(runUntil(
+        session, [] { return messageShown(messages::withPath(messages::saved, "ridge.ini")); }));
     EXPECT_EQ(support::readFile("Portals/ridge.ini"),
               support::portalFileBytes("0.000000", "0.000000", "-1.000000", "10.000000", "0.000000",
                                        "-1.000000", "Ridge", "Hill"));
@@ -583,17 +579,15 @@ TEST(SandboxSession, ctrlTStartsTheWizardAgainAfterAFinishedRun) {
         const char* lastMessage;
     };
     const Row rows[] = {
-        {"title left empty", "\r", "Invalid input. Portal creation cancelled"},
-        {"title keyboard backed out of", "\x1b", "Invalid input. Portal creation cancelled"},
+        {"title left empty", "\r", messages::invalidInput},
+        {"title keyboard backed out of", "\x1b", messages::invalidInput},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         support::freshHost();
         support::WorkingFolder folder;
-        writeCreekPortal();
-        sandbox::Session session;
-        session.world = sandbox::startWorld();
-        sandbox::runSessionFrame(session);
+        support::writeCreekPortal();
+        sandbox::Session session = support::startedSession();
         press(session, "\x14");
         press(session, "t");
         ASSERT_TRUE(runUntil(session, [] { return sandbox::isKeyboardAwaitingText(); }));
@@ -615,23 +609,18 @@ TEST(SandboxSession, cancelsEndTheWizard) {
         std::vector<std::string> messages;
     };
     const Row rows[] = {
-        {"CTRL+Y while a spot is awaited", {0x19}, {"Portal creation cancelled"}},
+        {"CTRL+Y while a spot is awaited", {0x19}, {messages::creationCancelled}},
         {"Esc at the title",
          {'t', sandbox::keyEscape},
-         {"Set a title for the starting portal", "Cancelled input.",
-          "Invalid input. Portal creation cancelled"}},
-        {"an empty title",
-         {'t', '\r'},
-         {"Set a title for the starting portal", "Invalid input. Portal creation cancelled"}},
+         {messages::firstTitle, messages::cancelledInput, messages::invalidInput}},
+        {"an empty title", {'t', '\r'}, {messages::firstTitle, messages::invalidInput}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         support::freshHost();
         support::WorkingFolder folder;
-        writeCreekPortal();
-        sandbox::Session session;
-        session.world = sandbox::startWorld();
-        sandbox::runSessionFrame(session);
+        support::writeCreekPortal();
+        sandbox::Session session = support::startedSession();
         sandbox::handleKey(session, 0x14);
         sandbox::runSessionFrame(session);
         sandbox::runSessionFrame(session);
@@ -676,10 +665,8 @@ TEST(SandboxSession, keysTeleportTheWagonAndTheHorseAlong) {
         SCOPED_TRACE(row.name);
         support::freshHost();
         support::WorkingFolder folder;
-        writeCreekPortal();
-        sandbox::Session session;
-        session.world = sandbox::startWorld();
-        sandbox::runSessionFrame(session);
+        support::writeCreekPortal();
+        sandbox::Session session = support::startedSession();
         press(session, row.keys);
         ASSERT_TRUE(emu::host().prompt.visible);
 
@@ -696,9 +683,7 @@ TEST(SandboxSession, keysTeleportTheWagonAndTheHorseAlong) {
 TEST(SandboxSession, qQuitsButIsTypedIntoTheKeyboard) {
     support::freshHost();
     support::WorkingFolder folder;
-    sandbox::Session session;
-    session.world = sandbox::startWorld();
-    sandbox::runSessionFrame(session);
+    sandbox::Session session = support::startedSession();
     press(session, std::string(1, '\x14'));
     press(session, "t");
     ASSERT_TRUE(runUntil(session, [] { return sandbox::isKeyboardAwaitingText(); }));
@@ -719,15 +704,9 @@ TEST(SandboxProgram, scriptFromStandardInputRunsInAFreshCopyOfTheExamples) {
     // The fresh folder goes under TMPDIR: here, so that it goes with the test's folder.
     const std::string command = "TMPDIR=" + folder.path.string() + " " + PORTALS_SANDBOX_PROGRAM +
                                 " --script - < script.txt 2>&1";
-    std::FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string output;
-    char buffer[4096];
-    std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-        output.append(buffer, got);
-    }
-    EXPECT_EQ(pclose(pipe), 0);
+    const support::ProgramRun run = support::runProgram(command);
+    const std::string& output = run.output;
+    EXPECT_EQ(run.status, 0);
 
     // The bundled examples: Creek and Camp, both ends of each.
     EXPECT_NE(output.find("  marker (-6.00, 4.00, -1.00) alpha 250\n"), std::string::npos)
@@ -781,17 +760,10 @@ TEST(SandboxProgram, failsWhenItsTranscriptCannotBeWritten) {
     support::writeFile("script.txt", "wait 1\n");
     const std::string command = "TMPDIR=" + folder.path.string() + " " + PORTALS_SANDBOX_PROGRAM +
                                 " --script script.txt 2>&1 >/dev/full";
-    std::FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string output;
-    char buffer[4096];
-    std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-        output.append(buffer, got);
-    }
-    const int status = pclose(pipe);
+    const support::ProgramRun run = support::runProgram(command);
+    const std::string& output = run.output;
 
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << output;
+    EXPECT_EQ(run.status, 2) << output;
     EXPECT_NE(output.find("portals-sandbox: cannot write the transcript"), std::string::npos)
         << output;
 }
@@ -803,15 +775,9 @@ TEST(SandboxProgram, exampleScriptMakesAPortalAndTravelsThroughIt) {
     std::filesystem::create_directory("work");
     const std::string command = std::string(PORTALS_SANDBOX_PROGRAM) + " --dir work --script " +
                                 PORTALS_SOURCE_DIR + "/examples/scripts/make-and-travel.txt 2>&1";
-    std::FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string output;
-    char buffer[4096];
-    std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-        output.append(buffer, got);
-    }
-    EXPECT_EQ(pclose(pipe), 0) << output;
+    const support::ProgramRun run = support::runProgram(command);
+    const std::string& output = run.output;
+    EXPECT_EQ(run.status, 0) << output;
 
     // Saved, then through to the first end and back to the second.
     const std::vector<std::string> inOrder = {

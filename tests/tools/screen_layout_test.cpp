@@ -3,6 +3,7 @@
 // cells, so one cell is 0.5 across and 1.40625 down in world units).
 
 #include "sandbox/screen_layout.h"
+#include "support/sandbox_fixtures.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -24,16 +25,8 @@ constexpr int keyboardRow = 21;
 // "Creek" at (-5, 3, -1) and "Pond" at (5, -2.625, -1): coordinates whose cells fall well
 // inside cell bounds.
 void writeCreekPortal() {
-    support::writeFile("Portals/creek.ini",
-                       support::portalFileBytes("-5.000000", "3.000000", "-1.000000", "5.000000",
-                                                "-2.625000", "-1.000000", "Creek", "Pond"));
-}
-
-sandbox::Session startedSession() {
-    sandbox::Session session;
-    session.world = sandbox::startWorld();
-    sandbox::runSessionFrame(session);
-    return session;
+    support::writePortalFile("creek.ini",
+                             {{-5.0f, 3.0f, -1.0f}, {5.0f, -2.625f, -1.0f}, "Creek", "Pond"});
 }
 
 void walkTo(sandbox::Session& session, emu::Vec3 at) {
@@ -93,7 +86,7 @@ TEST(SandboxScreen, viewShowsTheWorldAroundThePlayer) {
     support::freshHost();
     support::WorkingFolder folder;
     writeCreekPortal();
-    sandbox::Session session = startedSession();
+    sandbox::Session session = support::startedSession();
     // 3.88 from the first end: its title shows, its markers stay strong.
     walkTo(session, {-1.25f, 3.0f, 0.0f});
 
@@ -121,7 +114,7 @@ TEST(SandboxScreen, atAPortalTheMarkersFadeAndThePromptShows) {
     support::freshHost();
     support::WorkingFolder folder;
     writeCreekPortal();
-    sandbox::Session session = startedSession();
+    sandbox::Session session = support::startedSession();
     walkTo(session, {-5.0f, 3.0f, 0.0f});
 
     const sandbox::ScreenGrid grid = screenOf(session);
@@ -137,7 +130,7 @@ TEST(SandboxScreen, wizardInstructionIsCentredNearTheBottom) {
     support::freshHost();
     support::WorkingFolder folder;
     writeCreekPortal();
-    sandbox::Session session = startedSession();
+    sandbox::Session session = support::startedSession();
 
     // Left CTRL's frame, then the frame of the chord's T.
     sandbox::handleKey(session, 0x14);
@@ -157,7 +150,7 @@ TEST(SandboxScreen, wizardInstructionIsCentredNearTheBottom) {
 TEST(SandboxScreen, keyboardLineShowsWhatIsBeingTyped) {
     support::freshHost();
     support::WorkingFolder folder;
-    sandbox::Session session = startedSession();
+    sandbox::Session session = support::startedSession();
     sandbox::handleKey(session, 0x14);
     sandbox::handleKey(session, 't');
     for (int i = 0; i < 400 && !sandbox::isKeyboardAwaitingText(); ++i) {
@@ -196,7 +189,7 @@ TEST(SandboxScreen, thingsOutsideTheViewShowAtItsEdge) {
                            support::portalFileBytes(text(c.end.x), text(c.end.y), text(c.end.z),
                                                     text(c.end.x), text(c.end.y), text(c.end.z),
                                                     "Far", "Far"));
-        sandbox::Session session = startedSession();
+        sandbox::Session session = support::startedSession();
 
         const sandbox::ScreenGrid grid = screenOf(session);
 
@@ -211,7 +204,7 @@ TEST(SandboxScreen, titlesAtOneSpotStack) {
                        support::portalFileBytes("2.5", "0", "-1", "50", "0", "-1", "Mill", "X"));
     support::writeFile("Portals/b.ini",
                        support::portalFileBytes("2.5", "0", "-1", "-50", "0", "-1", "Pond", "Y"));
-    sandbox::Session session = startedSession();
+    sandbox::Session session = support::startedSession();
 
     const sandbox::ScreenGrid grid = screenOf(session);
 
@@ -225,7 +218,7 @@ TEST(SandboxScreen, titlesAtOneSpotStack) {
 TEST(SandboxScreen, tooSmallATerminalSaysSo) {
     support::freshHost();
     support::WorkingFolder folder;
-    sandbox::Session session = startedSession();
+    sandbox::Session session = support::startedSession();
 
     const sandbox::ScreenGrid grid = sandbox::composeScreen(session, {}, 39, 24);
 

@@ -2,8 +2,8 @@
 // hook, that it makes no native call itself, and that the script it registers runs the
 // portal runtime frame by frame until detach stops it.
 
-#include "game/natives.h"
 #include "runtime/entry.h"
+#include "support/game_facts.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -38,12 +38,11 @@ TEST(ModuleEntry, registeredScriptRunsTheRuntimeFromTheFirstFrame) {
     EXPECT_TRUE(emu::host().prompt.registered);
     EXPECT_FALSE(emu::host().prompt.visible);
     // No Portals folder here: the loader says so once.
-    EXPECT_EQ(emu::objectiveTexts(),
-              std::vector<std::string>{"Portals folder is missing. No portals were loaded"});
+    EXPECT_EQ(emu::objectiveTexts(), std::vector<std::string>{messages::portalsMissing});
     // One tick a frame: the prompt is switched off at the start of each.
-    const std::size_t offAfterFirst = emu::callsOf(native::setPromptEnabled).size();
+    const std::size_t offAfterFirst = emu::callsOf(hashes::setPromptEnabled).size();
     emu::runFrames(3);
-    EXPECT_EQ(emu::callsOf(native::setPromptEnabled).size(), offAfterFirst + 3);
+    EXPECT_EQ(emu::callsOf(hashes::setPromptEnabled).size(), offAfterFirst + 3);
     support::stopPlugin();
 }
 
@@ -111,7 +110,7 @@ TEST(ModuleEntry, threadNotificationsChangeNothingAndSucceed) {
         // The script still comes (or goes on) running on the next frame.
         emu::runFrame();
         EXPECT_TRUE(emu::isScriptRunning());
-        EXPECT_FALSE(emu::callsOf(native::setPromptVisible).empty());
+        EXPECT_FALSE(emu::callsOf(hashes::setPromptVisible).empty());
         support::stopPlugin();
     }
 }

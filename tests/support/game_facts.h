@@ -1,0 +1,123 @@
+// The facts of the game and of the player's screen that tests check the plug-in against,
+// written out by hand once: native hashes, Windows virtual-key codes, the game's own names
+// and every message a player reads. Tests use these and never the plug-in's own constants,
+// so that a wrong hash, key or message in the plug-in fails the suites.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// --- The game's natives, one row a native ------------------------------------------------
+namespace hashes {
+// Screen text and objective line
+constexpr std::uint64_t setTextColor = 0x50A41AD966910F03;
+constexpr std::uint64_t setTextScale = 0xA1253A3C870B6843;
+constexpr std::uint64_t setTextCentre = 0xBE5261939FBECB8C;
+constexpr std::uint64_t createVarString = 0xFA925AC00EB830B9;
+constexpr std::uint64_t displayText = 0xD79334A4BB99BAD1;
+constexpr std::uint64_t setObjectiveText = 0xFA233F8FE190514C;
+constexpr std::uint64_t showObjectiveText = 0xE9990552DEC71600;
+constexpr std::uint64_t clearObjectiveText = 0xDFF0D417277B41F8;
+constexpr std::uint64_t drawMarker = 0x2A32FAA57B937173;
+// On-screen keyboard
+constexpr std::uint64_t openKeyboard = 0x044131118D8DB3CD;
+constexpr std::uint64_t keyboardStatus = 0x37DF360F235A3893;
+constexpr std::uint64_t keyboardResult = 0xAFB4CF58A4A292B1;
+// Player, entities, positions
+constexpr std::uint64_t playerId = 0x217E9DC48139933D;
+constexpr std::uint64_t playerPedOfId = 0x275F255ED201B937;
+constexpr std::uint64_t playerPed = 0x096275889B8E0EE0;
+constexpr std::uint64_t entityCoords = 0xA86D5F069399F44D;
+constexpr std::uint64_t distanceBetween = 0x0BE7F4E3CDBAFB28;
+constexpr std::uint64_t isPedOnMount = 0x460BC76A0E10655E;
+constexpr std::uint64_t mountOfPed = 0xE7E11B8DCBED1058;
+constexpr std::uint64_t isPedInAnyVehicle = 0x997ABD671D25CA0B;
+constexpr std::uint64_t vehiclePedIsUsing = 0x6094AD011A2EA87D;
+constexpr std::uint64_t playersLastVehicle = 0x2F96E7720B0B19EA;
+constexpr std::uint64_t lastMountOfPed = 0x4C8B59171957BCF7;
+constexpr std::uint64_t setEntityCoords = 0x06843DA7060A026B;
+constexpr std::uint64_t worldToScreen = 0xCB50D7AFCC8B0EC6;
+// Prompt
+constexpr std::uint64_t beginPrompt = 0x04F97DE45A519419;
+constexpr std::uint64_t hashOfName = 0xFD340785ADF8CFB7;
+constexpr std::uint64_t setPromptControl = 0xB5352B7494A08258;
+constexpr std::uint64_t setPromptText = 0x5DD02A8318420DD7;
+constexpr std::uint64_t setPromptStandardMode = 0xCC6656799977741B;
+constexpr std::uint64_t endPrompt = 0xF7AA2696A22AD8B9;
+constexpr std::uint64_t setPromptEnabled = 0x8A0FB4D03A630D21;
+constexpr std::uint64_t setPromptVisible = 0x71215ACCFDE075EE;
+constexpr std::uint64_t isPromptCompleted = 0xC92AC953F0A982AE;
+} // namespace hashes
+
+// --- The game's names and values the plug-in passes -------------------------------------
+namespace gameValues {
+constexpr const char* literalString = "LITERAL_STRING"; // the kind of a made-up game string
+constexpr int literalStringKind = 10;
+constexpr const char* enterControl = "INPUT_ENTER";
+constexpr std::uint64_t enterControlHash = 0xCEFD9220; // the game's hash of "INPUT_ENTER"
+constexpr std::uint64_t portalMarkerType = 0x94FDAE17;
+} // namespace gameValues
+
+// --- Windows virtual-key codes ------------------------------------------------------------
+namespace vk {
+constexpr int leftControl = 0xA2;
+constexpr int rightControl = 0xA3;
+constexpr int t = 0x54;
+constexpr int y = 0x59;
+constexpr int del = 0x2E;
+constexpr int f2 = 0x71;
+constexpr int f5 = 0x74;
+} // namespace vk
+
+// --- What the player reads -----------------------------------------------------------------
+// A message that ends in ": " or a space is followed by a name, a path or a number.
+namespace messages {
+// The wizard's instruction line, drawn while a spot is awaited
+constexpr const char* instructionFirst = "Creating portal: press T to add your current location "
+                                         "as the first portal. Press CTRL + Y to cancel";
+constexpr const char* instructionSecond = "Creating portal: press T to add your current location "
+                                          "as the second portal. Press CTRL + Y to cancel";
+// The wizard's objective messages
+constexpr const char* creationCancelled = "Portal creation cancelled";
+constexpr const char* invalidInput = "Invalid input. Portal creation cancelled";
+constexpr const char* firstTitle = "Set a title for the starting portal";
+constexpr const char* firstSaved = "Saved coords for the first portal";
+constexpr const char* secondTitle = "Set a title for the destination portal";
+constexpr const char* secondSaved = "Saved coords for the second portal";
+constexpr const char* fileName = "Set a file name for your portals";
+constexpr const char* saved = "Portals saved to: ";
+constexpr const char* notSaved = "Could not save portals to: ";
+// "A portal file named <name>.ini already exists. ..."
+constexpr const char* existsBefore = "A portal file named ";
+constexpr const char* existsAfter =
+    " already exists. Type the same name again to replace it, or a new name";
+// The on-screen keyboard
+constexpr const char* cancelledInput = "Cancelled input.";
+// Loading
+constexpr const char* portalsMissing = "Portals folder is missing. No portals were loaded";
+constexpr const char* loaded = "Portals loaded: ";
+// The actions at a portal end
+constexpr const char* notAtEnd = "Stand at a portal end to delete or rename it";
+constexpr const char* confirmDelete = "Press CTRL + Delete again to delete ";
+constexpr const char* deleted = "Portal deleted. Its file is kept in Portals\\deleted";
+constexpr const char* notDeleted = "Could not delete portal file: ";
+constexpr const char* renamed = "Portal renamed: ";
+constexpr const char* renameCancelled = "Rename cancelled";
+constexpr const char* notRenamed = "Could not rename portal: ";
+// The prompt's label
+constexpr const char* teleport = "Teleport";
+
+// A message and the name, number or title that follows it.
+inline std::string with(const char* message, const std::string& rest) {
+    return std::string(message) + rest;
+}
+
+// A message and the path of a file in the Portals folder, as the player reads it.
+inline std::string withPath(const char* message, const std::string& file) {
+    return std::string(message) + ".\\Portals/" + file;
+}
+
+inline std::string fileExists(const std::string& file) {
+    return std::string(existsBefore) + file + existsAfter;
+}
+} // namespace messages
