@@ -139,6 +139,8 @@ target_include_directories(portals_core_nohook PUBLIC src ${PORTALS_GENERATED_DI
 portals_set_warnings(portals_core_nohook)
 add_executable(portals_check_windows ${CMAKE_SOURCE_DIR}/tools/checker/main.cpp
                ${CMAKE_SOURCE_DIR}/tools/checker/checker.cpp
+               ${CMAKE_SOURCE_DIR}/tools/checker/json_report.cpp
+               ${CMAKE_SOURCE_DIR}/tools/common/control_bytes.cpp
                ${CMAKE_SOURCE_DIR}/tools/checker/no_hook_windows.cpp)
 target_include_directories(portals_check_windows PRIVATE ${CMAKE_SOURCE_DIR}/tools)
 target_link_libraries(portals_check_windows PRIVATE portals_core_nohook)

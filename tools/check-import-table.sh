@@ -30,12 +30,8 @@ imports=$(echo "$dump" | awk '
 ')
 [ -n "$imports" ] || fail "no imports found"
 
-expected_hook='?nativeCall@@YAPEA_KXZ
-?nativeInit@@YAX_K@Z
-?nativePush64@@YAX_K@Z
-?scriptRegister@@YAXPEAUHINSTANCE__@@P6AXXZ@Z
-?scriptUnregister@@YAXPEAUHINSTANCE__@@@Z
-?scriptWait@@YAXK@Z'
+# The hook's names, written by hand apart from its .def file (see the list).
+expected_hook=$(grep -v "^#" "$(dirname "$0")/hook-exports.txt")
 
 hook=$(echo "$imports" | awk -F '\t' '$1 == "ScriptHookRDR2.dll" { print $2 }' | LC_ALL=C sort)
 if [ "$hook" != "$expected_hook" ]; then

@@ -46,12 +46,8 @@ void callEveryHookOperation() {
 CPP
 "$cxx" "${flags[@]}" -c "$work/hook_names.cpp" -o "$work/hook_names.obj"
 found=$("$nm" "$work/hook_names.obj" | awk '$1 == "U" { print $2 }' | LC_ALL=C sort)
-expected='?nativeCall@@YAPEA_KXZ
-?nativeInit@@YAX_K@Z
-?nativePush64@@YAX_K@Z
-?scriptRegister@@YAXPEAUHINSTANCE__@@P6AXXZ@Z
-?scriptUnregister@@YAXPEAUHINSTANCE__@@@Z
-?scriptWait@@YAXK@Z'
+# The hook's names, written by hand apart from its .def file (see the list).
+expected=$(grep -v "^#" tools/hook-exports.txt)
 if [ "$found" != "$expected" ]; then
     printf 'hook.h under MSVC names\n%s\nexpected\n%s\n' "$found" "$expected" >&2
     exit 1

@@ -3,7 +3,10 @@
 #pragma once
 
 #include "emulator.h"
-#include "sandbox/sandbox.h"
+#include "sandbox/script.h"
+#include "sandbox/session.h"
+#include "sandbox/transcript.h"
+#include "sandbox/world.h"
 #include "support/test_support.h"
 
 namespace support {

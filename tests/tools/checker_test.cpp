@@ -2,6 +2,7 @@
 // the text and JSON reports, the exit statuses, and the program itself.
 
 #include "checker/checker.h"
+#include "checker/json_report.h"
 #include "support/process_runner.h"
 #include "support/test_support.h"
 

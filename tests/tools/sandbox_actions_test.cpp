@@ -2,8 +2,11 @@
 // its keyboard line starting from the keyboard's default text, and the actions played by a
 // person and by a script.
 
-#include "sandbox/sandbox.h"
 #include "sandbox/screen_layout.h"
+#include "sandbox/script.h"
+#include "sandbox/session.h"
+#include "sandbox/transcript.h"
+#include "sandbox/world.h"
 #include "support/game_facts.h"
 #include "support/sandbox_fixtures.h"
 #include "support/test_support.h"

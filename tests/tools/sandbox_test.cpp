@@ -2,7 +2,10 @@
 // the player and what carries it, getting on and off, the transcript, the script runner,
 // and the whole wizard and teleport played by keys as a person presses them.
 
-#include "sandbox/sandbox.h"
+#include "sandbox/script.h"
+#include "sandbox/session.h"
+#include "sandbox/transcript.h"
+#include "sandbox/world.h"
 #include "support/game_facts.h"
 #include "support/process_runner.h"
 #include "support/sandbox_fixtures.h"

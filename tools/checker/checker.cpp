@@ -1,11 +1,15 @@
 // The portal-folder checker: the loader's own pass over the folder, then a second look at
-// each entry it took through the same INI service, and the report as text or JSON.
+// each entry it took through the same INI service, the report as text, and the command line
+// (the JSON form is json_report.cpp's).
 //
-// Index: constants / reading / findings / folder / text / json / command line
+// Index: constants / reading / findings / folder / text / command line
 
 #include "checker/checker.h"
 
+#include "checker/json_report.h"
+#include "common/control_bytes.h"
 #include "platform/ascii_text.h"
+
 #include "portals/file_format.h"
 #include "portals/loader.h"
 #include "portals/records.h"
@@ -52,36 +56,6 @@ constexpr std::uintmax_t largeFileSize = 64 * 1024;
 constexpr const char* defaultsText = "it loads as a portal at the world origin with both titles "
                                      "\" \"";
 } // namespace
-
-const char* kindName(FindingKind kind) {
-    switch (kind) {
-    case FindingKind::missingKey:
-        return "missingKey";
-    case FindingKind::partlyNumber:
-        return "partlyNumber";
-    case FindingKind::notNumber:
-        return "notNumber";
-    case FindingKind::nonFinite:
-        return "nonFinite";
-    case FindingKind::notIniName:
-        return "notIniName";
-    case FindingKind::notAFile:
-        return "notAFile";
-    case FindingKind::unreadable:
-        return "unreadable";
-    case FindingKind::largeFile:
-        return "largeFile";
-    case FindingKind::pathTooLong:
-        return "pathTooLong";
-    case FindingKind::titleCut:
-        return "titleCut";
-    case FindingKind::sameContents:
-        return "sameContents";
-    case FindingKind::endsClose:
-        return "endsClose";
-    }
-    return "unknown";
-}
 
 // ==== reading =================================================================================
 namespace {
@@ -179,24 +153,8 @@ float coordinate(const WorldPosition& p, std::size_t axis) {
     return axis == 0 ? p.x : axis == 1 ? p.y : p.z;
 }
 
-// Control bytes shown as \xNN, so a name or title cannot move the terminal's cursor.
-std::string printable(const std::string& text) {
-    std::string shown;
-    for (char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F) {
-            char escape[8] = {};
-            std::snprintf(escape, sizeof escape, "\\x%02X", byte);
-            shown += escape;
-        } else {
-            shown.push_back(c);
-        }
-    }
-    return shown;
-}
-
 std::string inQuotes(const std::string& text) {
-    return "\"" + printable(text) + "\"";
+    return "\"" + common::escapeControlBytes(text) + "\"";
 }
 } // namespace
 
@@ -431,7 +389,7 @@ std::string positionText(const WorldPosition& p) {
 } // namespace
 
 std::string describeText(const FolderReport& report) {
-    std::string text = "Portals folder: " + printable(report.folder) + "\n";
+    std::string text = "Portals folder: " + common::escapeControlBytes(report.folder) + "\n";
     if (!report.readable) {
         return text + "Cannot list this folder. The plug-in would load no portals and show \"" +
                missingFolderMessage + "\".\n";
@@ -446,7 +404,7 @@ std::string describeText(const FolderReport& report) {
     for (const PortalView& portal : report.portals) {
         char number[32] = {};
         std::snprintf(number, sizeof number, "%3zu  ", portal.position);
-        text += "\n" + std::string(number) + printable(portal.file) + "\n";
+        text += "\n" + std::string(number) + common::escapeControlBytes(portal.file) + "\n";
         text += "       first   " + inQuotes(portal.first.title) + " at " +
                 positionText(portal.first.position) + "\n";
         text += "       second  " + inQuotes(portal.second.title) + " at " +
@@ -460,7 +418,8 @@ std::string describeText(const FolderReport& report) {
     if (!report.notLoaded.empty()) {
         text += "\nNot loaded:\n";
         for (const Finding& finding : report.notLoaded) {
-            text += "     " + printable(finding.file) + "\n       ! " + finding.message + "\n";
+            text += "     " + common::escapeControlBytes(finding.file) + "\n       ! " +
+                    finding.message + "\n";
         }
     }
     if (!report.ignored.empty()) {
@@ -475,139 +434,6 @@ std::string describeText(const FolderReport& report) {
                 ? "\nNo findings.\n"
                 : "\n" + std::to_string(count) + (count == 1 ? " finding" : " findings") + ".\n";
     return text;
-}
-
-// ==== json ====================================================================================
-namespace {
-// Length of the valid UTF-8 sequence at `i`, 0 when there is none.
-std::size_t utf8Length(const std::string& text, std::size_t i) {
-    const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(text[at]); };
-    const unsigned char lead = byte(i);
-    std::size_t length = 0;
-    unsigned char low = 0x80;
-    unsigned char high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        low = lead == 0xE0 ? 0xA0 : 0x80;
-        high = lead == 0xED ? 0x9F : 0xBF;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        low = lead == 0xF0 ? 0x90 : 0x80;
-        high = lead == 0xF4 ? 0x8F : 0xBF;
-    } else {
-        return 0;
-    }
-    if (i + length > text.size()) {
-        return 0;
-    }
-    if (byte(i + 1) < low || byte(i + 1) > high) {
-        return 0;
-    }
-    for (std::size_t k = 2; k < length; ++k) {
-        if (byte(i + k) < 0x80 || byte(i + k) > 0xBF) {
-            return 0;
-        }
-    }
-    return length;
-}
-
-// A JSON string. Names and titles are 8-bit text with no encoding of their own: valid UTF-8
-// passes as it is, and any other byte is written as the code point of the same number.
-std::string jsonString(const std::string& text) {
-    std::string json = "\"";
-    for (std::size_t i = 0; i < text.size();) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        if (byte == '"' || byte == '\\') {
-            json += '\\';
-            json += static_cast<char>(byte);
-        } else if (byte == '\n') {
-            json += "\\n";
-        } else if (byte == '\r') {
-            json += "\\r";
-        } else if (byte == '\t') {
-            json += "\\t";
-        } else if (byte >= 0x80) {
-            const std::size_t length = utf8Length(text, i);
-            if (length > 0) {
-                json.append(text, i, length);
-                i += length;
-                continue;
-            }
-            char escape[8] = {};
-            std::snprintf(escape, sizeof escape, "\\u%04X", byte);
-            json += escape;
-        } else if (byte < 0x20 || byte == 0x7F) {
-            char escape[8] = {};
-            std::snprintf(escape, sizeof escape, "\\u%04X", byte);
-            json += escape;
-        } else {
-            json += static_cast<char>(byte);
-        }
-        ++i;
-    }
-    return json + "\"";
-}
-
-// JSON has no infinity or not-a-number: those are null (and a finding says which).
-std::string jsonNumber(float value) {
-    if (!std::isfinite(value)) {
-        return "null";
-    }
-    char text[64] = {};
-    std::snprintf(text, sizeof text, "%.9g", static_cast<double>(value));
-    return text;
-}
-
-std::string jsonEndpoint(const EndpointView& end) {
-    return "{\"title\": " + jsonString(end.title) + ", \"x\": " + jsonNumber(end.position.x) +
-           ", \"y\": " + jsonNumber(end.position.y) + ", \"z\": " + jsonNumber(end.position.z) +
-           "}";
-}
-
-std::string jsonFinding(const Finding& finding) {
-    std::string json = "{\"kind\": \"" + std::string(kindName(finding.kind)) +
-                       "\", \"file\": " + jsonString(finding.file);
-    if (!finding.key.empty()) {
-        json += ", \"key\": " + jsonString(finding.key);
-    }
-    return json + ", \"message\": " + jsonString(finding.message) + "}";
-}
-
-template <typename T, typename F>
-std::string jsonList(const std::vector<T>& items, const std::string& indent, F&& each) {
-    if (items.empty()) {
-        return "[]";
-    }
-    std::string json = "[\n";
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        json += indent + "  " + each(items[i]) + (i + 1 < items.size() ? ",\n" : "\n");
-    }
-    return json + indent + "]";
-}
-} // namespace
-
-std::string describeJson(const FolderReport& report) {
-    std::string json = "{\n  \"folder\": " + jsonString(report.folder) + ",\n";
-    json += "  \"readable\": " + std::string(report.readable ? "true" : "false") + ",\n";
-    if (!report.readable) {
-        json += "  \"message\": " + jsonString(missingFolderMessage) + ",\n";
-    }
-    json += "  \"portals\": " + jsonList(report.portals, "  ", [](const PortalView& portal) {
-                return "{\"position\": " + std::to_string(portal.position) +
-                       ", \"file\": " + jsonString(portal.file) +
-                       ", \"path\": " + jsonString(portal.path) +
-                       ", \"first\": " + jsonEndpoint(portal.first) +
-                       ", \"second\": " + jsonEndpoint(portal.second) +
-                       ", \"companions\": " + (portal.companions ? "true" : "false") +
-                       ", \"findings\": " + jsonList(portal.findings, "    ", jsonFinding) + "}";
-            });
-    json += ",\n  \"notLoaded\": " + jsonList(report.notLoaded, "  ", jsonFinding);
-    json += ",\n  \"ignored\": " + jsonList(report.ignored, "  ", jsonString);
-    json += ",\n  \"findingCount\": " + std::to_string(findingCount(report));
-    json += ",\n  \"exitStatus\": " + std::to_string(exitStatusOf(report)) + "\n}\n";
-    return json;
 }
 
 // ==== command line ============================================================================

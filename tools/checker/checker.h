@@ -31,9 +31,6 @@ enum class FindingKind {
     endsClose,    // the two ends are 3.0 or less apart
 };
 
-// The word JSON uses for a kind, e.g. "missingKey".
-const char* kindName(FindingKind kind);
-
 struct Finding {
     FindingKind kind = FindingKind::missingKey;
     std::string file;    // the entry's name in the folder
@@ -70,8 +67,8 @@ std::size_t findingCount(const FolderReport& report);
 // 0 when nothing is flagged, 1 when something is, 2 when the folder cannot be listed.
 int exitStatusOf(const FolderReport& report);
 
+// The report for people; the one for programs is describeJson (json_report.h).
 std::string describeText(const FolderReport& report);
-std::string describeJson(const FolderReport& report);
 
 // The command line: portals-check [FOLDER] [--json], or --version. Returns the exit status:
 // 2 also for a usage error and for a report that cannot be written out.

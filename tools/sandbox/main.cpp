@@ -1,8 +1,10 @@
 // portals-sandbox: the real plug-in in the emulated game, played from a terminal (ncurses)
 // or driven by a script of commands with a printed transcript (--script).
 
-#include "sandbox/sandbox.h"
 #include "sandbox/screen_layout.h"
+#include "sandbox/script.h"
+#include "sandbox/session.h"
+#include "sandbox/world.h"
 
 #include <chrono>
 #include <cstdio>

@@ -3,6 +3,8 @@
 
 #include "sandbox/screen_layout.h"
 
+#include "sandbox/transcript.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>

@@ -4,7 +4,7 @@
 // front end only paints the grid, so everything here is testable without a terminal.
 #pragma once
 
-#include "sandbox/sandbox.h"
+#include "sandbox/session.h"
 
 #include <cstdint>
 #include <string>

@@ -1,0 +1,311 @@
+// The sandbox's script runner: parsing script lines, and running a script with its
+// transcript.
+//
+// Index: parsing / running
+
+#include "sandbox/script.h"
+
+#include "common/control_bytes.h"
+#include "platform/ascii_text.h"
+#include "sandbox/session.h"
+#include "sandbox/transcript.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <istream>
+#include <ostream>
+#include <stdexcept>
+#include <vector>
+
+namespace sandbox {
+
+// ==== parsing =================================================================================
+namespace {
+std::vector<std::string> wordsOf(std::string_view line) {
+    std::vector<std::string> words;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) {
+            ++i;
+        }
+        std::size_t start = i;
+        while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i]))) {
+            ++i;
+        }
+        if (i > start) {
+            words.emplace_back(line.substr(start, i - start));
+        }
+    }
+    return words;
+}
+
+std::string lowered(std::string text) {
+    for (char& c : text) {
+        c = lowerAscii(c);
+    }
+    return text;
+}
+
+bool readFloat(const std::string& word, float& value) {
+    const char* end = word.data() + word.size();
+    auto [ptr, ec] = std::from_chars(word.data(), end, value);
+    return ec == std::errc() && ptr == end && std::isfinite(value);
+}
+
+// "ctrl+t", "rctrl+y", "t": modifiers, then one letter.
+bool readKeyName(const std::string& name, Command& command, std::string& error) {
+    const std::string text = lowered(name);
+    if (text == "enter") {
+        command.kind = CommandKind::promptControl;
+        return true;
+    }
+    command.kind = CommandKind::tapKeys;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t plus = text.find('+', start);
+        const std::string part = text.substr(start, plus - start);
+        if (plus == std::string::npos) {
+            const struct {
+                const char* name;
+                int key;
+            } namedKeys[] = {{"delete", virtualDelete}, {"f2", virtualF2}, {"f5", virtualF5}};
+            for (const auto& named : namedKeys) {
+                if (part == named.name) {
+                    command.keys.push_back(named.key);
+                    return true;
+                }
+            }
+            if (part.size() != 1 || part[0] < 'a' || part[0] > 'z') {
+                error = "unknown key \"" + name + "\" (a letter, enter, ctrl+LETTER)";
+                return false;
+            }
+            command.keys.push_back(part[0] - 'a' + 'A');
+            return true;
+        }
+        if (part == "ctrl" || part == "lctrl") {
+            command.keys.push_back(virtualLeftControl);
+        } else if (part == "rctrl") {
+            command.keys.push_back(virtualRightControl);
+        } else {
+            error = "unknown modifier \"" + part + "\" (ctrl or rctrl)";
+            return false;
+        }
+        start = plus + 1;
+    }
+}
+
+bool readVector(const std::vector<std::string>& words, Command& command, std::string& error) {
+    if (words.size() != 3 && words.size() != 4) {
+        error = words[0] + " takes two or three numbers";
+        return false;
+    }
+    float values[3] = {};
+    for (std::size_t i = 1; i < words.size(); ++i) {
+        if (!readFloat(words[i], values[i - 1])) {
+            error = "\"" + words[i] + "\" is not a number";
+            return false;
+        }
+    }
+    command.vector = emu::Vec3{values[0], values[1], values[2]};
+    command.withHeight = words.size() == 4;
+    return true;
+}
+} // namespace
+
+Command parseScriptLine(std::string_view line, std::string& error) {
+    error.clear();
+    if (!line.empty() && line.back() == '\r') {
+        line.remove_suffix(1);
+    }
+    const std::vector<std::string> words = wordsOf(line);
+    Command command;
+    if (words.empty() || words[0][0] == '#') {
+        return command;
+    }
+    const std::string verb = lowered(words[0]);
+    if (verb == "type") {
+        // The rest of the line after one space, as typed, so titles keep their spaces.
+        const std::size_t at = line.find(words[0]) + words[0].size();
+        command.kind = CommandKind::type;
+        command.text = std::string(line.substr(std::min(at + 1, line.size())));
+        return command;
+    }
+    // Verbs that stand alone; the portal actions' verbs press left CTRL with their key.
+    const struct {
+        const char* word;
+        CommandKind kind;
+        int actionKey = 0;
+    } loneVerbs[] = {
+        {"cancel", CommandKind::cancelInput},
+        {"mount", CommandKind::mount},
+        {"dismount", CommandKind::dismount},
+        {"board", CommandKind::board},
+        {"leave", CommandKind::leave},
+        {"go", CommandKind::goToMarker},
+        {"quit", CommandKind::quit},
+        {"keep", CommandKind::keepInput},
+        {"delete", CommandKind::tapKeys, virtualDelete},
+        {"rename", CommandKind::tapKeys, virtualF2},
+        {"reload", CommandKind::tapKeys, virtualF5},
+    };
+    for (const auto& lone : loneVerbs) {
+        if (verb == lone.word) {
+            if (words.size() != 1) {
+                error = verb + " takes nothing after it";
+                return Command{};
+            }
+            command.kind = lone.kind;
+            if (lone.actionKey != 0) {
+                command.keys = {virtualLeftControl, lone.actionKey};
+            }
+            return command;
+        }
+    }
+    if (verb == "walk" || verb == "move") {
+        command.kind = verb == "walk" ? CommandKind::walkTo : CommandKind::walkBy;
+        return readVector(words, command, error) ? command : Command{};
+    }
+    if (verb == "key") {
+        if (words.size() != 2) {
+            error = "key takes one key, e.g. key ctrl+t";
+            return Command{};
+        }
+        return readKeyName(words[1], command, error) ? command : Command{};
+    }
+    if (verb == "wait") {
+        int frames = 0;
+        const std::string& count = words.size() == 2 ? words[1] : std::string();
+        auto [ptr, ec] = std::from_chars(count.data(), count.data() + count.size(), frames);
+        if (words.size() != 2 || ec != std::errc() || ptr != count.data() + count.size() ||
+            frames < 0) {
+            error = "wait takes a number of frames";
+            return Command{};
+        }
+        command.kind = CommandKind::wait;
+        command.frames = frames;
+        return command;
+    }
+    error = "unknown command \"" + words[0] + "\"; commands: " + std::string(scriptCommands);
+    return Command{};
+}
+
+// ==== running =================================================================================
+namespace {
+void flush(Transcript& transcript, std::ostream& out) {
+    for (const std::string& line : transcript.lines) {
+        out << common::escapeControlBytes(line) << '\n';
+    }
+    transcript.lines.clear();
+    out.flush();
+}
+
+// Runs frames until the keyboard waits for text; false when it never does.
+bool awaitKeyboard(const World& world, Transcript& transcript) {
+    for (int i = 0; i < keyboardWaitLimit && !isKeyboardAwaitingText(); ++i) {
+        stepFrame(world, transcript);
+    }
+    return isKeyboardAwaitingText();
+}
+
+// Runs one command's input and frames; false with `error` set when it cannot.
+bool runCommand(World& world, Transcript& transcript, const Command& command, std::string& error) {
+    switch (command.kind) {
+    case CommandKind::wait:
+        for (int i = 0; i < command.frames; ++i) {
+            stepFrame(world, transcript);
+        }
+        return true;
+    case CommandKind::type:
+    case CommandKind::keepInput:
+    case CommandKind::cancelInput:
+        if (!awaitKeyboard(world, transcript)) {
+            error = "no on-screen keyboard opened within " + std::to_string(keyboardWaitLimit) +
+                    " frames";
+            return false;
+        }
+        if (command.kind == CommandKind::type) {
+            emu::queueTypedText(command.text);
+        } else if (command.kind == CommandKind::keepInput) {
+            emu::queueKeptDefault();
+        } else {
+            emu::queueCancelledInput();
+        }
+        stepFrame(world, transcript);
+        return true;
+    default: {
+        for (const Command& step : chordSteps(command)) {
+            // A key tapped just before comes up for a frame first, so this is a new press.
+            while (isAnyKeyStillDown(step)) {
+                stepFrame(world, transcript);
+            }
+            const std::string note = applyInput(world, step);
+            if (!note.empty()) {
+                transcript.lines.push_back("  note: " + note);
+            }
+            stepFrame(world, transcript);
+        }
+        return true;
+    }
+    }
+}
+} // namespace
+
+int runScript(std::istream& script, std::ostream& out, std::ostream& errors) {
+    int status = 0;
+    try {
+        World world = startWorld();
+        Transcript transcript;
+        stepFrame(world, transcript);
+        flush(transcript, out);
+        std::string line;
+        int number = 0;
+        while (status == 0 && out && std::getline(script, line)) {
+            ++number;
+            std::string error;
+            const Command command = parseScriptLine(line, error);
+            if (!error.empty()) {
+                errors << "script line " << number << ": " << common::escapeControlBytes(error)
+                       << '\n';
+                status = 1;
+                break;
+            }
+            if (command.kind == CommandKind::none) {
+                continue;
+            }
+            if (command.kind == CommandKind::quit) {
+                break;
+            }
+            if (!line.empty() && line.back() == '\r') {
+                line.pop_back();
+            }
+            out << "> " << common::escapeControlBytes(line) << '\n';
+            if (!runCommand(world, transcript, command, error)) {
+                errors << "script line " << number << ": " << common::escapeControlBytes(error)
+                       << '\n';
+                status = 1;
+            }
+            flush(transcript, out);
+        }
+        out << "end at frame " << emu::host().frame << '\n';
+        out.flush();
+        if (!out) {
+            errors << "portals-sandbox: cannot write the transcript: " << std::strerror(errno)
+                   << '\n';
+            status = 2;
+        }
+    } catch (const std::logic_error& fault) {
+        errors << fault.what() << '\n';
+        status = 2;
+    }
+    try {
+        stopWorld();
+    } catch (const std::logic_error&) {
+    }
+    return status;
+}
+
+} // namespace sandbox

@@ -1,0 +1,38 @@
+// The sandbox's script runner: script lines into commands, and a whole script run against a
+// fresh world with its transcript printed as it goes. The headless front end of the sandbox
+// (portals-sandbox --script); the terminal front end does not use it.
+#pragma once
+
+#include "sandbox/world.h"
+
+#include <iosfwd>
+#include <string>
+#include <string_view>
+
+namespace sandbox {
+
+// Every script command, for the usage text and the error for an unknown one.
+constexpr const char* scriptCommands =
+    "walk X Y [Z], move DX DY [DZ], key K (t, y, enter, delete, f2, f5, ctrl+t, ctrl+y, "
+    "ctrl+delete, ctrl+f2, ctrl+f5, rctrl+t, any letter), type TEXT, keep, cancel, delete, "
+    "rename, reload, mount, dismount, board, leave, go, wait N, quit; # starts a comment";
+
+// Reads one script line: "walk X Y [Z]", "move DX DY [DZ]", "key K" (t, y, enter, ctrl+t,
+// ctrl+y, rctrl+t, ctrl+delete, ctrl+f2, ctrl+f5), "type TEXT", "keep" (the keyboard's
+// default text), "cancel", "delete", "rename", "reload" (left CTRL + Delete / F2 / F5),
+// "mount", "dismount", "board", "leave", "go", "wait N". Blank lines and lines starting with '#'
+// give kind none. `error` says why a line is not a command.
+Command parseScriptLine(std::string_view line, std::string& error);
+
+// How many frames "type", "keep" and "cancel" wait for the keyboard to open.
+constexpr int keyboardWaitLimit = 600;
+
+// Starts the world, runs one frame, then each command of the script with its frames,
+// writing the transcript to `out` as it goes. A command runs one frame after its input;
+// "type" and "cancel" first run frames until the keyboard opens (at most
+// keyboardWaitLimit). 0 when the script ran to its end, 1 on a bad line or a keyboard that
+// never opened, 2 on a fault of the emulated host or a transcript that cannot be written.
+// Control bytes in what it writes are escaped (common::escapeControlBytes).
+int runScript(std::istream& script, std::ostream& out, std::ostream& errors);
+
+} // namespace sandbox

@@ -1,0 +1,86 @@
+// The sandbox's input and interactive session: a terminal's keys into commands, chords played
+// as hands play them, the line typed into the on-screen keyboard, and one session of a person
+// at the keys (the world, the typed line, the last remark, presses held back a frame).
+//
+// Keys from a terminal have no key-up, so a key is down for the one frame after it arrives
+// (emu::tapKey).
+#pragma once
+
+#include "sandbox/world.h"
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace sandbox {
+
+// ---- Keys ---------------------------------------------------------------------------------
+// Keys that are not one byte; the terminal front end maps its own codes onto these.
+constexpr int keyArrowUp = 0x10001;
+constexpr int keyArrowDown = 0x10002;
+constexpr int keyArrowLeft = 0x10003;
+constexpr int keyArrowRight = 0x10004;
+constexpr int keyBackspace = 0x10005;
+constexpr int keyDeleteKey = 0x10006;
+constexpr int keyF2Key = 0x10007;
+constexpr int keyF5Key = 0x10008;
+constexpr int keyEscape = 27;
+// The bytes a terminal sends for CTRL+T and CTRL+Y.
+constexpr int byteControlT = 0x14;
+constexpr int byteControlY = 0x19;
+
+// Windows virtual-key codes the sandbox presses.
+constexpr int virtualLeftControl = 0xA2;
+constexpr int virtualRightControl = 0xA3;
+constexpr int virtualT = 0x54;
+constexpr int virtualY = 0x59;
+constexpr int virtualDelete = 0x2E;
+constexpr int virtualF2 = 0x71;
+constexpr int virtualF5 = 0x74;
+
+// Walking steps: a key's, and a capital letter's stride.
+constexpr float stepLength = 1.0f;
+constexpr float longStepLength = 5.0f;
+
+// The command a key gives while no on-screen keyboard waits for text; kind none when the
+// key means nothing.
+Command commandForKey(int key);
+
+// A chord (CTRL+T, say) as a person's hands play it: the modifiers go down one frame before
+// the key and stay down through the key's frame. Any other command is its one step.
+std::vector<Command> chordSteps(const Command& command);
+
+// True while one of the command's keys is still down from an earlier tap: pressing it again
+// now would not be a new press, since the key never came up.
+bool isAnyKeyStillDown(const Command& command);
+
+// ---- The typed line -----------------------------------------------------------------------
+// The line typed into the on-screen keyboard.
+struct InputLine {
+    std::string text;
+};
+enum class LineEdit { editing, confirmed, cancelled };
+// Printable bytes append (up to `maxLength`), backspace erases, Enter confirms, Esc cancels.
+LineEdit editInputLine(InputLine& line, int key, std::size_t maxLength);
+
+// True when the plug-in has the on-screen keyboard open and no answer is on its way.
+bool isKeyboardAwaitingText();
+
+// ---- Session ------------------------------------------------------------------------------
+// One interactive session: the world, the line being typed, the last remark, and key
+// presses held back until their key has been up for a frame.
+struct Session {
+    World world;
+    InputLine input;
+    std::string note;
+    std::vector<Command> heldBack;
+    bool quit = false;
+    int keyboardsSeen = 0; // keyboards opened so far; a new one fills `input` with its default
+};
+// Handles one key as a person's press: into the typed line while the keyboard waits for
+// text, else as a command.
+void handleKey(Session& session, int key);
+// Runs one frame, then presses the keys held back for it.
+void runSessionFrame(Session& session);
+
+} // namespace sandbox

@@ -1,0 +1,122 @@
+// The sandbox's transcript: snapshots of the emulated game, the lines for what changed
+// between two, and the frame step that adds them.
+
+#include "sandbox/transcript.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <utility>
+
+namespace sandbox {
+
+namespace {
+std::string vecText(emu::Vec3 v) {
+    char text[128] = {};
+    std::snprintf(text, sizeof text, "(%.2f, %.2f, %.2f)", static_cast<double>(v.x),
+                  static_cast<double>(v.y), static_cast<double>(v.z));
+    return text;
+}
+
+bool sameVec(emu::Vec3 a, emu::Vec3 b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
+
+bool sameMarkers(const std::vector<MarkerView>& a, const std::vector<MarkerView>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const MarkerView& x, const MarkerView& y) {
+                          return sameVec(x.position, y.position) && x.alpha == y.alpha;
+                      });
+}
+
+bool sameTexts(const std::vector<TextView>& a, const std::vector<TextView>& b) {
+    return std::equal(
+        a.begin(), a.end(), b.begin(), b.end(), [](const TextView& x, const TextView& y) {
+            return x.text == y.text && x.x == y.x && x.y == y.y && x.centred == y.centred;
+        });
+}
+
+std::string textLine(const TextView& text) {
+    char point[96] = {};
+    std::snprintf(point, sizeof point, " at (%.3f, %.3f)%s", static_cast<double>(text.x),
+                  static_cast<double>(text.y), text.centred ? " centred" : "");
+    return "  text \"" + text.text + "\"" + point;
+}
+} // namespace
+
+Snapshot takeSnapshot(const World& world) {
+    const emu::Host& host = emu::host();
+    Snapshot snapshot;
+    snapshot.taken = true;
+    snapshot.frame = host.frame;
+    snapshot.player = emu::positionOf(world.player);
+    snapshot.playerState = playerStateText(world);
+    snapshot.horse = emu::positionOf(world.horse);
+    snapshot.wagon = emu::positionOf(world.wagon);
+    for (const emu::DrawnMarker& marker : host.markers) {
+        snapshot.markers.push_back(MarkerView{marker.position, marker.alpha});
+    }
+    for (const emu::DrawnText& text : host.texts) {
+        snapshot.texts.push_back(TextView{text.text, text.x, text.y, text.centred});
+    }
+    snapshot.promptShows = host.prompt.enabled && host.prompt.visible;
+    snapshot.promptLabel = host.prompt.label;
+    snapshot.keyboardOpen = host.keyboard.open;
+    snapshot.messageCount = host.objectives.size();
+    return snapshot;
+}
+
+std::vector<std::string> describeChanges(const Snapshot& before, const Snapshot& after) {
+    std::vector<std::string> lines;
+    const bool all = !before.taken;
+    if (all || !sameVec(before.player, after.player) || before.playerState != after.playerState) {
+        lines.push_back("  player " + vecText(after.player) + " " + after.playerState);
+    }
+    if (all || !sameVec(before.horse, after.horse)) {
+        lines.push_back("  horse " + vecText(after.horse));
+    }
+    if (all || !sameVec(before.wagon, after.wagon)) {
+        lines.push_back("  wagon " + vecText(after.wagon));
+    }
+    if (all || !sameMarkers(before.markers, after.markers)) {
+        if (after.markers.empty()) {
+            lines.push_back("  markers: none");
+        }
+        for (const MarkerView& marker : after.markers) {
+            lines.push_back("  marker " + vecText(marker.position) + " alpha " +
+                            std::to_string(marker.alpha));
+        }
+    }
+    if (all || !sameTexts(before.texts, after.texts)) {
+        if (after.texts.empty()) {
+            lines.push_back("  texts: none");
+        }
+        for (const TextView& text : after.texts) {
+            lines.push_back(textLine(text));
+        }
+    }
+    if (all || before.promptShows != after.promptShows) {
+        lines.push_back(after.promptShows ? "  prompt: " + after.promptLabel : "  prompt: none");
+    }
+    if (all || before.keyboardOpen != after.keyboardOpen) {
+        lines.push_back(after.keyboardOpen ? "  keyboard: open" : "  keyboard: closed");
+    }
+    const std::vector<emu::ObjectiveMessage>& messages = emu::host().objectives;
+    const std::size_t from = all ? 0 : before.messageCount;
+    for (std::size_t i = from; i < after.messageCount && i < messages.size(); ++i) {
+        lines.push_back("  message: " + messages[i].text);
+    }
+    if (!lines.empty()) {
+        lines.insert(lines.begin(), "frame " + std::to_string(after.frame));
+    }
+    return lines;
+}
+
+void stepFrame(const World& world, Transcript& transcript) {
+    emu::runFrame();
+    Snapshot now = takeSnapshot(world);
+    std::vector<std::string> lines = describeChanges(transcript.last, now);
+    transcript.lines.insert(transcript.lines.end(), lines.begin(), lines.end());
+    transcript.last = std::move(now);
+}
+
+} // namespace sandbox

@@ -1,0 +1,54 @@
+// The sandbox's transcript: what a person could see after a frame (a snapshot of the emulated
+// game), the lines telling what changed from one snapshot to the next, and one frame step
+// that adds them. The script runner prints these lines; the screen draws from a snapshot.
+#pragma once
+
+#include "sandbox/world.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace sandbox {
+
+// What a person could see after a frame.
+struct MarkerView {
+    emu::Vec3 position;
+    std::int32_t alpha = 0;
+};
+struct TextView {
+    std::string text;
+    float x = 0.0f;
+    float y = 0.0f;
+    bool centred = false;
+};
+struct Snapshot {
+    bool taken = false; // false for the state before the first frame
+    std::uint64_t frame = 0;
+    emu::Vec3 player;
+    std::string playerState;
+    emu::Vec3 horse;
+    emu::Vec3 wagon;
+    std::vector<MarkerView> markers;
+    std::vector<TextView> texts;
+    bool promptShows = false;
+    std::string promptLabel;
+    bool keyboardOpen = false;
+    std::size_t messageCount = 0;
+};
+Snapshot takeSnapshot(const World& world);
+
+// Lines telling what differs in `after` from `before`, starting with "frame N"; empty when
+// nothing does. Messages posted since `before` are listed in order.
+std::vector<std::string> describeChanges(const Snapshot& before, const Snapshot& after);
+
+// The frames run so far and what was said about them.
+struct Transcript {
+    Snapshot last;
+    std::vector<std::string> lines;
+};
+// Runs one frame and adds what changed.
+void stepFrame(const World& world, Transcript& transcript);
+
+} // namespace sandbox

@@ -1,0 +1,205 @@
+// The sandbox's world: setting it up and taking it down, what carries the player, and the
+// commands' input applied to it (walking, getting on and off, going to a marker).
+//
+// Index: world / commands
+
+#include "sandbox/world.h"
+
+#include "runtime/entry.h"
+
+#include <cmath>
+#include <cstdio>
+#include <stdexcept>
+
+#include <stdlib.h>
+
+namespace sandbox {
+
+namespace {
+std::string formatted(const char* format, double a) {
+    char text[64] = {};
+    std::snprintf(text, sizeof text, format, a);
+    return text;
+}
+
+const emu::Entity& entity(emu::Handle handle) {
+    const emu::Entity* found = emu::findEntity(handle);
+    if (found == nullptr) {
+        throw std::logic_error("the sandbox lost entity " + std::to_string(handle));
+    }
+    return *found;
+}
+} // namespace
+
+// ==== world ===================================================================================
+World startWorld() {
+    emu::resetHost();
+    emu::host().recordCalls = false;
+    World world;
+    world.player = emu::host().playerPed;
+    world.horse = emu::addMount(horseStart);
+    world.wagon = emu::addVehicle(wagonStart);
+    handleModuleEvent(emu::pluginModule(), processAttach);
+    return world;
+}
+
+void stopWorld() {
+    handleModuleEvent(emu::pluginModule(), processDetach);
+}
+
+std::filesystem::path makeFreshWorkFolder(const std::filesystem::path& examples) {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "portals-sandbox-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+        throw std::runtime_error("cannot make a folder under " +
+                                 std::filesystem::temp_directory_path().string());
+    }
+    const std::filesystem::path folder(pattern);
+    if (std::filesystem::is_directory(examples)) {
+        std::filesystem::copy(examples, folder / "Portals",
+                              std::filesystem::copy_options::recursive);
+    } else {
+        std::filesystem::create_directory(folder / "Portals");
+    }
+    return folder;
+}
+
+emu::Handle carrierOf(const World& world) {
+    const emu::Entity& player = entity(world.player);
+    if (player.ridingMount != 0) {
+        const emu::Entity& mount = entity(player.ridingMount);
+        return mount.inVehicle != 0 ? mount.inVehicle : mount.handle;
+    }
+    return player.inVehicle != 0 ? player.inVehicle : player.handle;
+}
+
+std::string playerStateText(const World& world) {
+    const emu::Entity& player = entity(world.player);
+    if (player.ridingMount != 0) {
+        return player.ridingMount == world.horse ? "riding the horse" : "riding a mount";
+    }
+    if (player.inVehicle != 0) {
+        return player.inVehicle == world.wagon ? "in the wagon" : "in a vehicle";
+    }
+    return "on foot";
+}
+
+// ==== commands ================================================================================
+namespace {
+// Puts the player on or into `target` with `getOn` when it is within reach; else leaves it
+// and returns the remark saying how far it is.
+std::string getOnWithinReach(World& world, emu::Handle target, const char* what, const char* verb,
+                             void (*getOn)(emu::Handle, emu::Handle)) {
+    const float away =
+        emu::straightDistance(entity(world.player).position, emu::positionOf(target));
+    if (away > reachDistance) {
+        return std::string("the ") + what + " is " + formatted("%.1f", static_cast<double>(away)) +
+               " away: walk within " + formatted("%.0f", static_cast<double>(reachDistance)) +
+               " to " + verb;
+    }
+    getOn(world.player, target);
+    return "";
+}
+
+std::string mount(World& world) {
+    if (entity(world.player).ridingMount != 0) {
+        return "already riding";
+    }
+    return getOnWithinReach(world, world.horse, "horse", "mount", emu::mountOn);
+}
+
+std::string dismount(World& world) {
+    if (entity(world.player).ridingMount == 0) {
+        return "not riding";
+    }
+    emu::dismount(world.player);
+    return "";
+}
+
+std::string board(World& world) {
+    if (entity(world.player).inVehicle != 0) {
+        return "already in the wagon";
+    }
+    return getOnWithinReach(world, world.wagon, "wagon", "board", emu::boardVehicle);
+}
+
+std::string leave(World& world) {
+    if (entity(world.player).inVehicle == 0) {
+        return "not in the wagon";
+    }
+    emu::leaveVehicle(world.player);
+    return "";
+}
+
+std::string goToMarker(World& world) {
+    const std::vector<emu::DrawnMarker>& markers = emu::host().markers;
+    if (markers.empty()) {
+        return "no marker drawn in this frame";
+    }
+    const std::size_t index = world.nextMarker % markers.size();
+    world.nextMarker = index + 1;
+    const emu::Vec3 at = markers[index].position;
+    emu::placeEntity(carrierOf(world), emu::Vec3{at.x, at.y, at.z + standingHeight});
+    return "went to marker " + std::to_string(index + 1) + " of " + std::to_string(markers.size());
+}
+} // namespace
+
+std::string applyInput(World& world, const Command& command) {
+    switch (command.kind) {
+    case CommandKind::walkTo:
+    case CommandKind::walkBy: {
+        const emu::Handle carrier = carrierOf(world);
+        emu::Vec3 at = emu::positionOf(carrier);
+        if (command.kind == CommandKind::walkBy) {
+            at = emu::Vec3{at.x + command.vector.x, at.y + command.vector.y,
+                           at.z + command.vector.z};
+        } else {
+            at = emu::Vec3{command.vector.x, command.vector.y,
+                           command.withHeight ? command.vector.z : at.z};
+        }
+        emu::placeEntity(carrier, at);
+        return "";
+    }
+    case CommandKind::tapKeys:
+        for (int key : command.keys) {
+            if (command.holdFrames > 1) {
+                emu::holdKey(key, command.holdFrames);
+            } else {
+                emu::tapKey(key);
+            }
+        }
+        return "";
+    case CommandKind::promptControl: {
+        const emu::PromptState& prompt = emu::host().prompt;
+        if (!(prompt.enabled && prompt.visible)) {
+            return "no prompt shows: Enter does nothing";
+        }
+        emu::pressPromptControl();
+        return "";
+    }
+    case CommandKind::mount:
+        return mount(world);
+    case CommandKind::dismount:
+        return dismount(world);
+    case CommandKind::board:
+        return board(world);
+    case CommandKind::leave:
+        return leave(world);
+    case CommandKind::toggleMount:
+        return entity(world.player).ridingMount != 0 ? dismount(world) : mount(world);
+    case CommandKind::toggleWagon:
+        return entity(world.player).inVehicle != 0 ? leave(world) : board(world);
+    case CommandKind::goToMarker:
+        return goToMarker(world);
+    case CommandKind::none:
+    case CommandKind::type:
+    case CommandKind::keepInput:
+    case CommandKind::cancelInput:
+    case CommandKind::wait:
+    case CommandKind::quit:
+        return "";
+    }
+    return "";
+}
+
+} // namespace sandbox

@@ -1,0 +1,89 @@
+// The sandbox's world: the emulated host with the plug-in attached, the player, a horse and a
+// wagon beside it, and the commands a person (keys) or a script (lines) gives it. It drives
+// the real plug-in code; it never touches the plug-in's own state, only the emulated game
+// around it. Frames are run by the session and the transcript, not here.
+//
+// The world is flat and has no ground: entities keep their height until moved, as in the
+// emulated host.
+#pragma once
+
+#include "emulator.h"
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace sandbox {
+
+// ---- World --------------------------------------------------------------------------------
+struct World {
+    emu::Handle player = 0;
+    emu::Handle horse = 0;
+    emu::Handle wagon = 0;
+    std::size_t nextMarker = 0; // the marker "go" takes the player to next
+};
+
+// Where the horse and the wagon wait at the start; the player starts at the origin.
+constexpr emu::Vec3 horseStart{3.0f, -2.0f, 0.0f};
+constexpr emu::Vec3 wagonStart{-3.0f, -2.0f, 0.0f};
+// How close the player must be to get on the horse or into the wagon.
+constexpr float reachDistance = 3.0f;
+// The wizard stores a spot 1.0 below where the player stood; "go" stands the player there.
+constexpr float standingHeight = 1.0f;
+
+// A fresh emulated host with the horse and the wagon beside the player, and the plug-in
+// attached as the loader would attach it; its script starts with the first frame. The
+// call log is off, since the sandbox may run for hours. Uses the working directory's
+// Portals folder.
+World startWorld();
+// Detaches the plug-in, which stops its script.
+void stopWorld();
+
+// A new folder under the system's temporary folder whose Portals folder is a copy of
+// `examples` (an empty one when `examples` does not exist); returns its path.
+std::filesystem::path makeFreshWorkFolder(const std::filesystem::path& examples);
+
+// What carries the player: the wagon it (or its horse) sits in, the horse it rides, or the
+// player itself.
+emu::Handle carrierOf(const World& world);
+// "on foot", "riding the horse" or "in the wagon".
+std::string playerStateText(const World& world);
+
+// ---- Commands -----------------------------------------------------------------------------
+enum class CommandKind {
+    none,
+    walkTo,        // the carrier to `vector`; the height kept unless `withHeight`
+    walkBy,        // the carrier by `vector`
+    tapKeys,       // `keys` down together for one frame
+    promptControl, // the game's Enter control
+    type,          // answers the on-screen keyboard with `text`
+    keepInput,     // confirms the on-screen keyboard's text as it opened (its default)
+    cancelInput,   // backs out of the on-screen keyboard
+    mount,
+    dismount,
+    board,
+    leave,
+    toggleMount, // mount, or dismount when riding
+    toggleWagon, // board, or leave when inside
+    goToMarker,  // stands the player at the next marker drawn this frame
+    wait,        // `frames` frames
+    quit,
+};
+
+struct Command {
+    CommandKind kind = CommandKind::none;
+    emu::Vec3 vector;
+    bool withHeight = false;
+    std::vector<int> keys;
+    std::string text;
+    int frames = 0;
+    int holdFrames = 1; // frames `keys` stay down (a chord's modifier: two)
+};
+
+// Applies a command's input to the world without running a frame; "type", "cancel",
+// "wait" and "quit" do nothing here. Returns the sandbox's own remark, empty when none
+// (e.g. "the horse is 7.2 away: walk within 3 to mount").
+std::string applyInput(World& world, const Command& command);
+
+} // namespace sandbox
