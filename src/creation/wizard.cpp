@@ -11,6 +11,7 @@
 #include "platform/file_system.h"
 #include "portals/file_format.h"
 #include "portals/loader.h"
+#include "portals/portal_files.h"
 
 #include <array>
 #include <cstdio>
@@ -126,15 +127,20 @@ void makePortalsFolderIfMissing() {
     }
 }
 
+// A typed title as the file holds it: read back exactly as typed, blanks at its ends and
+// quotes around it included, as a renamed title is.
+std::string titleValue(const std::string& typed) {
+    return iniValueOfTitle(safePortalTitle(typed));
+}
+
 void savePortals(const std::string& fileName, const WorldPosition& first,
                  const WorldPosition& second, const std::string& firstTitle,
                  const std::string& secondTitle) {
     const std::string pathText = portalPathText(fileName + std::string(fileSuffix));
     const std::string path = platformPath(pathText);
     makePortalsFolderIfMissing();
-    const bool saved =
-        writePortalFile(path.c_str(), first, second, safePortalTitle(firstTitle).c_str(),
-                        safePortalTitle(secondTitle).c_str());
+    const bool saved = writePortalFile(path.c_str(), first, second, titleValue(firstTitle).c_str(),
+                                       titleValue(secondTitle).c_str());
     if (saved) {
         showObjective((messageSaved + pathText).c_str());
     } else {

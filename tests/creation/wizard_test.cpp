@@ -847,3 +847,38 @@ TEST(PortalTitle, typedLineBreaksStayOnTheTitleLine) {
     ASSERT_EQ(portalCount(portalList), 1u);
     EXPECT_STREQ(portalAt(portalList, 0).first.title, "Camp  [evil]  x=999");
 }
+
+TEST(PortalTitle, blanksAndQuotesOfATypedTitleReadBackAsTyped) {
+    struct Row {
+        const char* label;
+        std::string typed;
+        std::string line;   // the title line in the file
+        std::string loaded; // the title as the reload reads it back
+    };
+    const Row rows[] = {
+        {"plain", "Camp", "title=Camp", "Camp"},
+        {"blanks at both ends", " Camp ", "title=\" Camp \"", " Camp "},
+        {"a blank at the end", "Camp ", "title=\"Camp \"", "Camp "},
+        {"in double quotes", "\"Camp\"", "title=\"\"Camp\"\"", "\"Camp\""},
+        {"in single quotes", "'Camp'", "title=\"'Camp'\"", "'Camp'"},
+        {"a quote at one end only", "\"Camp", "title=\"Camp", "\"Camp"},
+        {"a tab at the end becomes a blank", "Camp\t", "title=\"Camp \"", "Camp "},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        support::WorkingFolder folder;
+        makePortalsFolder();
+        startClean();
+        WizardRun run = campAndTown;
+        run.firstTitle = row.typed;
+
+        ASSERT_NO_FATAL_FAILURE(runWizardToSave(run));
+
+        EXPECT_EQ(support::readFile("Portals/camp.ini"),
+                  "[portal]\r\nx=10.500000\r\ny=-20.250000\r\nz=2.000000\r\nx2=100.000000\r\n"
+                  "y2=200.000000\r\nz2=50.000000\r\n" +
+                      row.line + "\r\ntitle2=Town\r\n");
+        ASSERT_EQ(portalCount(portalList), 1u);
+        EXPECT_EQ(std::string(portalAt(portalList, 0).first.title), row.loaded);
+    }
+}
