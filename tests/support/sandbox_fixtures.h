@@ -1,13 +1,13 @@
-// Fixtures of the sandbox's tests: the one portal most of them walk through, and a session
-// started over the working folder with its first frame run.
+// Fixtures of the sandbox's tests: the one portal most of them walk through, a session
+// started over the working folder with its first frame run, and a position compared exactly.
 #pragma once
 
 #include "emulator.h"
-#include "sandbox/script.h"
 #include "sandbox/session.h"
-#include "sandbox/transcript.h"
 #include "sandbox/world.h"
 #include "support/test_support.h"
+
+#include <gtest/gtest.h>
 
 namespace support {
 
@@ -24,6 +24,12 @@ inline sandbox::Session startedSession() {
     session.world = sandbox::startWorld();
     sandbox::runSessionFrame(session);
     return session;
+}
+
+inline void expectAt(emu::Vec3 actual, emu::Vec3 expected) {
+    EXPECT_EQ(actual.x, expected.x);
+    EXPECT_EQ(actual.y, expected.y);
+    EXPECT_EQ(actual.z, expected.z);
 }
 
 } // namespace support

@@ -1,0 +1,82 @@
+// The built sandbox program: a script read from standard input in a fresh copy of the
+// examples, the bundled example script, and a transcript it cannot write.
+
+#include "support/process_runner.h"
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+TEST(SandboxProgram, scriptFromStandardInputRunsInAFreshCopyOfTheExamples) {
+    support::WorkingFolder folder;
+    support::writeFile("script.txt", "wait 1\n");
+    // The fresh folder goes under TMPDIR: here, so that it goes with the test's folder.
+    const std::string command = "TMPDIR=" + folder.path.string() + " " + PORTALS_SANDBOX_PROGRAM +
+                                " --script - < script.txt 2>&1";
+    const support::ProgramRun run = support::runProgram(command);
+    const std::string& output = run.output;
+    EXPECT_EQ(run.status, 0);
+
+    // The bundled examples: Creek and Camp, both ends of each.
+    EXPECT_NE(output.find("  marker (-6.00, 4.00, -1.00) alpha 250\n"), std::string::npos)
+        << output;
+    EXPECT_NE(output.find("  marker (100.00, 200.00, 50.00) alpha 250\n"), std::string::npos)
+        << output;
+    EXPECT_NE(output.find("> wait 1\nend at frame 2\n"), std::string::npos) << output;
+    EXPECT_FALSE(std::filesystem::exists("Portals"));
+    std::vector<std::filesystem::path> fresh;
+    for (const auto& entry : std::filesystem::directory_iterator(".")) {
+        if (entry.path().filename().string().rfind("portals-sandbox-", 0) == 0) {
+            fresh.push_back(entry.path());
+        }
+    }
+    ASSERT_EQ(fresh.size(), 1u);
+    EXPECT_EQ(support::readFile(fresh[0] / "Portals" / "creek.ini"),
+              support::readFile(std::filesystem::path(PORTALS_SOURCE_DIR) / "examples" / "Portals" /
+                                "creek.ini"));
+}
+
+// A transcript that cannot be written is an error with a message, never a silent success.
+TEST(SandboxProgram, failsWhenItsTranscriptCannotBeWritten) {
+    support::WorkingFolder folder;
+    support::writeFile("script.txt", "wait 1\n");
+    const std::string command = "TMPDIR=" + folder.path.string() + " " + PORTALS_SANDBOX_PROGRAM +
+                                " --script script.txt 2>&1 >/dev/full";
+    const support::ProgramRun run = support::runProgram(command);
+    const std::string& output = run.output;
+
+    EXPECT_EQ(run.status, 2) << output;
+    EXPECT_NE(output.find("portals-sandbox: cannot write the transcript"), std::string::npos)
+        << output;
+}
+
+TEST(SandboxProgram, exampleScriptMakesAPortalAndTravelsThroughIt) {
+    support::WorkingFolder folder;
+    std::filesystem::create_directory("work");
+    const std::string command = std::string(PORTALS_SANDBOX_PROGRAM) + " --dir work --script " +
+                                PORTALS_SOURCE_DIR + "/examples/scripts/make-and-travel.txt 2>&1";
+    const support::ProgramRun run = support::runProgram(command);
+    const std::string& output = run.output;
+    EXPECT_EQ(run.status, 0) << output;
+
+    // Saved, then through to the first end and back to the second.
+    const std::vector<std::string> inOrder = {
+        "  message: Portals saved to: .\\Portals/lookout.ini\n",
+        "> key enter\n",
+        "  player (0.00, 0.00, -1.00) on foot\n",
+        "> key enter\n",
+        "  player (20.00, 10.00, -1.00) on foot\n",
+    };
+    std::size_t at = 0;
+    for (const std::string& part : inOrder) {
+        SCOPED_TRACE(part);
+        at = output.find(part, at);
+        ASSERT_NE(at, std::string::npos) << output;
+    }
+    EXPECT_EQ(support::readFile("work/Portals/lookout.ini"),
+              support::portalFileBytes("0.000000", "0.000000", "-1.000000", "20.000000",
+                                       "10.000000", "-1.000000", "Home", "Lookout"));
+}

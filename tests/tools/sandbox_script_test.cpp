@@ -1,0 +1,267 @@
+// The sandbox's scripts: lines into commands (the portal actions too) and what is wrong with
+// a bad one, and whole scripts run to a transcript: a teleport, the wizard, the actions, and
+// the failures that stop a script.
+
+#include "sandbox/script.h"
+#include "sandbox/world.h"
+#include "support/game_facts.h"
+#include "support/sandbox_fixtures.h"
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+using sandbox::Command;
+using sandbox::CommandKind;
+using support::expectAt;
+} // namespace
+
+TEST(SandboxScript, linesBecomeCommands) {
+    struct Row {
+        const char* line;
+        CommandKind kind;
+        emu::Vec3 vector;
+        bool withHeight;
+        std::vector<int> keys;
+        const char* text;
+        int frames;
+    };
+    const Row rows[] = {
+        {"walk 1 2", CommandKind::walkTo, {1.0f, 2.0f, 0.0f}, false, {}, "", 0},
+        {"walk -6 4.5 -1", CommandKind::walkTo, {-6.0f, 4.5f, -1.0f}, true, {}, "", 0},
+        {"  move   0.5 -1  ", CommandKind::walkBy, {0.5f, -1.0f, 0.0f}, false, {}, "", 0},
+        {"key t", CommandKind::tapKeys, {}, false, {vk::t}, "", 0},
+        {"key CTRL+T", CommandKind::tapKeys, {}, false, {vk::leftControl, vk::t}, "", 0},
+        {"key ctrl+y", CommandKind::tapKeys, {}, false, {vk::leftControl, vk::y}, "", 0},
+        {"key rctrl+t", CommandKind::tapKeys, {}, false, {vk::rightControl, vk::t}, "", 0},
+        {"key enter", CommandKind::promptControl, {}, false, {}, "", 0},
+        {"type Camp Fire", CommandKind::type, {}, false, {}, "Camp Fire", 0},
+        {"type  two spaces", CommandKind::type, {}, false, {}, " two spaces", 0},
+        {"type", CommandKind::type, {}, false, {}, "", 0},
+        {"type Camp\r", CommandKind::type, {}, false, {}, "Camp", 0},
+        {"cancel", CommandKind::cancelInput, {}, false, {}, "", 0},
+        {"mount", CommandKind::mount, {}, false, {}, "", 0},
+        {"dismount", CommandKind::dismount, {}, false, {}, "", 0},
+        {"board", CommandKind::board, {}, false, {}, "", 0},
+        {"leave", CommandKind::leave, {}, false, {}, "", 0},
+        {"go", CommandKind::goToMarker, {}, false, {}, "", 0},
+        {"wait 150", CommandKind::wait, {}, false, {}, "", 150},
+        {"# a comment", CommandKind::none, {}, false, {}, "", 0},
+        {"", CommandKind::none, {}, false, {}, "", 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.line);
+        std::string error;
+        const Command command = sandbox::parseScriptLine(row.line, error);
+        EXPECT_EQ(error, "");
+        EXPECT_EQ(command.kind, row.kind);
+        expectAt(command.vector, row.vector);
+        EXPECT_EQ(command.withHeight, row.withHeight);
+        EXPECT_EQ(command.keys, row.keys);
+        EXPECT_EQ(command.text, row.text);
+        EXPECT_EQ(command.frames, row.frames);
+    }
+}
+
+TEST(SandboxScript, badLinesSayWhy) {
+    struct Row {
+        const char* line;
+        const char* error;
+    };
+    const Row rows[] = {
+        {"walk 1", "walk takes two or three numbers"},
+        {"move 1 2 3 4", "move takes two or three numbers"},
+        {"walk one 2", "\"one\" is not a number"},
+        {"walk 1 inf", "\"inf\" is not a number"},
+        {"key", "key takes one key, e.g. key ctrl+t"},
+        {"key alt+t", "unknown modifier \"alt\" (ctrl or rctrl)"},
+        {"key ctrl+", "unknown key \"ctrl+\" (a letter, enter, ctrl+LETTER)"},
+        {"key f1", "unknown key \"f1\" (a letter, enter, ctrl+LETTER)"},
+        {"wait", "wait takes a number of frames"},
+        {"wait -1", "wait takes a number of frames"},
+        {"wait 2x", "wait takes a number of frames"},
+        {"mount now", "mount takes nothing after it"},
+        {"jump 3",
+         "unknown command \"jump\"; commands: walk X Y [Z], move DX DY [DZ], key K (t, y, "
+         "enter, delete, f2, f5, ctrl+t, ctrl+y, ctrl+delete, ctrl+f2, ctrl+f5, rctrl+t, any "
+         "letter), type TEXT, keep, cancel, delete, rename, reload, mount, dismount, board, "
+         "leave, go, wait N, quit; # starts a comment"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.line);
+        std::string error;
+        const Command command = sandbox::parseScriptLine(row.line, error);
+        EXPECT_EQ(error, row.error);
+        EXPECT_EQ(command.kind, CommandKind::none);
+    }
+}
+
+TEST(SandboxActions, scriptLinesNameTheActions) {
+    struct Row {
+        const char* line;
+        CommandKind kind;
+        std::vector<int> keys;
+    };
+    const Row rows[] = {
+        {"delete", CommandKind::tapKeys, {vk::leftControl, vk::del}},
+        {"rename", CommandKind::tapKeys, {vk::leftControl, vk::f2}},
+        {"Reload", CommandKind::tapKeys, {vk::leftControl, vk::f5}},
+        {"key ctrl+delete", CommandKind::tapKeys, {vk::leftControl, vk::del}},
+        {"key ctrl+F2", CommandKind::tapKeys, {vk::leftControl, vk::f2}},
+        {"key f5", CommandKind::tapKeys, {vk::f5}},
+        {"keep", CommandKind::keepInput, {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.line);
+        std::string error;
+        const Command command = sandbox::parseScriptLine(row.line, error);
+        EXPECT_EQ(error, "");
+        EXPECT_EQ(command.kind, row.kind);
+        EXPECT_EQ(command.keys, row.keys);
+    }
+    std::string error;
+    sandbox::parseScriptLine("rename Fort", error);
+    EXPECT_EQ(error, "rename takes nothing after it");
+}
+
+TEST(SandboxScript, transcriptOfAWalkAndATeleport) {
+    support::freshHost();
+    support::WorkingFolder folder;
+    support::writeCreekPortal();
+    std::istringstream script("# to the creek and through\nwalk -5 3\nkey enter\nwait 1\n");
+    std::ostringstream out;
+    std::ostringstream errors;
+
+    EXPECT_EQ(sandbox::runScript(script, out, errors), 0);
+
+    EXPECT_EQ(errors.str(), "");
+    EXPECT_EQ(out.str(), "frame 1\n"
+                         "  player (0.00, 0.00, 0.00) on foot\n"
+                         "  horse (3.00, -2.00, 0.00)\n"
+                         "  wagon (-3.00, -2.00, 0.00)\n"
+                         "  marker (-5.00, 3.00, -1.00) alpha 250\n"
+                         "  marker (5.00, -3.00, -1.00) alpha 250\n"
+                         "  texts: none\n"
+                         "  prompt: none\n"
+                         "  keyboard: closed\n"
+                         "> walk -5 3\n"
+                         "frame 2\n"
+                         "  player (-5.00, 3.00, 0.00) on foot\n"
+                         "  marker (-5.00, 3.00, -1.00) alpha 75\n"
+                         "  marker (5.00, -3.00, -1.00) alpha 75\n"
+                         "  text \"Creek\" at (0.500, 0.500)\n"
+                         "  prompt: Teleport\n"
+                         "> key enter\n"
+                         "frame 3\n"
+                         "  player (5.00, -3.00, -1.00) on foot\n"
+                         "> wait 1\n"
+                         "frame 4\n"
+                         "  text \"Pond\" at (0.500, 0.500)\n"
+                         "end at frame 4\n");
+}
+
+TEST(SandboxScript, wizardScriptSavesARealFile) {
+    support::freshHost();
+    support::WorkingFolder folder;
+    support::writeCreekPortal();
+    // The T right after CTRL+T is a fresh press; "type" waits out the pause before the
+    // keyboard; the second spot's T must come after the pause that follows the first title.
+    std::istringstream script("key ctrl+t\nkey t\ntype Ridge\nwait 150\nwalk 10 0\nkey t\n"
+                              "type Hill\ntype ridge\n");
+    std::ostringstream out;
+    std::ostringstream errors;
+
+    EXPECT_EQ(sandbox::runScript(script, out, errors), 0);
+
+    EXPECT_EQ(errors.str(), "");
+    EXPECT_NE(out.str().find("  message: Portals saved to: .\\Portals/ridge.ini\n"),
+              std::string::npos)
+        << out.str();
+    EXPECT_EQ(support::readFile("Portals/ridge.ini"),
+              support::portalFileBytes("0.000000", "0.000000", "-1.000000", "10.000000", "0.000000",
+                                       "-1.000000", "Ridge", "Hill"));
+}
+
+TEST(SandboxScript, failuresStopTheScriptAndSayWhere) {
+    struct Row {
+        const char* name;
+        const char* script;
+        int status;
+        const char* errors;
+    };
+    const Row rows[] = {
+        {"a bad line", "wait 1\nwalk 1\nwait 1\n", 1,
+         "script line 2: walk takes two or three numbers\n"},
+        {"typing with no keyboard", "type Camp\n", 1,
+         "script line 1: no on-screen keyboard opened within 600 frames\n"},
+        {"quit ends early", "wait 1\nquit\nwalk 1\n", 0, ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        support::freshHost();
+        support::WorkingFolder folder;
+        std::istringstream script(row.script);
+        std::ostringstream out;
+        std::ostringstream errors;
+
+        EXPECT_EQ(sandbox::runScript(script, out, errors), row.status);
+
+        EXPECT_EQ(errors.str(), row.errors);
+    }
+}
+
+// Titles come from portal files anyone can write: an escape sequence in one must reach the
+// terminal as text, never as a command to clear it or to set its title.
+TEST(SandboxScript, transcriptShowsControlBytesOfTitlesEscaped) {
+    support::freshHost();
+    support::WorkingFolder folder;
+    support::writeFile("Portals/creek.ini",
+                       support::portalFileBytes("-5.000000", "3.000000", "-1.000000", "5.000000",
+                                                "-3.000000", "-1.000000", "\x1b[2J\x1b]0;owned\x07",
+                                                "Pond\x7f"));
+    std::istringstream script("walk -5 3\nkey enter\nwait 1\n");
+    std::ostringstream out;
+    std::ostringstream errors;
+
+    EXPECT_EQ(sandbox::runScript(script, out, errors), 0);
+
+    const std::string transcript = out.str();
+    EXPECT_NE(transcript.find("  text \"\\x1B[2J\\x1B]0;owned\\x07\" at (0.500, 0.500)\n"),
+              std::string::npos)
+        << transcript;
+    EXPECT_NE(transcript.find("  text \"Pond\\x7F\" at (0.500, 0.500)\n"), std::string::npos)
+        << transcript;
+    for (char c : transcript) {
+        const auto byte = static_cast<unsigned char>(c);
+        EXPECT_TRUE(c == '\n' || (byte >= 0x20 && byte != 0x7F)) << "raw byte " << int(byte);
+    }
+}
+
+TEST(SandboxActions, scriptRenamesKeepsDeletesAndReloads) {
+    support::freshHost();
+    support::WorkingFolder folder;
+    support::writeCreekPortal();
+    // The plug-in sees a key come up only in a frame of its own: the keyboard's frames are
+    // not, so a wait comes between a rename's answer and the next rename.
+    std::istringstream script("walk 5 -3 -1\nrename\nkeep\nwait 1\nrename\ntype Lake\nwait 2\n"
+                              "walk 50 50\nreload\ndelete\n");
+    std::ostringstream out;
+    std::ostringstream errors;
+
+    EXPECT_EQ(sandbox::runScript(script, out, errors), 0);
+
+    EXPECT_EQ(errors.str(), "");
+    const std::string transcript = out.str();
+    for (const char* line : {"  message: Portal renamed: Pond\n",
+                             "  message: Portal renamed: Lake\n", "  message: Portals loaded: 1\n",
+                             "  message: Stand at a portal end to delete or rename it\n"}) {
+        EXPECT_NE(transcript.find(line), std::string::npos) << line << transcript;
+    }
+    EXPECT_EQ(support::readFile("Portals/creek.ini"),
+              support::portalFileBytes("-5.000000", "3.000000", "-1.000000", "5.000000",
+                                       "-3.000000", "-1.000000", "Creek", "Lake"));
+}

@@ -1,0 +1,372 @@
+// The sandbox's session: terminal keys into commands (the portal actions' chords too), the
+// typed line, and the wizard, the teleport, renaming and deleting played by keys as a person
+// presses them.
+
+#include "sandbox/screen_layout.h"
+#include "sandbox/session.h"
+#include "sandbox/world.h"
+#include "support/game_facts.h"
+#include "support/sandbox_fixtures.h"
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+using sandbox::Command;
+using sandbox::CommandKind;
+using support::expectAt;
+
+constexpr int frameLimit = 2000;
+
+// Each byte as a key a person presses, one frame after each.
+void press(sandbox::Session& session, const std::string& keys) {
+    for (char key : keys) {
+        sandbox::handleKey(session, static_cast<unsigned char>(key));
+        sandbox::runSessionFrame(session);
+    }
+}
+
+// Frames until `done` holds; false when it never did within the limit.
+bool runUntil(sandbox::Session& session, const std::function<bool()>& done) {
+    for (int i = 0; i < frameLimit; ++i) {
+        if (done()) {
+            return true;
+        }
+        sandbox::runSessionFrame(session);
+    }
+    return done();
+}
+
+bool runUntilKeyboard(sandbox::Session& session) {
+    for (int i = 0; i < 1000 && !sandbox::isKeyboardAwaitingText(); ++i) {
+        sandbox::runSessionFrame(session);
+    }
+    return sandbox::isKeyboardAwaitingText();
+}
+
+bool messageShown(const std::string& text) {
+    const std::vector<std::string> texts = emu::objectiveTexts();
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+} // namespace
+
+TEST(SandboxKeys, terminalKeysBecomeCommands) {
+    struct Row {
+        const char* name;
+        int key;
+        CommandKind kind;
+        emu::Vec3 vector;
+        std::vector<int> keys;
+    };
+    const Row rows[] = {
+        {"w walks north", 'w', CommandKind::walkBy, {0.0f, 1.0f, 0.0f}, {}},
+        {"arrow up walks north", sandbox::keyArrowUp, CommandKind::walkBy, {0.0f, 1.0f, 0.0f}, {}},
+        {"s walks south", 's', CommandKind::walkBy, {0.0f, -1.0f, 0.0f}, {}},
+        {"arrow left walks west",
+         sandbox::keyArrowLeft,
+         CommandKind::walkBy,
+         {-1.0f, 0.0f, 0.0f},
+         {}},
+        {"d walks east", 'd', CommandKind::walkBy, {1.0f, 0.0f, 0.0f}, {}},
+        {"capital D strides east", 'D', CommandKind::walkBy, {5.0f, 0.0f, 0.0f}, {}},
+        {"capital S strides south", 'S', CommandKind::walkBy, {0.0f, -5.0f, 0.0f}, {}},
+        {"plus climbs", '+', CommandKind::walkBy, {0.0f, 0.0f, 1.0f}, {}},
+        {"minus descends", '-', CommandKind::walkBy, {0.0f, 0.0f, -1.0f}, {}},
+        {"t taps T", 't', CommandKind::tapKeys, {}, {vk::t}},
+        {"capital T taps T", 'T', CommandKind::tapKeys, {}, {vk::t}},
+        {"CTRL+T byte is left CTRL and T",
+         0x14,
+         CommandKind::tapKeys,
+         {},
+         {vk::leftControl, vk::t}},
+        {"CTRL+Y byte is left CTRL and Y",
+         0x19,
+         CommandKind::tapKeys,
+         {},
+         {vk::leftControl, vk::y}},
+        {"carriage return is Enter", '\r', CommandKind::promptControl, {}, {}},
+        {"line feed is Enter", '\n', CommandKind::promptControl, {}, {}},
+        {"m gets on or off the horse", 'm', CommandKind::toggleMount, {}, {}},
+        {"b boards or leaves the wagon", 'b', CommandKind::toggleWagon, {}, {}},
+        {"g goes to the next marker", 'g', CommandKind::goToMarker, {}, {}},
+        {"q quits", 'q', CommandKind::quit, {}, {}},
+        {"x means nothing", 'x', CommandKind::none, {}, {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const Command command = sandbox::commandForKey(row.key);
+        EXPECT_EQ(command.kind, row.kind);
+        expectAt(command.vector, row.vector);
+        EXPECT_EQ(command.keys, row.keys);
+    }
+}
+
+TEST(SandboxActions, keysStandForTheChords) {
+    struct Row {
+        const char* name;
+        int key;
+        std::vector<int> keys;
+    };
+    const Row rows[] = {
+        {"e is left CTRL+Delete", 'e', {vk::leftControl, vk::del}},
+        {"E is left CTRL+Delete", 'E', {vk::leftControl, vk::del}},
+        {"the Delete key is left CTRL+Delete", sandbox::keyDeleteKey, {vk::leftControl, vk::del}},
+        {"r is left CTRL+F2", 'r', {vk::leftControl, vk::f2}},
+        {"F2 is left CTRL+F2", sandbox::keyF2Key, {vk::leftControl, vk::f2}},
+        {"l is left CTRL+F5", 'l', {vk::leftControl, vk::f5}},
+        {"F5 is left CTRL+F5", sandbox::keyF5Key, {vk::leftControl, vk::f5}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const Command command = sandbox::commandForKey(row.key);
+        EXPECT_EQ(command.kind, CommandKind::tapKeys);
+        EXPECT_EQ(command.keys, row.keys);
+    }
+}
+
+TEST(SandboxInputLine, editsLikeTheOnScreenKeyboard) {
+    struct Row {
+        const char* name;
+        std::vector<int> keys;
+        std::size_t maxLength;
+        const char* text;
+        sandbox::LineEdit last;
+    };
+    const Row rows[] = {
+        {"letters append", {'C', 'a', 'm', 'p'}, 64, "Camp", sandbox::LineEdit::editing},
+        {"enter confirms", {'C', 'a', '\r'}, 64, "Ca", sandbox::LineEdit::confirmed},
+        {"escape cancels", {'C', sandbox::keyEscape}, 64, "C", sandbox::LineEdit::cancelled},
+        {"backspace erases",
+         {'a', 'b', sandbox::keyBackspace, 0x7F, 'c'},
+         64,
+         "c",
+         sandbox::LineEdit::editing},
+        {"backspace on nothing", {0x08}, 64, "", sandbox::LineEdit::editing},
+        {"the limit holds", {'a', 'b', 'c', 'd'}, 3, "abc", sandbox::LineEdit::editing},
+        {"control bytes are not typed",
+         {'a', 0x01, 0x14, 'b'},
+         64,
+         "ab",
+         sandbox::LineEdit::editing},
+        {"8-bit bytes are typed", {0xE9, 't', 0xE9}, 64, "\xE9t\xE9", sandbox::LineEdit::editing},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        sandbox::InputLine line;
+        sandbox::LineEdit last = sandbox::LineEdit::editing;
+        for (int key : row.keys) {
+            last = sandbox::editInputLine(line, key, row.maxLength);
+        }
+        EXPECT_EQ(line.text, row.text);
+        EXPECT_EQ(last, row.last);
+    }
+}
+
+TEST(SandboxSession, personMakesAPortalWithKeysAndWalksThroughIt) {
+    support::freshHost();
+    support::WorkingFolder folder;
+    support::writeCreekPortal();
+    sandbox::Session session = support::startedSession();
+
+    // CTRL+T and then T at once: left CTRL goes down now and the chord's T a frame later;
+    // the second T waits until the key has been up for a frame.
+    sandbox::handleKey(session, 0x14);
+    sandbox::handleKey(session, 't');
+    EXPECT_EQ(session.heldBack.size(), 2u);
+    ASSERT_TRUE(runUntil(session, [] { return sandbox::isKeyboardAwaitingText(); }));
+    EXPECT_TRUE(messageShown(messages::firstTitle));
+    press(session, "Ridge\r");
+    ASSERT_TRUE(runUntil(
+        session, [] { return !emu::host().texts.empty() && emu::host().texts[0].centred; }));
+    press(session, "DD");
+    press(session, "t");
+    ASSERT_TRUE(runUntil(session, [] { return sandbox::isKeyboardAwaitingText(); }));
+    press(session, "Hill\r");
+    ASSERT_TRUE(runUntil(session, [] { return sandbox::isKeyboardAwaitingText(); }));
+    press(session, "ridge\r");
+    ASSERT_TRUE(runUntil(
+        session, [] { return messageShown(messages::withPath(messages::saved, "ridge.ini")); }));
+    EXPECT_EQ(support::readFile("Portals/ridge.ini"),
+              support::portalFileBytes("0.000000", "0.000000", "-1.000000", "10.000000", "0.000000",
+                                       "-1.000000", "Ridge", "Hill"));
+
+    // The player stands at the new portal's second end: Enter takes it to the first.
+    sandbox::runSessionFrame(session);
+    EXPECT_TRUE(emu::host().prompt.visible);
+    press(session, "\r");
+    expectAt(emu::positionOf(session.world.player), {0.0f, 0.0f, -1.0f});
+    sandbox::stopWorld();
+}
+
+TEST(SandboxSession, ctrlTStartsTheWizardAgainAfterAFinishedRun) {
+    struct Row {
+        const char* name;
+        std::string endRun; // keys that end the first run once its first title is asked
+        const char* lastMessage;
+    };
+    const Row rows[] = {
+        {"title left empty", "\r", messages::invalidInput},
+        {"title keyboard backed out of", "\x1b", messages::invalidInput},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        support::freshHost();
+        support::WorkingFolder folder;
+        support::writeCreekPortal();
+        sandbox::Session session = support::startedSession();
+        press(session, "\x14");
+        press(session, "t");
+        ASSERT_TRUE(runUntil(session, [] { return sandbox::isKeyboardAwaitingText(); }));
+        press(session, row.endRun);
+        ASSERT_TRUE(runUntil(session, [&] { return messageShown(row.lastMessage); }));
+
+        // The run left T pressed; left CTRL down a frame before T lets the tick see T up.
+        press(session, "\x14");
+        ASSERT_TRUE(runUntil(
+            session, [] { return !emu::host().texts.empty() && emu::host().texts[0].centred; }));
+        sandbox::stopWorld();
+    }
+}
+
+TEST(SandboxSession, cancelsEndTheWizard) {
+    struct Row {
+        const char* name;
+        std::vector<int> keys; // after CTRL+T, each followed by frames until something shows
+        std::vector<std::string> messages;
+    };
+    const Row rows[] = {
+        {"CTRL+Y while a spot is awaited", {0x19}, {messages::creationCancelled}},
+        {"Esc at the title",
+         {'t', sandbox::keyEscape},
+         {messages::firstTitle, messages::cancelledInput, messages::invalidInput}},
+        {"an empty title", {'t', '\r'}, {messages::firstTitle, messages::invalidInput}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        support::freshHost();
+        support::WorkingFolder folder;
+        support::writeCreekPortal();
+        sandbox::Session session = support::startedSession();
+        sandbox::handleKey(session, 0x14);
+        sandbox::runSessionFrame(session);
+        sandbox::runSessionFrame(session);
+        for (int key : row.keys) {
+            sandbox::handleKey(session, key);
+            runUntil(session, [] {
+                return sandbox::isKeyboardAwaitingText() || !emu::host().markers.empty();
+            });
+        }
+        EXPECT_EQ(emu::objectiveTexts(), row.messages);
+        EXPECT_FALSE(std::filesystem::exists("Portals/.ini"));
+        sandbox::stopWorld();
+    }
+}
+
+TEST(SandboxSession, keysTeleportTheWagonAndTheHorseAlong) {
+    struct Row {
+        const char* name;
+        std::string keys; // from the start to the portal's first end at (-5, 3, -1)
+        emu::Vec3 player;
+        emu::Vec3 horse;
+        emu::Vec3 wagon;
+        const char* state;
+    };
+    const Row rows[] = {
+        // Boarded and left, the wagon is the last vehicle, 5.6 from the portal: it comes along.
+        {"wagon left nearby",
+         "aasbbawwwww",
+         {5.0f, -3.0f, -1.0f},
+         {3.0f, -2.0f, 0.0f},
+         {8.0f, -3.0f, -1.0f},
+         "on foot"},
+        // Ridden, the horse carries the player to the end itself.
+        {"riding the horse",
+         "ddsmAaaaW",
+         {5.0f, -3.0f, -1.0f},
+         {5.0f, -3.0f, -1.0f},
+         {-3.0f, -2.0f, 0.0f},
+         "riding the horse"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        support::freshHost();
+        support::WorkingFolder folder;
+        support::writeCreekPortal();
+        sandbox::Session session = support::startedSession();
+        press(session, row.keys);
+        ASSERT_TRUE(emu::host().prompt.visible);
+
+        press(session, "\r");
+
+        expectAt(emu::positionOf(session.world.player), row.player);
+        expectAt(emu::positionOf(session.world.horse), row.horse);
+        expectAt(emu::positionOf(session.world.wagon), row.wagon);
+        EXPECT_EQ(sandbox::playerStateText(session.world), row.state);
+        sandbox::stopWorld();
+    }
+}
+
+TEST(SandboxSession, qQuitsButIsTypedIntoTheKeyboard) {
+    support::freshHost();
+    support::WorkingFolder folder;
+    sandbox::Session session = support::startedSession();
+    press(session, std::string(1, '\x14'));
+    press(session, "t");
+    ASSERT_TRUE(runUntil(session, [] { return sandbox::isKeyboardAwaitingText(); }));
+
+    sandbox::handleKey(session, 'q');
+    EXPECT_FALSE(session.quit);
+    EXPECT_EQ(session.input.text, "q");
+    sandbox::handleKey(session, sandbox::keyEscape);
+    sandbox::runSessionFrame(session);
+    sandbox::handleKey(session, 'q');
+    EXPECT_TRUE(session.quit);
+    sandbox::stopWorld();
+}
+
+TEST(SandboxActions, personRenamesByEditingTheShownTitle) {
+    support::freshHost();
+    support::WorkingFolder folder;
+    support::writeCreekPortal();
+    sandbox::Session session;
+    session.world = sandbox::startWorld();
+    emu::placeEntity(session.world.player, emu::Vec3{-5.0f, 3.0f, -1.0f});
+    sandbox::runSessionFrame(session);
+    const sandbox::ScreenInfo info;
+    EXPECT_EQ(sandbox::rowText(sandbox::composeScreen(session, info, 80, 24), 21).substr(0, 18),
+              "e/Del=LCTRL+Delete");
+
+    sandbox::handleKey(session, 'r');
+    ASSERT_TRUE(runUntilKeyboard(session));
+    EXPECT_EQ(session.input.text, "Creek");
+    // Two backspaces and two letters: "Crest".
+    press(session, std::string("\x7f\x7f") + "st\r");
+    sandbox::runSessionFrame(session);
+    EXPECT_EQ(emu::objectiveTexts(),
+              std::vector<std::string>{messages::with(messages::renamed, "Crest")});
+    EXPECT_EQ(support::readFile("Portals/creek.ini"),
+              support::portalFileBytes("-5.000000", "3.000000", "-1.000000", "5.000000",
+                                       "-3.000000", "-1.000000", "Crest", "Pond"));
+
+    // Delete asks, and a second e deletes.
+    // Each e is played as hands play it (CTRL a frame before Delete), and the second waits
+    // for a frame with the keys up: a few frames pass before it lands.
+    press(session, "e");
+    press(session, "e");
+    for (int frame = 0; frame < 5; ++frame) {
+        sandbox::runSessionFrame(session);
+    }
+    EXPECT_EQ(emu::objectiveTexts(),
+              (std::vector<std::string>{messages::with(messages::renamed, "Crest"),
+                                        messages::with(messages::confirmDelete, "Crest - Pond"),
+                                        messages::deleted}));
+    EXPECT_FALSE(std::filesystem::exists("Portals/creek.ini"));
+    EXPECT_TRUE(std::filesystem::exists("Portals/deleted/creek.ini"));
+    sandbox::stopWorld();
+}
