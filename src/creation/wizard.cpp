@@ -14,7 +14,6 @@
 #include "portals/portal_files.h"
 
 #include <array>
-#include <cstdio>
 
 namespace {
 constexpr float instructionX = 0.5f;
