@@ -44,15 +44,8 @@ const std::string savedBytes = "; made by hand\r\n"
                                "y2=200.000000\r\n"
                                "z2=50.000000\r\n"
                                "title2=Town\r\n";
-const std::string newFileBytes = "[portal]\r\n"
-                                 "x=10.500000\r\n"
-                                 "y=-20.250000\r\n"
-                                 "z=2.000000\r\n"
-                                 "x2=100.000000\r\n"
-                                 "y2=200.000000\r\n"
-                                 "z2=50.000000\r\n"
-                                 "title=Camp\r\n"
-                                 "title2=Town\r\n";
+const std::string newFileBytes = support::portalFileBytes(
+    "10.500000", "-20.250000", "2.000000", "100.000000", "200.000000", "50.000000", "Camp", "Town");
 constexpr const char* target = "./Portals/camp.ini";
 
 bool saveCampToTown() {

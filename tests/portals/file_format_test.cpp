@@ -22,15 +22,8 @@ using support::sameNumber;
 const ExpectedRecord defaultRecord{};
 const ExpectedRecord campToTown{10.5f, -20.25f, 2.0f, 100.0f, 200.0f, 50.0f, "Camp", "Town"};
 
-const std::string campToTownBytes = "[portal]\r\n"
-                                    "x=10.500000\r\n"
-                                    "y=-20.250000\r\n"
-                                    "z=2.000000\r\n"
-                                    "x2=100.000000\r\n"
-                                    "y2=200.000000\r\n"
-                                    "z2=50.000000\r\n"
-                                    "title=Camp\r\n"
-                                    "title2=Town\r\n";
+const std::string campToTownBytes = support::portalFileBytes(
+    "10.500000", "-20.250000", "2.000000", "100.000000", "200.000000", "50.000000", "Camp", "Town");
 
 // The path a file of the folder Portals is written and read by off Windows.
 std::string portalFile(const std::string& name) {
