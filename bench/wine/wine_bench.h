@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/windows_api.h"
+#include "wine/wine_files.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -23,29 +24,6 @@ constexpr float secondY = -50.0f;
 
 inline bool smokeRequested(int argc, char** argv) {
     return argc > 1 && std::strcmp(argv[1], "--smoke") == 0;
-}
-
-inline void removeTree(const std::wstring& path) {
-    const DWORD attributes = GetFileAttributesW(path.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) {
-        return;
-    }
-    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
-        DeleteFileW(path.c_str());
-        return;
-    }
-    WIN32_FIND_DATAW found{};
-    HANDLE search = FindFirstFileW((path + L"\\*").c_str(), &found);
-    if (search != INVALID_HANDLE_VALUE) {
-        do {
-            const std::wstring name = found.cFileName;
-            if (name != L"." && name != L"..") {
-                removeTree(path + L"\\" + name);
-            }
-        } while (FindNextFileW(search, &found) != FALSE);
-        FindClose(search);
-    }
-    RemoveDirectoryW(path.c_str());
 }
 
 // A fresh working folder with `count` portal files in its folder Portals, made current;

@@ -16,6 +16,7 @@
 #include "emulator.h"
 #include "platform/folder_listing.h"
 #include "portals/file_format.h"
+#include "wine/wine_files.h"
 
 #include <algorithm>
 #include <cmath>
@@ -240,39 +241,6 @@ bool exists(const std::wstring& path) {
 
 void makeFolder(const std::wstring& path) {
     check(CreateDirectoryW(path.c_str(), nullptr) != FALSE, "could not create a scenario folder");
-}
-
-// The entries of a folder as Windows lists them, "." and ".." only when asked for.
-std::vector<WIN32_FIND_DATAW> listWide(const std::wstring& folder, bool withDots = false) {
-    std::vector<WIN32_FIND_DATAW> entries;
-    WIN32_FIND_DATAW found{};
-    HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) {
-        return entries;
-    }
-    do {
-        const std::wstring_view name = found.cFileName;
-        if (withDots || (name != L"." && name != L"..")) {
-            entries.push_back(found);
-        }
-    } while (FindNextFileW(search, &found) != FALSE);
-    FindClose(search);
-    return entries;
-}
-
-void removeTree(const std::wstring& path) {
-    const DWORD attributes = GetFileAttributesW(path.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) {
-        return;
-    }
-    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
-        DeleteFileW(path.c_str());
-        return;
-    }
-    for (const WIN32_FIND_DATAW& entry : listWide(path)) {
-        removeTree(path + L"\\" + entry.cFileName);
-    }
-    RemoveDirectoryW(path.c_str());
 }
 
 // A portal file as a player writes one, CRLF lines.
