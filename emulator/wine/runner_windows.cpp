@@ -331,6 +331,12 @@ void markSpot(const std::string& title, const std::string& saved, const std::str
           "the wizard reaches \"" + saved + "\"");
 }
 
+// Runs frames until the wizard asks for the second spot.
+void awaitSecondSpot() {
+    check(runUntil([] { return isDrawn(secondInstruction); }, stepFrameLimit),
+          "the second spot's instruction shows");
+}
+
 // ==== scenarios ===============================================================================
 void missingFolder() {
     HMODULE plugin = loadPlugin();
@@ -560,8 +566,7 @@ void wizard() {
     startWizard();
     markSpot("Camp", "Saved coords for the first portal");
     emu::placeEntity(player, emu::Vec3{100.0f, 200.0f, 51.0f});
-    check(runUntil([] { return isDrawn(secondInstruction); }, stepFrameLimit),
-          "the second spot's instruction shows");
+    awaitSecondSpot();
     markSpot("Town", "Portals saved to: .\\Portals/camp-town.ini", "camp-town");
 
     std::vector<std::string> expected(std::begin(wizardMessages), std::end(wizardMessages));
@@ -611,8 +616,7 @@ void saveMissingFolder() {
     emu::placeEntity(player, emu::Vec3{-6.0f, 4.0f, 0.0f});
     markSpot("Creek", "Saved coords for the first portal");
     emu::placeEntity(player, emu::Vec3{-40.0f, 30.0f, 0.0f});
-    check(runUntil([] { return isDrawn(secondInstruction); }, stepFrameLimit),
-          "the second spot's instruction shows");
+    awaitSecondSpot();
     markSpot("Lookout", "Portals saved to: .\\Portals/creek.ini", "creek");
 
     std::vector<std::string> expected(std::begin(wizardMessages), std::end(wizardMessages));
@@ -638,8 +642,7 @@ void wizardSpotAtPress() {
     emu::queueTypedText("Camp", 3);
     tapKey(keyT);
     emu::placeEntity(player, emu::Vec3{300.0f, 300.0f, 9.0f});
-    check(runUntil([] { return isDrawn(secondInstruction); }, stepFrameLimit),
-          "the second spot's instruction shows");
+    awaitSecondSpot();
     emu::placeEntity(player, emu::Vec3{100.0f, 200.0f, 51.0f});
     emu::queueTypedText("Town", 3);
     emu::queueTypedText("camp", 3);
@@ -661,8 +664,7 @@ void runWizardWithNames(const std::vector<std::string>& names, bool cancelFirst)
     startWizard();
     markSpot("Camp", "Saved coords for the first portal");
     emu::placeEntity(player, emu::Vec3{100.0f, 200.0f, 51.0f});
-    check(runUntil([] { return isDrawn(secondInstruction); }, stepFrameLimit),
-          "the second spot's instruction shows");
+    awaitSecondSpot();
     emu::queueTypedText("Town", 3);
     if (cancelFirst) {
         emu::queueCancelledInput(3);
@@ -828,8 +830,7 @@ void saveOverLink() {
     runFrames(2);
     startWizard();
     markSpot("Camp", "Saved coords for the first portal");
-    check(runUntil([] { return isDrawn(secondInstruction); }, stepFrameLimit),
-          "the second spot's instruction shows");
+    awaitSecondSpot();
     markSpot("Town", "Portals saved to: .\\Portals/camp.ini", "camp", true);
     unloadPlugin(plugin);
 
@@ -857,8 +858,7 @@ void saveRefused() {
 
     startWizard();
     markSpot("Camp", "Saved coords for the first portal");
-    check(runUntil([] { return isDrawn(secondInstruction); }, stepFrameLimit),
-          "the second spot's instruction shows");
+    awaitSecondSpot();
     markSpot("Town", "Could not save portals to: .\\Portals/camp.ini", "camp", true);
 
     std::vector<std::string> expected(std::begin(wizardMessages), std::end(wizardMessages));
@@ -884,8 +884,7 @@ void saveFullDisk() {
     runFrames(2);
     startWizard();
     markSpot("Camp", "Saved coords for the first portal");
-    check(runUntil([] { return isDrawn(secondInstruction); }, stepFrameLimit),
-          "the second spot's instruction shows");
+    awaitSecondSpot();
     markSpot("Town", "Could not save portals to: .\\Portals/camp.ini", "camp", true);
     unloadPlugin(plugin);
     checkTexts(portalsFolderNames(), {"camp.ini"}, "no copy is left");
