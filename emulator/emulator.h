@@ -141,6 +141,9 @@ struct Host {
     // Clock: frames of 1/60 s.
     std::uint64_t frame = 0;
     std::uint64_t clockMicros = 0;
+    // The game timer reads this plus the clock's whole milliseconds; a test sets it to start
+    // the game's count elsewhere (near its wrap, say).
+    std::uint32_t gameTimerBase = 0;
 
     // World. The player id and the first handle are arbitrary, but not 0 (the game's "none")
     // and far apart, so that an id passed where a handle belongs finds nothing.
@@ -258,6 +261,8 @@ void runFrames(int count);
 // Runs frames until `done` holds (checked after each frame) or `limit` frames have run;
 // true when it held.
 bool runUntil(const std::function<bool()>& done, int limit);
+// What the game timer reads now: game time advances with the frames, 1/60 s each.
+std::uint32_t gameTimerMillis();
 
 // --- Timing -----------------------------------------------------------------------------
 // The clock the script timing reads: the processor's time-stamp counter where there is one

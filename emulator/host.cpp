@@ -422,6 +422,11 @@ bool runUntil(const std::function<bool()>& done, int limit) {
     return false;
 }
 
+std::uint32_t gameTimerMillis() {
+    // Wraps as the game's 32-bit count does.
+    return theHost.gameTimerBase + static_cast<std::uint32_t>(theHost.clockMicros / microsPerMilli);
+}
+
 // ==== timing ==============================================================================
 std::uint64_t timingTicks() {
 #if defined(__x86_64__) || defined(_M_X64)

@@ -419,6 +419,10 @@ void setPromptVisible() {
     host().prompt.visible = argInt(1) != 0;
 }
 
+void getGameTimer() {
+    returnInt(gameTimerMillis());
+}
+
 void isPromptCompleted() {
     requirePrompt(0);
     PromptState& prompt = host().prompt;
@@ -477,6 +481,7 @@ constexpr NativeEntry nativeTable[] = {
     {native::setPromptText, "setPromptText", 2, setPromptText},
     {native::setPromptStandardMode, "setPromptStandardMode", 2, setPromptStandardMode},
     {native::endPrompt, "endPrompt", 1, endPrompt},
+    {native::getGameTimer, "getGameTimer", 0, getGameTimer},
     {native::setPromptEnabled, "setPromptEnabled", 2, setPromptEnabled},
     {native::setPromptVisible, "setPromptVisible", 2, setPromptVisible},
     {native::isPromptCompleted, "isPromptCompleted", 2, isPromptCompleted},

@@ -43,4 +43,6 @@ constexpr std::uint64_t endPrompt = 0xF7AA2696A22AD8B9;             // prompt
 constexpr std::uint64_t setPromptEnabled = 0x8A0FB4D03A630D21;      // prompt, on
 constexpr std::uint64_t setPromptVisible = 0x71215ACCFDE075EE;      // prompt, on
 constexpr std::uint64_t isPromptCompleted = 0xC92AC953F0A982AE;     // prompt, 0
+// Game time
+constexpr std::uint64_t getGameTimer = 0x4F67E8ECA7D3F667; // -> milliseconds
 } // namespace native

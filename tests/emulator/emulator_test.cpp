@@ -452,3 +452,23 @@ TEST(KeySource, eitherControlKeyHoldsTheGenericOne) {
         EXPECT_EQ(GetKeyState(0x11) < 0, row.eitherDown);
     }
 }
+
+// The game timer is game time: it advances 1/60 s with each frame (waits included) and
+// wraps as the game's 32-bit count does.
+TEST(GameTimer, advancesWithFramesAndWraps) {
+    emu::resetHost();
+    std::vector<std::uint32_t> readings;
+    emu::startScript([&readings] {
+        for (;;) {
+            readings.push_back(readInt(invokeNative(hashes::getGameTimer)));
+            scriptWait(0);
+        }
+    });
+    emu::host().gameTimerBase = 0xFFFFFFF0u;
+    emu::runFrames(3);
+    ASSERT_EQ(readings.size(), 3u);
+    EXPECT_EQ(readings[0], 0xFFFFFFF0u + 16u);
+    EXPECT_EQ(readings[1], 33u - 16u);
+    EXPECT_EQ(readings[2], 50u - 16u);
+    emu::resetHost();
+}

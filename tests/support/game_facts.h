@@ -47,6 +47,8 @@ constexpr std::uint64_t endPrompt = 0xF7AA2696A22AD8B9;
 constexpr std::uint64_t setPromptEnabled = 0x8A0FB4D03A630D21;
 constexpr std::uint64_t setPromptVisible = 0x71215ACCFDE075EE;
 constexpr std::uint64_t isPromptCompleted = 0xC92AC953F0A982AE;
+// Game time
+constexpr std::uint64_t getGameTimer = 0x4F67E8ECA7D3F667;
 } // namespace hashes
 
 // --- The game's names and values the plug-in passes -------------------------------------

@@ -1,0 +1,7 @@
+// Portals.log.
+
+#include "log/log.h"
+
+void logLine(std::string_view text) {
+    static_cast<void>(text);
+}

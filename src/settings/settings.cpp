@@ -1,0 +1,5 @@
+// The player's settings.
+
+#include "settings/settings.h"
+
+Settings settings;
