@@ -37,6 +37,10 @@ struct Vec3 {
 
 enum class EntityKind { ped, mount, vehicle };
 
+// The window in front of the desktop, as the foreground-window calls answer: the game's own,
+// another program's, none at all, or the desktop (what a Wine without a display reports).
+enum class Foreground { game, otherProgram, none, desktop };
+
 struct Entity {
     Handle handle = 0;
     EntityKind kind = EntityKind::ped;
@@ -161,6 +165,8 @@ struct Host {
     // GetKeyState answers given front first, for any key, in place of the keyboard's state;
     // lets a test change a key between the two queries of one key test.
     std::vector<std::int16_t> scriptedKeyStates;
+    // Keys typed while another program is in front reach the key states all the same.
+    Foreground foreground = Foreground::game;
 
     // Game UI
     PromptState prompt;

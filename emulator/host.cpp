@@ -30,6 +30,12 @@ constexpr float stepOutOfVehicle = 1.5f;
 constexpr int keyControl = 0x11;
 constexpr int keyLeftControl = 0xA2;
 constexpr int keyRightControl = 0xA3;
+constexpr int keyShift = 0x10;
+constexpr int keyLeftShift = 0xA0;
+constexpr int keyRightShift = 0xA1;
+constexpr int keyAlt = 0x12;
+constexpr int keyLeftAlt = 0xA4;
+constexpr int keyRightAlt = 0xA5;
 
 // Written by resetHost and the frame loop on the test's side, and by the natives on the
 // script's side; the two sides take strict turns.
@@ -285,8 +291,15 @@ std::size_t keyIndex(int virtualKey) {
 }
 
 bool isDown(int virtualKey) {
+    // The either-side codes answer for both sides, as Windows' do.
     if (virtualKey == keyControl) {
         return theHost.keyDown[keyLeftControl] || theHost.keyDown[keyRightControl];
+    }
+    if (virtualKey == keyShift) {
+        return theHost.keyDown[keyLeftShift] || theHost.keyDown[keyRightShift];
+    }
+    if (virtualKey == keyAlt) {
+        return theHost.keyDown[keyLeftAlt] || theHost.keyDown[keyRightAlt];
     }
     return theHost.keyDown[keyIndex(virtualKey)];
 }

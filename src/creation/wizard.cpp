@@ -7,11 +7,15 @@
 #include "game/text_input.h"
 #include "host/hook.h"
 #include "input/keys.h"
+#include "log/log.h"
 #include "platform/ascii_text.h"
 #include "platform/file_system.h"
+#include "platform/log_services.h"
 #include "portals/file_format.h"
 #include "portals/loader.h"
 #include "portals/portal_files.h"
+#include "portals/value_findings.h"
+#include "settings/settings.h"
 
 #include <array>
 
@@ -47,14 +51,17 @@ constexpr std::array<std::string_view, 32> reservedNames = {
 
 enum class Capture { recorded, cancelled };
 
-// One frame per pass until T records the spot or left CTRL+Y cancels.
-Capture awaitSpot(const char* instruction) {
+// One frame per pass until T records the spot or left CTRL+Y cancels (the keys the
+// settings give).
+Capture awaitSpot(bool secondSpot) {
+    const std::string instruction = spotInstruction(secondSpot);
+    const KeySettings& keys = settings.keys;
     for (;;) {
-        if (isKeyJustPressed(keyT)) {
+        if (isKeyJustPressed(keys.create)) {
             return Capture::recorded;
         }
-        drawScreenText(instruction, instructionX, instructionY, true);
-        if (isKeyHeld(keyLeftControl) && isKeyJustPressed(keyY)) {
+        drawScreenText(instruction.c_str(), instructionX, instructionY, true);
+        if (isKeyHeld(keys.modifier) && isKeyJustPressed(keys.cancel)) {
             showObjective(messageCancelled);
             return Capture::cancelled;
         }
@@ -91,15 +98,26 @@ std::string pathOfFile(const std::string& fileName) {
     return platformPath(portalPathText(fileName + std::string(fileSuffix)));
 }
 
+// The typed file name made safe; a change is logged, so that a player finds the file.
+std::string readFileName() {
+    const std::string typed = readTextInput();
+    std::string name = safePortalFileName(typed);
+    if (name != typed) {
+        logLine("Typed file name " + quotedText(typed) + " changed to " + quotedText(name) +
+                " to be safe");
+    }
+    return name;
+}
+
 // The typed file name, made safe, once the player has settled on it: a name whose file
 // exists is asked again, and only the same name again (as Windows compares names) replaces
 // that file. Empty when the player cancelled or typed nothing; the message is posted then.
 std::string settleFileName() {
-    std::string name = safePortalFileName(readTextInput());
+    std::string name = readFileName();
     while (!name.empty() && pathExists(pathOfFile(name).c_str())) {
         showAndPause(
             (messageExistsBefore + name + std::string(fileSuffix) + messageExistsAfter).c_str());
-        const std::string again = safePortalFileName(readTextInput());
+        const std::string again = readFileName();
         if (again.empty()) {
             name.clear();
         } else if (equalsIgnoreCase(again, name)) {
@@ -141,8 +159,10 @@ void savePortals(const std::string& fileName, const WorldPosition& first,
     const bool saved = writePortalFile(path.c_str(), first, second, titleValue(firstTitle).c_str(),
                                        titleValue(secondTitle).c_str());
     if (saved) {
+        logLine("Saved " + pathText);
         showObjective((messageSaved + pathText).c_str());
     } else {
+        logLine(failureText("Could not save", pathText, lastSystemError()));
         // The save is all or nothing: a refused save leaves no half-written file behind.
         showObjective((messageNotSaved + pathText).c_str());
     }
@@ -179,8 +199,14 @@ std::string safePortalTitle(std::string_view typed) {
     return title;
 }
 
+std::string spotInstruction(bool secondSpot) {
+    return "Creating portal: press " + keyName(settings.keys.create) +
+           " to add your current location as the " + (secondSpot ? "second" : "first") +
+           " portal. Press " + chordText(settings.keys.cancel) + " to cancel";
+}
+
 void createPortals() {
-    if (awaitSpot(firstSpotInstruction) == Capture::cancelled) {
+    if (awaitSpot(false) == Capture::cancelled) {
         return;
     }
     // The spot is where the player stood when T was pressed, not where the player has
@@ -195,7 +221,7 @@ void createPortals() {
     }
     showAndPause(messageFirstSaved);
 
-    if (awaitSpot(secondSpotInstruction) == Capture::cancelled) {
+    if (awaitSpot(true) == Capture::cancelled) {
         return;
     }
     // The same character as the first spot's: no second lookup.

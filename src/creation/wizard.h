@@ -9,13 +9,10 @@
 #include <string>
 #include <string_view>
 
-// The instruction drawn while each spot is awaited.
-constexpr const char* firstSpotInstruction = "Creating portal: press T to add your current "
-                                             "location as the first portal. Press CTRL + Y to "
-                                             "cancel";
-constexpr const char* secondSpotInstruction = "Creating portal: press T to add your current "
-                                              "location as the second portal. Press CTRL + Y "
-                                              "to cancel";
+// The instruction drawn while a spot is awaited, naming the keys the settings give:
+// "Creating portal: press T to add your current location as the first portal. Press
+// CTRL + Y to cancel".
+std::string spotInstruction(bool secondSpot);
 
 // Runs the whole wizard; returns on a cancel, an empty answer, or after the save and reload.
 void createPortals();

@@ -1,4 +1,4 @@
-// Key latches over the system's key-state queries.
+// Key latches over the system's key-state queries, gated by the game's window being in front.
 
 #include "input/keys.h"
 
@@ -11,8 +11,29 @@
 KeyStateTable keyStateTable;
 
 namespace {
+#if defined(_WIN32)
+using ProcessId = DWORD;
+#else
+using ProcessId = std::uint32_t;
+#endif
+
+// The key states are the whole desktop's: a key typed into another program counts only
+// while the game's window is in front. No window in front, or the desktop's (which a Wine
+// without a display reports), counts as the game's.
+bool isGameInFront() {
+    HWND front = GetForegroundWindow();
+    if (front == nullptr || front == GetDesktopWindow()) {
+        return true;
+    }
+    ProcessId process = 0;
+    GetWindowThreadProcessId(front, &process);
+    return process == GetCurrentProcessId();
+}
+
+// The foreground is asked only for a key found down: a frame with every key up costs the
+// key queries alone.
 bool isDownNow(int virtualKey) {
-    return GetKeyState(virtualKey) < 0;
+    return GetKeyState(virtualKey) < 0 && isGameInFront();
 }
 
 KeyState& entryOf(int virtualKey) {
@@ -37,5 +58,5 @@ bool isKeyJustPressed(int virtualKey) {
 }
 
 bool isKeyHeld(int virtualKey) {
-    return GetAsyncKeyState(virtualKey) != 0;
+    return GetAsyncKeyState(virtualKey) != 0 && isGameInFront();
 }

@@ -1,5 +1,6 @@
 // Edge-triggered key tests over a per-key latch table, read straight from the keyboard
 // (not the game's controls). A key stays down for many frames; a press must count once.
+// Every key counts as up while another program's window is in front.
 // Owns the process-wide KeyStateTable.
 #pragma once
 

@@ -1,9 +1,29 @@
-// Portals.log beside the plug-in: one line per event, for the player to read or send, since
-// the game has no console. Writing it never stops play: a log that cannot be written is
-// skipped.
+// Portals.log beside the plug-in: one line per event, each after the time of day, for the
+// player to read or send, since the game has no console. Made anew at each start; at most
+// logCapBytes a run, then one line says it is full. Writing it never stops play: a log that
+// cannot be made or written is skipped without a word. Owns the process-wide log state.
 #pragma once
 
+#include <cstddef>
+#include <string>
 #include <string_view>
 
-// Appends one line, after the time of day.
+// The log's path text, as the player is told of it.
+constexpr const char* logPathText = ".\\Portals.log";
+// The most a run writes, the full line included.
+constexpr std::size_t logCapBytes = 1024 * 1024;
+// The last line of a full log, after its time of day.
+constexpr const char* logFullText =
+    "Portals.log is full; nothing more is logged until the next start";
+
+// Makes the log anew at the platform path `path` (Portals.log by default) and writes the
+// start-up lines: the version and the game folder.
+void startLog(const char* path = nullptr);
+// Appends one line, after the time of day; control bytes in it are escaped, so that it stays
+// one line. Nothing happens before startLog, or once the log is full or failed.
 void logLine(std::string_view text);
+// Closes the log; logLine does nothing until the next startLog.
+void stopLog();
+
+// "<what>: <path>: <system text>" for a failure, with the system's text for `errorCode`.
+std::string failureText(std::string_view what, std::string_view path, int errorCode);

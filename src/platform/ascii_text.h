@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 inline char lowerAscii(char c) {
@@ -40,4 +41,22 @@ inline bool containsIgnoreCase(std::string_view needle, std::string_view haystac
         }
     }
     return false;
+}
+
+// Control bytes (0x00-0x1F, 0x7F) as \xNN, so that text from portal files, typed input or a
+// folder listing cannot break a line of a report or a log, or move a terminal's cursor.
+// Every other byte, 8-bit ones included, passes as it is.
+inline std::string escapeControlBytes(std::string_view text) {
+    constexpr std::string_view hexDigits = "0123456789ABCDEF";
+    std::string shown;
+    for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) {
+            shown.append("\\x").push_back(hexDigits[byte >> 4]);
+            shown.push_back(hexDigits[byte & 0x0F]);
+        } else {
+            shown.push_back(c);
+        }
+    }
+    return shown;
 }

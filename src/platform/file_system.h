@@ -11,6 +11,8 @@ bool pathExists(const char* path);
 // permission bit at all elsewhere. Asked before a write, since an administrator (or root,
 // or Wine run as root) may write such a file anyway.
 bool isReadOnlyFile(const char* path);
+// True when a folder stands at the path.
+bool isFolder(const char* path);
 // True when the path is a folder, already or made now; its parent must exist.
 bool makeFolder(const char* path);
 // Moves the file; false, with nothing changed, when anything stands at `to` already or the

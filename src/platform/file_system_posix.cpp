@@ -18,6 +18,11 @@ bool isReadOnlyFile(const char* path) {
     return stat(path, &info) == 0 && (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
 }
 
+bool isFolder(const char* path) {
+    struct stat info {};
+    return stat(path, &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 bool makeFolder(const char* path) {
     if (mkdir(path, 0777) == 0) {
         return true;

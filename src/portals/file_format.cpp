@@ -18,6 +18,8 @@
 
 #include "platform/ascii_text.h"
 #include "platform/file_replace.h"
+#include "platform/log_services.h"
+#include "portals/value_findings.h"
 
 namespace {
 bool isHexDigit(char c) {
@@ -61,16 +63,43 @@ double outOfRangeValue(const char* begin, const char* end, bool hexadecimal) {
     return magnitude > 0 ? HUGE_VAL : 0.0;
 }
 
-float readNumber(const char* path, const char* key) {
-    // The number buffer has one byte more than the read passes: room the read never uses.
-    char text[iniBufferSize] = {};
-    GetPrivateProfileStringA(portalSection, key, coordinateDefault, text, portalReadSize, path);
-    return narrowToFloat(parseNumberText(text).value);
+// A default no portal file holds: reading it back means the key is missing. Reading with it
+// costs nothing more than reading with the key's own default.
+constexpr const char* missingMark = "\x01portals: no such key\x01";
+
+bool isMissingMark(const char* text) {
+    return std::strcmp(text, missingMark) == 0;
 }
 
-const char* readTitle(PortalList& list, const char* path, const char* key) {
+float readNumber(const char* path, const char* key, ValueFindings* findings) {
+    // The number buffer has one byte more than the read passes: room the read never uses.
+    char text[iniBufferSize] = {};
+    GetPrivateProfileStringA(portalSection, key, missingMark, text, portalReadSize, path);
+    if (isMissingMark(text)) {
+        if (findings != nullptr) {
+            noteMissingKey(*findings, key, false);
+        }
+        return narrowToFloat(parseNumberText(coordinateDefault).value);
+    }
+    const NumberText number = parseNumberText(text);
+    const float value = narrowToFloat(number.value);
+    if (findings != nullptr) {
+        noteNumberText(*findings, key, text, number, value);
+    }
+    return value;
+}
+
+const char* readTitle(PortalList& list, const char* path, const char* key,
+                      ValueFindings* findings) {
     char* title = allocateTitle(list);
-    GetPrivateProfileStringA(portalSection, key, titleDefault, title, portalReadSize, path);
+    GetPrivateProfileStringA(portalSection, key, missingMark, title, portalReadSize, path);
+    if (isMissingMark(title)) {
+        // The default as the service gives it back: " " stays " ".
+        std::strcpy(title, titleDefault);
+        if (findings != nullptr) {
+            noteMissingKey(*findings, key, true);
+        }
+    }
     return title;
 }
 } // namespace
@@ -151,16 +180,19 @@ float narrowToFloat(double value) {
     return static_cast<float>(value);
 }
 
-PortalRecord readPortalFile(PortalList& list, const char* path) {
+PortalRecord readPortalFile(PortalList& list, const char* path, ValueFindings* findings) {
     PortalRecord record;
-    record.first.position.x = readNumber(path, coordinateKeys[0]);
-    record.first.position.y = readNumber(path, coordinateKeys[1]);
-    record.first.position.z = readNumber(path, coordinateKeys[2]);
-    record.second.position.x = readNumber(path, coordinateKeys[3]);
-    record.second.position.y = readNumber(path, coordinateKeys[4]);
-    record.second.position.z = readNumber(path, coordinateKeys[5]);
-    record.first.title = readTitle(list, path, firstTitleKey);
-    record.second.title = readTitle(list, path, secondTitleKey);
+    record.first.position.x = readNumber(path, coordinateKeys[0], findings);
+    record.first.position.y = readNumber(path, coordinateKeys[1], findings);
+    record.first.position.z = readNumber(path, coordinateKeys[2], findings);
+    record.second.position.x = readNumber(path, coordinateKeys[3], findings);
+    record.second.position.y = readNumber(path, coordinateKeys[4], findings);
+    record.second.position.z = readNumber(path, coordinateKeys[5], findings);
+    record.first.title = readTitle(list, path, firstTitleKey, findings);
+    record.second.title = readTitle(list, path, secondTitleKey, findings);
+    if (findings != nullptr) {
+        finishValueFindings(*findings);
+    }
     return record;
 }
 
@@ -170,7 +202,10 @@ bool editFileInOneStep(const char* path, const std::function<bool(const char* te
         return false;
     }
     if (!edit(tempPath.c_str()) || !replaceWithTempFile(tempPath.c_str(), path)) {
+        // The failure's own error, not the clean-up's, is what the log tells.
+        const int error = lastSystemError();
         removeTempFile(tempPath.c_str());
+        setLastSystemError(error);
         return false;
     }
     return true;

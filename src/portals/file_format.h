@@ -55,9 +55,12 @@ NumberText parseNumberText(const char* text);
 // Narrows to float, rounding to nearest; beyond float's range gives an infinity.
 float narrowToFloat(double value);
 
+struct ValueFindings;
+
 // Reads one portal file into a record whose titles are fresh buffers owned by `list`.
 // Missing keys take their defaults (0.0 and " "); an unreadable path gives all defaults.
-PortalRecord readPortalFile(PortalList& list, const char* path);
+// `findings`, when given, gets what the read found wrong with the file's values.
+PortalRecord readPortalFile(PortalList& list, const char* path, ValueFindings* findings = nullptr);
 
 // Edits a copy of the file and puts it in place of the file in one step. `edit` makes its
 // INI writes into the path it is given (a temporary file beside `path`, holding the file's

@@ -3,11 +3,14 @@
 #include "portals/loader.h"
 
 #include "game/screen.h"
+#include "log/log.h"
 #include "platform/folder_listing.h"
 #include "portals/file_format.h"
+#include "portals/value_findings.h"
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace {
 constexpr const char* portalNameMark = ".ini";
@@ -32,7 +35,8 @@ bool loadPortalsFrom(PortalList& list, const std::string& folder,
         return false;
     }
     const std::string prefix = filePrefixOf(folder);
-    std::string path; // one buffer for every entry's path
+    std::string path;       // one buffer for every entry's path
+    ValueFindings findings; // and one for every entry's findings
     while (const char* name = readFolderEntry(listing)) {
         FolderEntry entry;
         entry.name = name;
@@ -44,7 +48,10 @@ bool loadPortalsFrom(PortalList& list, const std::string& folder,
             path.assign(prefix).append(name);
             entry.path = path;
             entry.position = portalCount(list);
-            appendPortal(list, readPortalFile(list, path.c_str()), name);
+            findings.items.clear();
+            findings.missingNumbers = 0;
+            appendPortal(list, readPortalFile(list, path.c_str(), &findings), name);
+            entry.findings = &findings;
         }
         if (visit) {
             visit(entry);
@@ -54,8 +61,42 @@ bool loadPortalsFrom(PortalList& list, const std::string& folder,
     return true;
 }
 
-void loadPortals() {
-    if (!loadPortalsFrom(portalList, "Portals")) {
+bool loadPortals() {
+    std::size_t entries = 0;
+    std::vector<std::string> lines; // logged after the count they explain
+    const bool listed = loadPortalsFrom(portalList, "Portals", [&](const FolderEntry& entry) {
+        const std::string_view name = entry.name;
+        if (name == "." || name == "..") {
+            return;
+        }
+        ++entries;
+        const std::string shown = quotedText(entry.name);
+        switch (entry.outcome) {
+        case EntryOutcome::loaded:
+            for (const ValueFinding& finding : entry.findings->items) {
+                lines.push_back(shown + ": " + finding.message);
+            }
+            break;
+        case EntryOutcome::notPortalName:
+            lines.push_back("Skipped " + shown + ": no \".ini\" in its name");
+            break;
+        case EntryOutcome::pathTooLong:
+            lines.push_back("Skipped " + shown + ": its path is longer than " +
+                            std::to_string(maxPathTextLength) + " bytes");
+            break;
+        }
+    });
+    if (!listed) {
+        logLine(std::string("Loaded no portals: ") + portalsMissingMessage);
         showObjective(portalsMissingMessage);
+        return false;
     }
+    const std::size_t loaded = portalCount(portalList);
+    logLine("Loaded " + std::to_string(loaded) + (loaded == 1 ? " portal" : " portals") + " from " +
+            std::to_string(entries) + (entries == 1 ? " file" : " files") + " in " +
+            std::string(portalsFolderText));
+    for (const std::string& line : lines) {
+        logLine(line);
+    }
+    return true;
 }

@@ -12,8 +12,10 @@
 
 constexpr const char* portalsMissingMessage = "Portals folder is missing. No portals were loaded";
 
-// Clears the process-wide list and fills it from the folder.
-void loadPortals();
+// Clears the process-wide list and fills it from the folder, logging how many portals came
+// from how many entries, the entries skipped and the files whose values were not all read.
+// False when the folder cannot be listed (its message is posted then).
+bool loadPortals();
 
 // What became of one folder entry.
 enum class EntryOutcome {
@@ -22,12 +24,16 @@ enum class EntryOutcome {
     pathTooLong,   // the path text would not fit the path buffer (maxPathTextLength)
 };
 
+struct ValueFindings;
+
 struct FolderEntry {
     const char* name = nullptr;
     EntryOutcome outcome = EntryOutcome::loaded;
     std::size_t position = 0; // list position when loaded
     std::string_view path;    // the platform path the file was read by, when loaded; valid
                               // only during the visit
+    const ValueFindings* findings = nullptr; // what reading its values found, when loaded;
+                                             // valid only during the visit
 };
 
 // The loader's work on any folder: clears `list` and fills it from `folder` exactly as

@@ -3,6 +3,7 @@
 #include "portals/portal_files.h"
 
 #include "platform/file_system.h"
+#include "platform/log_services.h"
 #include "portals/file_format.h"
 
 namespace {
@@ -41,6 +42,7 @@ bool movePortalFileToDeleted(std::string_view fileName) {
     const std::string from = portalFilePath(fileName);
     // No name would make the path the Portals folder itself.
     if (fileName.empty() || !pathExists(from.c_str())) {
+        setLastSystemError(fileNotFoundError());
         return false;
     }
     const std::string folder = platformPath(portalPathText(deletedFolderName));
@@ -51,7 +53,11 @@ bool movePortalFileToDeleted(std::string_view fileName) {
     const std::string name = freeFileName(fileName, [&](const std::string& candidate) {
         return pathExists((prefix + candidate).c_str());
     });
-    return !name.empty() && moveFileNoReplace(from.c_str(), (prefix + name).c_str());
+    if (name.empty()) {
+        setLastSystemError(accessDeniedError());
+        return false;
+    }
+    return moveFileNoReplace(from.c_str(), (prefix + name).c_str());
 }
 
 std::string iniValueOfTitle(std::string_view title) {
@@ -71,7 +77,12 @@ std::string iniValueOfTitle(std::string_view title) {
 bool writePortalTitle(std::string_view fileName, bool secondEnd, std::string_view title) {
     const std::string path = portalFilePath(fileName);
     // The service would make a missing file anew, holding nothing but the title.
-    if (fileName.empty() || !pathExists(path.c_str()) || isReadOnlyFile(path.c_str())) {
+    if (fileName.empty() || !pathExists(path.c_str())) {
+        setLastSystemError(fileNotFoundError());
+        return false;
+    }
+    if (isReadOnlyFile(path.c_str())) {
+        setLastSystemError(accessDeniedError());
         return false;
     }
     // In one step, as every save: a failed write leaves the file as it was.

@@ -18,7 +18,8 @@ std::string freeFileName(std::string_view name,
                          const std::function<bool(const std::string&)>& isTaken);
 
 // Moves Portals/<fileName> into Portals/deleted (made when missing) under a free name.
-// False, with nothing moved, when the file is gone or it cannot be moved.
+// False, with nothing moved, when the file is gone or it cannot be moved; the system's last
+// error then says why (platform/log_services.h).
 bool movePortalFileToDeleted(std::string_view fileName);
 
 // The INI value text that the INI service reads back as exactly `title`: the title itself,
@@ -27,5 +28,6 @@ bool movePortalFileToDeleted(std::string_view fileName);
 std::string iniValueOfTitle(std::string_view title);
 
 // Writes `title` to the key title (first end) or title2 (second end) of Portals/<fileName>.
-// False when the file is gone or the INI service refuses the write (a read-only file).
+// False when the file is gone or the INI service refuses the write (a read-only file); the
+// system's last error then says why.
 bool writePortalTitle(std::string_view fileName, bool secondEnd, std::string_view title);

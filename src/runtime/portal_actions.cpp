@@ -7,17 +7,23 @@
 #include "game/screen.h"
 #include "game/text_input.h"
 #include "input/keys.h"
+#include "log/log.h"
+#include "platform/log_services.h"
 #include "portals/file_format.h"
 #include "portals/loader.h"
 #include "portals/portal_files.h"
 #include "portals/records.h"
+#include "portals/value_findings.h"
 #include "runtime/runtime.h"
+#include "settings/settings.h"
 
 #include <chrono>
 
 namespace {
 constexpr const char* messageNotAtEnd = "Stand at a portal end to delete or rename it";
-constexpr const char* messageConfirmDelete = "Press CTRL + Delete again to delete ";
+// "Press CTRL + Delete again to delete ", with the keys the settings give.
+constexpr const char* messageConfirmDeleteBefore = "Press ";
+constexpr const char* messageConfirmDeleteAfter = " again to delete ";
 constexpr const char* messageDeleted = "Portal deleted. Its file is kept in Portals\\deleted";
 constexpr const char* messageNotDeleted = "Could not delete portal file: ";
 constexpr const char* messageRenamed = "Portal renamed: ";
@@ -98,8 +104,9 @@ void deleteAtPlayer() {
     if (!confirms) {
         const PortalRecord& record = portalAt(portalList, end.position);
         pendingDelete = PendingDelete{true, end.position, end.secondEnd, fileName, actionClock()};
-        const std::string message = messageConfirmDelete + titleText(record.first.title) + " - " +
-                                    titleText(record.second.title);
+        const std::string message = messageConfirmDeleteBefore + chordText(settings.keys.remove) +
+                                    messageConfirmDeleteAfter + titleText(record.first.title) +
+                                    " - " + titleText(record.second.title);
         showObjective(message.c_str());
         return;
     }
@@ -107,8 +114,11 @@ void deleteAtPlayer() {
     const std::string name = fileName;
     dropPendingDelete();
     if (movePortalFileToDeleted(name)) {
+        logLine("Deleted " + portalPathText(name) + " (moved into " +
+                portalPathText(deletedFolderName) + ")");
         showObjective(messageDeleted);
     } else {
+        logLine(failureText("Could not delete", portalPathText(name), lastSystemError()));
         showWithPath(messageNotDeleted, name);
     }
     loadPortals();
@@ -131,9 +141,14 @@ void renameAtPlayer() {
         return;
     }
     const std::string title = safePortalTitle(typed);
+    const char* endName = end.secondEnd ? "second" : "first";
     if (writePortalTitle(fileName, end.secondEnd, title)) {
+        logLine("Renamed the " + std::string(endName) + " end of " + portalPathText(fileName) +
+                " to " + quotedText(title));
         showObjective((messageRenamed + title).c_str());
     } else {
+        logLine(failureText("Could not rename the " + std::string(endName) + " end of",
+                            portalPathText(fileName), lastSystemError()));
         showWithPath(messageNotRenamed, fileName);
     }
     loadPortals();
@@ -141,20 +156,26 @@ void renameAtPlayer() {
 
 void reloadAll() {
     dropPendingDelete();
-    if (!loadPortalsFrom(portalList, "Portals")) {
-        showObjective(portalsMissingMessage);
-        return;
+    logLine("Reload");
+    // The settings first: their keys count from the next frame, and a problem with them is
+    // the last message, shown over the load's.
+    const std::string settingsMessage = loadSettings();
+    if (loadPortals()) {
+        showObjective((messageLoaded + std::to_string(portalCount(portalList))).c_str());
     }
-    showObjective((messageLoaded + std::to_string(portalCount(portalList))).c_str());
+    if (!settingsMessage.empty()) {
+        showObjective(settingsMessage.c_str());
+    }
 }
 } // namespace
 
 PendingDelete pendingDelete;
 
 void runPortalActions(bool controlHeld) {
-    const bool deletePressed = testChordKey(keyDelete, controlHeld);
-    const bool renamePressed = testChordKey(keyF2, controlHeld);
-    const bool reloadPressed = testChordKey(keyF5, controlHeld);
+    const KeySettings& keys = settings.keys;
+    const bool deletePressed = testChordKey(keys.remove, controlHeld);
+    const bool renamePressed = testChordKey(keys.rename, controlHeld);
+    const bool reloadPressed = testChordKey(keys.reload, controlHeld);
     if (!controlHeld) {
         return;
     }

@@ -7,12 +7,15 @@
 #include "game/prompt.h"
 #include "game/screen.h"
 #include "input/keys.h"
+#include "log/log.h"
 #include "portals/loader.h"
 #include "portals/records.h"
 #include "runtime/portal_actions.h"
 #include "runtime/teleport.h"
+#include "settings/settings.h"
 
 #include <exception>
+#include <string>
 
 namespace {
 void drawTitleIfClose(const PortalEndpoint& end) {
@@ -48,10 +51,17 @@ void runTickGuarded() {
 } // namespace
 
 void portalRuntimeMain() {
+    startLog();
+    std::string settingsMessage;
     try {
+        settingsMessage = loadSettings();
         loadPortals();
     } catch (const std::exception&) {
         clearPortals(portalList);
+    }
+    // After the load's own message, so that a problem with the settings is the one shown.
+    if (!settingsMessage.empty()) {
+        showObjective(settingsMessage.c_str());
     }
     registerTeleportPrompt();
     for (;;) {
@@ -61,8 +71,8 @@ void portalRuntimeMain() {
 }
 
 void portalTick() {
-    const bool controlHeld = isKeyHeld(keyLeftControl);
-    if (controlHeld && isKeyJustPressed(keyT)) {
+    const bool controlHeld = isKeyHeld(settings.keys.modifier);
+    if (controlHeld && isKeyJustPressed(settings.keys.create)) {
         dropPendingDelete();
         createPortals();
     } else {

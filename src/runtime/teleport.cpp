@@ -3,6 +3,7 @@
 #include "runtime/teleport.h"
 
 #include "game/position.h"
+#include "settings/settings.h"
 
 void teleportWithCompanions(const PortalEndpoint& destination, std::int32_t position) {
     const WorldPosition& d = destination.position;
@@ -13,6 +14,7 @@ void teleportWithCompanions(const PortalEndpoint& destination, std::int32_t posi
     // The order of each pair is part of what the game sees: the vehicle's distance is asked
     // of the game for every portal, and only then is the list position tested; the mount's
     // position test comes first, so past the seventh portal the mount costs no native call.
+    const std::int32_t companionLimit = settings.companionPortals;
     const bool vehicleComes = isLastVehicleNear() && position < companionLimit;
     const bool mountComes = position < companionLimit && isLastMountNear();
     if (vehicleComes) {

@@ -1,13 +1,12 @@
 // The teleport: companions first (the last vehicle, then the last mount, beside the
-// destination, for the first portals of the list only), then the player.
+// destination, for the first portals of the list only: settings.companionPortals of them),
+// then the player.
 #pragma once
 
 #include "portals/records.h"
 
 #include <cstdint>
 
-// Companions move only for records at list positions below this.
-constexpr std::int32_t companionLimit = 7;
 // Companions stand this far along x from the destination.
 constexpr float companionOffset = 3.0f;
 

@@ -799,7 +799,8 @@ TEST(PortalFileName, typedNamesThroughTheWizardStayInTheFolder) {
 
         EXPECT_EQ(objectivesInFrame(frameNow()),
                   std::vector<std::string>{messages::withPath(messages::saved, row.fileName)});
-        EXPECT_EQ(folderEntries("."), std::vector<std::string>{"Portals"});
+        // Beside the folder only the plug-in's own log.
+        EXPECT_EQ(folderEntries("."), (std::vector<std::string>{"Portals", "Portals.log"}));
         EXPECT_EQ(folderEntries("Portals"), std::vector<std::string>{row.fileName});
         EXPECT_EQ(support::readFile("Portals/" + row.fileName), campAndTownFile);
         EXPECT_EQ(markersNow().size(), 2u);

@@ -13,9 +13,11 @@
 #include "portals/file_format.h"
 #include "portals/loader.h"
 #include "portals/records.h"
+#include "portals/value_findings.h"
 #include "portals_version.h"
 #include "runtime/runtime.h"
 #include "runtime/teleport.h"
+#include "settings/settings.h"
 
 #if defined(_WIN32)
 #include "platform/windows_api.h"
@@ -44,8 +46,6 @@ namespace {
 // exactly what the plug-in loads.
 constexpr std::array<const char*, 6> numberKeys = coordinateKeys;
 constexpr std::array<const char*, 2> titleKeys = {firstTitleKey, secondTitleKey};
-// A default no portal file holds: reading it back means the key is missing.
-constexpr const char* missingMark = "\x01portals-check: no such key\x01";
 // A title read with more room than the loader's tells whether the loader's read cut it.
 constexpr std::uint32_t longReadSize = 64 * 1024;
 // Ends this close share spots within the near radius of both.
@@ -64,10 +64,6 @@ std::string readValue(const std::string& path, const char* key, const char* defa
     std::vector<char> buffer(size + 1, '\0');
     GetPrivateProfileStringA(portalSection, key, defaultValue, buffer.data(), size, path.c_str());
     return std::string(buffer.data());
-}
-
-bool isMissing(const std::string& path, const char* key) {
-    return readValue(path, key, missingMark, portalReadSize) == missingMark;
 }
 
 // What reading an entry gave: its bytes (only those of a file up to largeFileSize are kept),
@@ -143,18 +139,8 @@ bool endsWithIni(std::string_view name) {
            equalsIgnoreCase(name.substr(name.size() - suffix.size()), suffix);
 }
 
-std::string sixDecimals(double value) {
-    char text[96] = {};
-    std::snprintf(text, sizeof text, "%f", value);
-    return text;
-}
-
-float coordinate(const WorldPosition& p, std::size_t axis) {
-    return axis == 0 ? p.x : axis == 1 ? p.y : p.z;
-}
-
 std::string inQuotes(const std::string& text) {
-    return "\"" + common::escapeControlBytes(text) + "\"";
+    return quotedText(text);
 }
 } // namespace
 
@@ -164,72 +150,24 @@ void add(PortalView& portal, FindingKind kind, const std::string& key, const std
     portal.findings.push_back(Finding{kind, portal.file, key, message});
 }
 
-// Returns how many of the six coordinates are missing.
-std::size_t checkMissingKeys(PortalView& portal) {
-    std::vector<const char*> missing;
-    for (const char* key : numberKeys) {
-        if (isMissing(portal.path, key)) {
-            missing.push_back(key);
-        }
+FindingKind kindOf(ValueFindingKind kind) {
+    switch (kind) {
+    case ValueFindingKind::missingKey:
+        return FindingKind::missingKey;
+    case ValueFindingKind::notNumber:
+        return FindingKind::notNumber;
+    case ValueFindingKind::partlyNumber:
+        return FindingKind::partlyNumber;
+    case ValueFindingKind::nonFinite:
+        break;
     }
-    const std::size_t missingNumbers = missing.size();
-    for (const char* key : titleKeys) {
-        if (isMissing(portal.path, key)) {
-            missing.push_back(key);
-        }
-    }
-    if (missing.size() == numberKeys.size() + titleKeys.size()) {
-        add(portal, FindingKind::missingKey, "",
-            "no [portal] section with any of its keys, or the file cannot be read: it loads as a "
-            "portal at the world "
-            "origin with both titles \" \"");
-        return missingNumbers;
-    }
-    for (const char* key : missing) {
-        const bool title = std::strncmp(key, "title", 5) == 0;
-        add(portal, FindingKind::missingKey, key,
-            std::string("key ") + key + " is missing: the plug-in takes " +
-                (title ? "\" \" (one space)" : "0"));
-    }
-    return missingNumbers;
+    return FindingKind::nonFinite;
 }
 
-void checkNumberTexts(PortalView& portal) {
-    for (const char* key : numberKeys) {
-        if (isMissing(portal.path, key)) {
-            continue;
-        }
-        const std::string text = readValue(portal.path, key, coordinateDefault, portalReadSize);
-        const NumberText number = parseNumberText(text.c_str());
-        std::size_t end = text.size();
-        while (end > 0 && isAsciiSpace(text[end - 1])) {
-            --end;
-        }
-        if (number.consumed == 0) {
-            add(portal, FindingKind::notNumber, key,
-                std::string(key) + " = " + inQuotes(text) +
-                    " is not a number: the plug-in reads 0");
-        } else if (number.consumed < end) {
-            add(portal, FindingKind::partlyNumber, key,
-                std::string(key) + " = " + inQuotes(text) +
-                    " is only partly a number: the plug-in reads " +
-                    sixDecimals(static_cast<double>(narrowToFloat(number.value))));
-        }
-    }
-}
-
-void checkFinite(PortalView& portal) {
-    for (std::size_t i = 0; i < numberKeys.size(); ++i) {
-        const WorldPosition& p = i < 3 ? portal.first.position : portal.second.position;
-        const float value = coordinate(p, i % 3);
-        if (!std::isfinite(value)) {
-            const std::string text =
-                readValue(portal.path, numberKeys[i], coordinateDefault, portalReadSize);
-            add(portal, FindingKind::nonFinite, numberKeys[i],
-                std::string(numberKeys[i]) + " = " + inQuotes(text) + " reads as " +
-                    sixDecimals(static_cast<double>(value)) +
-                    ": the plug-in never offers this portal, and draws no marker at that end");
-        }
+// What the loader's read of the values found, in the words the plug-in's log uses.
+void addValueFindings(PortalView& portal, const ValueFindings& findings) {
+    for (const ValueFinding& finding : findings.items) {
+        add(portal, kindOf(finding.kind), finding.key, finding.message);
     }
 }
 
@@ -267,9 +205,10 @@ struct LoadedEntry {
     std::string name;
     std::size_t position = 0;
     std::string path;
+    ValueFindings values;
 };
 
-PortalView viewOf(const PortalList& list, const LoadedEntry& entry) {
+PortalView viewOf(const PortalList& list, const LoadedEntry& entry, int companionPortals) {
     const PortalRecord& record = portalAt(list, entry.position);
     PortalView portal;
     portal.position = entry.position;
@@ -279,22 +218,52 @@ PortalView viewOf(const PortalList& list, const LoadedEntry& entry) {
                                 record.first.position};
     portal.second = EndpointView{record.second.title != nullptr ? record.second.title : "",
                                  record.second.position};
-    portal.companions = entry.position < static_cast<std::size_t>(companionLimit);
+    portal.companions = entry.position < static_cast<std::size_t>(companionPortals);
     return portal;
 }
 } // namespace
+
+// ==== settings ================================================================================
+namespace {
+// The folder the checked folder stands in, as a path a file name can follow.
+std::string parentFolderOf(const std::string& folder) {
+    std::string path = folder;
+    while (path.size() > 1 && (path.back() == '/' || path.back() == '\\')) {
+        path.pop_back();
+    }
+    const std::size_t separator = path.find_last_of("/\\");
+    if (separator == std::string::npos) {
+        return "./"; // a bare name would send the Windows INI service to the Windows folder
+    }
+    return path.substr(0, separator + 1);
+}
+} // namespace
+
+void readSettingsBeside(FolderReport& report) {
+    report.settingsPath = parentFolderOf(report.folder) + settingsFileName;
+    const SettingsRead read = readSettingsFile(report.settingsPath.c_str());
+    report.settingsFound = read.found;
+    report.companionPortals = read.values.companionPortals;
+    for (const std::string& message : read.problems) {
+        report.settingsProblems.push_back(
+            Finding{FindingKind::settings, settingsFileName, "", message});
+    }
+    report.settingsIgnored = read.ignored;
+}
 
 // ==== folder ==================================================================================
 FolderReport checkPortalFolder(const std::string& folder) {
     FolderReport report;
     report.folder = folder;
+    readSettingsBeside(report);
     PortalList list;
     std::vector<LoadedEntry> loaded;
     report.readable = loadPortalsFrom(list, folder, [&](const FolderEntry& entry) {
         const std::string name = entry.name;
         switch (entry.outcome) {
         case EntryOutcome::loaded:
-            loaded.push_back(LoadedEntry{name, entry.position, std::string(entry.path)});
+            loaded.push_back(
+                LoadedEntry{name, entry.position, std::string(entry.path), *entry.findings});
             break;
         case EntryOutcome::pathTooLong:
             report.notLoaded.push_back(
@@ -313,7 +282,7 @@ FolderReport checkPortalFolder(const std::string& folder) {
 
     std::map<std::string, std::string> firstWithContents;
     for (const LoadedEntry& entry : loaded) {
-        PortalView portal = viewOf(list, entry);
+        PortalView portal = viewOf(list, entry, report.companionPortals);
         const EntryRead read = readEntry(portal.path);
         if (!read.plainFile) {
             struct stat info {};
@@ -342,12 +311,10 @@ FolderReport checkPortalFolder(const std::string& folder) {
                 "the name does not end in .ini, but the plug-in loads it as a portal all the "
                 "same");
         }
-        const std::size_t missingNumbers = checkMissingKeys(portal);
-        checkNumberTexts(portal);
-        checkFinite(portal);
+        addValueFindings(portal, entry.values);
         checkTitles(portal);
         // Ends that both default to the origin are told of already, as missing keys.
-        if (missingNumbers < numberKeys.size()) {
+        if (entry.values.missingNumbers < numberKeys.size()) {
             checkEnds(portal);
         }
         // Large files are told of already; their contents are not held for comparison.
@@ -365,7 +332,7 @@ FolderReport checkPortalFolder(const std::string& folder) {
 }
 
 std::size_t findingCount(const FolderReport& report) {
-    std::size_t count = report.notLoaded.size();
+    std::size_t count = report.notLoaded.size() + report.settingsProblems.size();
     for (const PortalView& portal : report.portals) {
         count += portal.findings.size();
     }
@@ -410,7 +377,8 @@ std::string describeText(const FolderReport& report) {
         text += "       second  " + inQuotes(portal.second.title) + " at " +
                 positionText(portal.second.position) + "\n";
         text += portal.companions ? "       takes the last vehicle and mount along\n"
-                                  : "       only the player travels (list position 7 or later)\n";
+                                  : "       only the player travels (list position " +
+                                        std::to_string(report.companionPortals) + " or later)\n";
         for (const Finding& finding : portal.findings) {
             text += "       ! " + finding.message + "\n";
         }
@@ -428,6 +396,15 @@ std::string describeText(const FolderReport& report) {
             text += " " + inQuotes(name);
         }
         text += "\n";
+    }
+    if (report.settingsFound) {
+        text += "\nSettings: " + common::escapeControlBytes(report.settingsPath) + "\n";
+        for (const Finding& finding : report.settingsProblems) {
+            text += "       ! " + finding.message + "\n";
+        }
+        for (const std::string& line : report.settingsIgnored) {
+            text += "       " + line + "\n";
+        }
     }
     const std::size_t count = findingCount(report);
     text += count == 0

@@ -29,6 +29,7 @@ enum class FindingKind {
     titleCut,     // a title longer than 254 characters: only its start is shown
     sameContents, // the same bytes as a file earlier in the load order
     endsClose,    // the two ends are 3.0 or less apart
+    settings,     // a value of the Portals.ini beside the folder that the plug-in cannot use
 };
 
 struct Finding {
@@ -49,7 +50,7 @@ struct PortalView {
     std::string path; // the path the loader read it by
     EndpointView first;
     EndpointView second;
-    bool companions = false; // the last vehicle and mount travel along (positions 0 to 6)
+    bool companions = false; // the last vehicle and mount travel along (the first 7, or as set)
     std::vector<Finding> findings;
 };
 
@@ -59,7 +60,16 @@ struct FolderReport {
     std::vector<PortalView> portals;  // in load order
     std::vector<Finding> notLoaded;   // names the filter took that the loader skipped
     std::vector<std::string> ignored; // names without ".ini" ("." and ".." left out)
+    // The Portals.ini beside the folder, read as the plug-in reads its own.
+    std::string settingsPath;
+    bool settingsFound = false;
+    int companionPortals = 7;                 // portals that take the companions, from it
+    std::vector<Finding> settingsProblems;    // in the plug-in's words, in the order of the file
+    std::vector<std::string> settingsIgnored; // unknown sections and keys
 };
+
+// Reads the Portals.ini beside report.folder into the report.
+void readSettingsBeside(FolderReport& report);
 
 // Reads the folder as the plug-in's loader does and looks at every entry it takes.
 FolderReport checkPortalFolder(const std::string& folder);

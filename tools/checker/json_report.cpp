@@ -37,6 +37,8 @@ const char* kindName(FindingKind kind) {
         return "sameContents";
     case FindingKind::endsClose:
         return "endsClose";
+    case FindingKind::settings:
+        return "settings";
     }
     return "unknown";
 }
@@ -168,6 +170,13 @@ std::string describeJson(const FolderReport& report) {
             });
     json += ",\n  \"notLoaded\": " + jsonList(report.notLoaded, "  ", jsonFinding);
     json += ",\n  \"ignored\": " + jsonList(report.ignored, "  ", jsonString);
+    // Only a settings file that is there has anything to say.
+    if (report.settingsFound) {
+        json += ",\n  \"settings\": {\"path\": " + jsonString(report.settingsPath) +
+                ", \"companionPortals\": " + std::to_string(report.companionPortals) +
+                ", \"findings\": " + jsonList(report.settingsProblems, "    ", jsonFinding) +
+                ", \"ignored\": " + jsonList(report.settingsIgnored, "    ", jsonString) + "}";
+    }
     json += ",\n  \"findingCount\": " + std::to_string(findingCount(report));
     json += ",\n  \"exitStatus\": " + std::to_string(exitStatusOf(report)) + "\n}\n";
     return json;
