@@ -63,6 +63,6 @@ void stopLog() {
 
 std::string failureText(std::string_view what, std::string_view path, int errorCode) {
     std::string text(what);
-    text.append(": ").append(path).append(": ").append(systemErrorText(errorCode));
+    text.append(" ").append(path).append(": ").append(systemErrorText(errorCode));
     return text;
 }

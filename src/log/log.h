@@ -25,5 +25,5 @@ void logLine(std::string_view text);
 // Closes the log; logLine does nothing until the next startLog.
 void stopLog();
 
-// "<what>: <path>: <system text>" for a failure, with the system's text for `errorCode`.
+// "<what> <path>: <system text>" for a failure, with the system's text for `errorCode`.
 std::string failureText(std::string_view what, std::string_view path, int errorCode);

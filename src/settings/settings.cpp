@@ -427,7 +427,8 @@ void noteUnknownNames(const char* path, SettingsRead& read) {
 SettingsRead readSettingsFile(const char* path) {
     SettingsRead read;
     read.found = pathExists(path);
-    if (read.found && isFolder(path)) {
+    read.folder = read.found && isFolder(path);
+    if (read.folder) {
         read.problems.push_back(std::string(settingsFileName) +
                                 " is a folder, not a settings file; using the defaults");
         return read;
@@ -474,7 +475,9 @@ std::string loadSettings() {
     const SettingsRead read = readSettingsFile(platformPath(settingsPathText).c_str());
     settings = read.values;
     logLine(std::string("Settings: ") + settingsPathText +
-            (read.found ? " read" : " not found; using the defaults"));
+            (read.folder  ? " is not a file"
+             : read.found ? " read"
+                          : " not found; using the defaults"));
     for (const std::string& line : read.problems) {
         logLine(line);
     }

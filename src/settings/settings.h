@@ -46,6 +46,7 @@ constexpr int maxCompanionPortals = 1000;
 struct SettingsRead {
     Settings values;                   // what to use: defaults wherever the file has none
     bool found = false;                // something stands at the path
+    bool folder = false;               // and it is a folder
     std::vector<std::string> problems; // messages, in the order of the settings in the file
     std::vector<std::string> ignored;  // unknown sections and keys, for the log only
 };

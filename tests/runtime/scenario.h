@@ -210,13 +210,13 @@ inline std::vector<std::uint64_t> moveSlots(emu::Handle entity, emu::Vec3 at) {
 // Left CTRL goes down (a frame in which the tick sees T up clears a T latch left by an
 // earlier run), then T, and the tick starts the wizard; then both come up and a frame lets
 // the wizard see T up, so that the next T press records.
-inline void startWizard() {
-    emu::pressKey(vk::leftControl);
+inline void startWizard(int modifier = vk::leftControl, int create = vk::t) {
+    emu::pressKey(modifier);
     emu::runFrame();
-    emu::pressKey(vk::t);
+    emu::pressKey(create);
     emu::runFrame();
-    emu::releaseKey(vk::leftControl);
-    emu::releaseKey(vk::t);
+    emu::releaseKey(modifier);
+    emu::releaseKey(create);
     emu::runFrame();
 }
 
@@ -230,11 +230,11 @@ inline bool wizardInstructionShown() {
 }
 
 // T down for one frame, then up. Returns the frame in which it was down.
-inline std::uint64_t pressSpotKey() {
-    emu::pressKey(vk::t);
+inline std::uint64_t pressSpotKey(int create = vk::t) {
+    emu::pressKey(create);
     emu::runFrame();
     const std::uint64_t frame = frameNow();
-    emu::releaseKey(vk::t);
+    emu::releaseKey(create);
     return frame;
 }
 
@@ -285,6 +285,10 @@ struct WizardRun {
     // Answers to the keyboards that follow the file name's (asked again when the name is
     // taken): a text, or no value to back out of the keyboard.
     std::vector<std::optional<std::string>> laterNames = {};
+    // The keys, as Portals.ini may rebind them, and the instruction that names them.
+    int modifier = vk::leftControl;
+    int create = vk::t;
+    const char* secondInstruction = messages::instructionSecond;
 };
 
 // A run of the wizard up to the frame that asks for the file name: both spots recorded where
@@ -306,12 +310,12 @@ inline void runWizardToFileName(const WizardRun& run) {
         }
     }
     standAt(run.firstSpot);
-    startWizard();
-    pressSpotKey();
+    startWizard(run.modifier, run.create);
+    pressSpotKey(run.create);
     ASSERT_TRUE(runUntilMessage(messages::firstSaved));
     standAt(run.secondSpot);
-    ASSERT_TRUE(runUntilDrawn(messages::instructionSecond));
-    pressSpotKey();
+    ASSERT_TRUE(runUntilDrawn(run.secondInstruction));
+    pressSpotKey(run.create);
     ASSERT_TRUE(runUntilMessage(messages::fileName));
 }
 

@@ -69,6 +69,17 @@ constexpr int y = 0x59;
 constexpr int del = 0x2E;
 constexpr int f2 = 0x71;
 constexpr int f5 = 0x74;
+// Keys the settings may rebind the actions to.
+constexpr int control = 0x11; // either CTRL
+constexpr int leftShift = 0xA0;
+constexpr int rightAlt = 0xA5;
+constexpr int k = 0x4B;
+constexpr int n = 0x4E;
+constexpr int home = 0x24;
+constexpr int numpad5 = 0x65;
+constexpr int f6 = 0x75;
+constexpr int f7 = 0x76;
+constexpr int f8 = 0x77;
 } // namespace vk
 
 // --- What the player reads -----------------------------------------------------------------
@@ -79,6 +90,16 @@ constexpr const char* instructionFirst = "Creating portal: press T to add your c
                                          "as the first portal. Press CTRL + Y to cancel";
 constexpr const char* instructionSecond = "Creating portal: press T to add your current location "
                                           "as the second portal. Press CTRL + Y to cancel";
+// The same with the keys rebound: left SHIFT, F6 and K; left SHIFT with T and Y
+constexpr const char* instructionFirstRebound = "Creating portal: press F6 to add your current "
+                                                "location as the first portal. Press Left SHIFT "
+                                                "+ K to cancel";
+constexpr const char* instructionSecondRebound = "Creating portal: press F6 to add your current "
+                                                 "location as the second portal. Press Left "
+                                                 "SHIFT + K to cancel";
+constexpr const char* instructionFirstShift = "Creating portal: press T to add your current "
+                                              "location as the first portal. Press Left SHIFT + "
+                                              "Y to cancel";
 // The wizard's objective messages
 constexpr const char* creationCancelled = "Portal creation cancelled";
 constexpr const char* invalidInput = "Invalid input. Portal creation cancelled";
@@ -101,6 +122,7 @@ constexpr const char* loaded = "Portals loaded: ";
 // The actions at a portal end
 constexpr const char* notAtEnd = "Stand at a portal end to delete or rename it";
 constexpr const char* confirmDelete = "Press CTRL + Delete again to delete ";
+constexpr const char* confirmDeleteRebound = "Press Left SHIFT + Home again to delete ";
 constexpr const char* deleted = "Portal deleted. Its file is kept in Portals\\deleted";
 constexpr const char* notDeleted = "Could not delete portal file: ";
 constexpr const char* renamed = "Portal renamed: ";
@@ -108,6 +130,25 @@ constexpr const char* renameCancelled = "Rename cancelled";
 constexpr const char* notRenamed = "Could not rename portal: ";
 // The prompt's label
 constexpr const char* teleport = "Teleport";
+// Portals.ini: what a value the plug-in cannot use gets, shown and logged
+constexpr const char* settingsBadKey = "Portals.ini: \"F25\" is not a key name for delete; using "
+                                       "Delete";
+constexpr const char* settingsCommentedKey =
+    "Portals.ini: \"T ; note\" is not a key name for create; using T";
+constexpr const char* settingsBadModifier =
+    "Portals.ini: \"Windows\" is not a modifier key name; using Left Ctrl";
+constexpr const char* settingsOutOfRange =
+    "Portals.ini: \"1001\" is out of range for companion portals (0 to 1000); using 7";
+constexpr const char* settingsNotNumber =
+    "Portals.ini: \"seven\" is not a number for companion portals; using 7";
+constexpr const char* settingsBadSwitch = "Portals.ini: \"maybe\" is not on or off for blips; "
+                                          "using on";
+constexpr const char* settingsTwoActions =
+    "Portals.ini: F6 is both rename and reload; using F5 for reload";
+constexpr const char* settingsOnModifier =
+    "Portals.ini: create is on the modifier (Left Shift); using T";
+constexpr const char* settingsFolder =
+    "Portals.ini is a folder, not a settings file; using the defaults";
 
 // A message and the name, number or title that follows it.
 inline std::string with(const char* message, const std::string& rest) {

@@ -6,15 +6,18 @@
 #include "emulator.h"
 #include "game/prompt.h"
 #include "input/keys.h"
+#include "log/log.h"
 #include "portals/records.h"
 #include "runtime/entry.h"
 #include "runtime/portal_actions.h"
+#include "settings/settings.h"
 
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
 #include <atomic>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -55,6 +58,28 @@ inline void writeFile(const std::filesystem::path& path, const std::string& byte
 inline std::string readFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Portals.log's lines with the time of day at their start masked as "hh:mm:ss".
+inline std::vector<std::string> logLines() {
+    const std::string text = readFile("Portals.log");
+    std::vector<std::string> lines;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t end = text.find("\r\n", at);
+        std::string line = text.substr(at, end - at);
+        const bool stamped = line.size() >= 9 && std::isdigit(line[0]) && std::isdigit(line[1]) &&
+                             line[2] == ':' && std::isdigit(line[3]) && std::isdigit(line[4]) &&
+                             line[5] == ':' && std::isdigit(line[6]) && std::isdigit(line[7]) &&
+                             line[8] == ' ';
+        lines.push_back(stamped ? "hh:mm:ss" + line.substr(8) : "unstamped: " + line);
+        if (end == std::string::npos) {
+            lines.push_back("no line end after the last line");
+            break;
+        }
+        at = end + 2;
+    }
+    return lines;
 }
 
 // A portal file as the wizard writes it.
@@ -98,6 +123,8 @@ inline void resetPluginState() {
     teleportPrompt = TeleportPrompt{};
     releasePortals(portalList);
     pendingDelete = PendingDelete{};
+    settings = Settings{};
+    stopLog();
     // The confirmation window runs on the emulated clock, so frames decide it.
     setActionClock([] { return static_cast<std::int64_t>(emu::host().clockMicros / 1000); });
 }

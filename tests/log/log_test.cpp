@@ -1,0 +1,207 @@
+// Portals.log as a player reads it after a session: the start, every load with what it
+// skipped and what it could not read fully, the saves (one refused), a changed file name, a
+// rename, a delete and a reload; written anew at each start, capped, and never in the way
+// of play when it cannot be written.
+
+#include "runtime/scenario.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+
+using namespace scenario;
+
+namespace {
+
+constexpr emu::Vec3 campFirst{1000.0f, 20.0f, 5.0f};
+constexpr emu::Vec3 campSecond{1000.0f, 120.0f, 5.0f};
+constexpr emu::Vec3 newFirst{3000.0f, 20.0f, 5.0f};
+constexpr emu::Vec3 newSecond{3000.0f, 120.0f, 5.0f};
+
+const std::string campBytes = "[portal]\r\nx=1000.000000\r\ny=20.000000\r\nz=6.000000\r\n"
+                              "x2=1000.000000\r\ny2=120.000000\r\nz2=6.000000\r\n"
+                              "title=Camp\r\ntitle2=Town\r\n";
+const std::string brokenBytes = "[portal]\r\nx=abc\r\ny=12.5m\r\nx2=inf\r\ny2=0\r\nz2=0\r\n"
+                                "title=A\r\ntitle2=B\r\n";
+
+std::string stamped(const std::string& text) {
+    return "hh:mm:ss " + text;
+}
+
+// A load's lines: the count first, then one line per entry skipped or not read fully. The
+// entries come in the folder's order, which the file system decides, so each entry's
+// lines are compared as one block in whatever order the blocks come.
+void expectLoad(std::vector<std::string>& lines, const std::string& count,
+                const std::vector<std::vector<std::string>>& entries) {
+    ASSERT_FALSE(lines.empty()) << "no load logged";
+    EXPECT_EQ(lines.front(), stamped(count));
+    lines.erase(lines.begin());
+    for (const std::vector<std::string>& entry : entries) {
+        const std::string first = stamped(entry.front());
+        auto at = std::find(lines.begin(), lines.end(), first);
+        ASSERT_NE(at, lines.end()) << entry.front();
+        for (const std::string& line : entry) {
+            ASSERT_NE(at, lines.end()) << line;
+            EXPECT_EQ(*at, stamped(line));
+            at = lines.erase(at);
+        }
+    }
+}
+
+void expectNext(std::vector<std::string>& lines, const std::vector<std::string>& expected) {
+    for (const std::string& line : expected) {
+        ASSERT_FALSE(lines.empty()) << "missing: " << line;
+        EXPECT_EQ(lines.front(), stamped(line));
+        lines.erase(lines.begin());
+    }
+}
+
+void chord(int key) {
+    emu::pressKey(vk::leftControl);
+    emu::pressKey(key);
+    emu::runFrame();
+    emu::releaseKey(vk::leftControl);
+    emu::releaseKey(key);
+    emu::runFrame();
+}
+
+const std::vector<std::string> brokenLines = {
+    "\"broken.ini\": key z is missing: the plug-in takes 0",
+    "\"broken.ini\": x = \"abc\" is not a number: the plug-in reads 0",
+    "\"broken.ini\": y = \"12.5m\" is only partly a number: the plug-in reads 12.500000",
+    "\"broken.ini\": x2 = \"inf\" reads as inf: the plug-in never offers this portal, and "
+    "draws no marker at that end"};
+const std::vector<std::string> notesLines = {"Skipped \"notes.txt\": no \".ini\" in its name"};
+
+TEST(PortalsLog, holdsEverythingASessionDid) {
+    support::WorkingFolder folder;
+    support::writeFile("Portals.ini", "[teleport]\r\ncompanion portals = 3\r\n");
+    support::writeFile("Portals/camp.ini", campBytes);
+    support::writeFile("Portals/broken.ini", brokenBytes);
+    support::writeFile("Portals/notes.txt", "not a portal");
+    startClean();
+
+    // A rename at camp's first end.
+    standAt(campFirst);
+    emu::queueTypedText("Fort");
+    chord(vk::f2);
+    emu::runFrames(5);
+
+    // A new portal whose typed name is made safe, then deleted.
+    WizardRun safeName{newFirst, newSecond};
+    safeName.fileName = "a/b";
+    ASSERT_NO_FATAL_FAILURE(runWizardToSave(safeName));
+    emu::runFrame();
+    standAt(newFirst);
+    chord(vk::del);
+    chord(vk::del);
+
+    // A save refused: camp.ini is read-only.
+    ::chmod("Portals/camp.ini", 0444);
+    WizardRun replaceCamp{newFirst, newSecond};
+    replaceCamp.laterNames = {"camp"};
+    ASSERT_NO_FATAL_FAILURE(runWizardToSave(replaceCamp));
+    emu::runFrame();
+    ::chmod("Portals/camp.ini", 0644);
+
+    // A reload.
+    chord(vk::f5);
+
+    std::vector<std::string> lines = support::logLines();
+    const std::string loadedTwo = "Loaded 2 portals from 3 files in .\\Portals/";
+    const std::string loadedThree = "Loaded 3 portals from 4 files in .\\Portals/";
+    const std::vector<std::string> settingsLines = {"Settings: .\\Portals.ini read",
+                                                    "Setting companion portals = 3 (default 7)"};
+    expectNext(lines, {std::string("Portals ") + PORTALS_PROJECT_VERSION + " started",
+                       "Game folder: " + std::filesystem::current_path().string()});
+    expectNext(lines, settingsLines);
+    expectLoad(lines, loadedTwo, {brokenLines, notesLines});
+    expectNext(lines, {"Renamed the first end of .\\Portals/camp.ini to \"Fort\""});
+    expectLoad(lines, loadedTwo, {brokenLines, notesLines});
+    expectNext(lines, {"Typed file name \"a/b\" changed to \"a_b\" to be safe",
+                       "Saved .\\Portals/a_b.ini"});
+    expectLoad(lines, loadedThree, {brokenLines, notesLines});
+    expectNext(lines, {"Deleted .\\Portals/a_b.ini (moved into .\\Portals/deleted)"});
+    // The deleted folder is an entry of the folder from now on, with no ".ini" in its name.
+    const std::vector<std::string> deletedLines = {"Skipped \"deleted\": no \".ini\" in its name"};
+    expectLoad(lines, "Loaded 2 portals from 4 files in .\\Portals/",
+               {brokenLines, notesLines, deletedLines});
+    expectNext(lines, {"Could not save .\\Portals/camp.ini: Permission denied"});
+    expectLoad(lines, "Loaded 2 portals from 4 files in .\\Portals/",
+               {brokenLines, notesLines, deletedLines});
+    expectNext(lines, {"Reload"});
+    expectNext(lines, settingsLines);
+    expectLoad(lines, "Loaded 2 portals from 4 files in .\\Portals/",
+               {brokenLines, notesLines, deletedLines});
+    EXPECT_TRUE(lines.empty()) << "more lines: " << lines.front();
+}
+
+TEST(PortalsLog, failuresNameThePathAndTheSystemsReason) {
+    support::WorkingFolder folder;
+    support::writeFile("Portals/camp.ini", campBytes);
+    startClean();
+    ::chmod("Portals/camp.ini", 0444);
+    standAt(campFirst);
+    emu::queueTypedText("Fort");
+    chord(vk::f2);
+    ::chmod("Portals/camp.ini", 0644);
+    std::filesystem::remove("Portals/camp.ini");
+    chord(vk::del);
+    chord(vk::del);
+    std::vector<std::string> lines = support::logLines();
+    const auto has = [&](const std::string& line) {
+        return std::find(lines.begin(), lines.end(), stamped(line)) != lines.end();
+    };
+    EXPECT_TRUE(has("Could not rename the first end of .\\Portals/camp.ini: Permission denied"));
+    EXPECT_TRUE(has("Could not delete .\\Portals/camp.ini: No such file or directory"));
+}
+
+// Each start makes the log anew.
+TEST(PortalsLog, isRewrittenAtEachStart) {
+    support::WorkingFolder folder;
+    support::writeFile("Portals.log", std::string(5000, 'x'));
+    startClean();
+    support::stopPlugin();
+    startClean();
+    const std::vector<std::string> lines = support::logLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front(),
+              stamped(std::string("Portals ") + PORTALS_PROJECT_VERSION + " started"));
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), lines.front()), 1);
+}
+
+// Past 1 MB a run's log ends with one line that says so, and the file stays within 1 MB.
+TEST(PortalsLog, endsWithOneFullLineAtOneMegabyte) {
+    support::WorkingFolder folder;
+    makePortalsFolder();
+    startClean();
+    const std::string text(1000, 'a');
+    for (int i = 0; i < 1100; ++i) {
+        logLine(text);
+    }
+    const std::vector<std::string> lines = support::logLines();
+    EXPECT_LE(std::filesystem::file_size("Portals.log"), 1024u * 1024u);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(),
+              stamped("Portals.log is full; nothing more is logged until the next start"));
+    EXPECT_EQ(lines[lines.size() - 2], stamped(text));
+}
+
+// A log that cannot be made costs nothing: the portals load and the wizard runs.
+TEST(PortalsLog, thatCannotBeMadeDoesNotStopPlay) {
+    support::WorkingFolder folder;
+    std::filesystem::create_directories("Portals.log");
+    support::writeFile("Portals/camp.ini", campBytes);
+    startClean();
+    EXPECT_EQ(portalCount(portalList), 1u);
+    WizardRun run{newFirst, newSecond};
+    run.fileName = "fort";
+    ASSERT_NO_FATAL_FAILURE(runWizardToSave(run));
+    EXPECT_EQ(emu::objectiveTexts().back(), messages::withPath(messages::saved, "fort.ini"));
+    EXPECT_TRUE(std::filesystem::is_directory("Portals.log"));
+}
+
+} // namespace

@@ -1,0 +1,263 @@
+// Portals.ini as a player writes it, read at start: the keys that then start and cancel the
+// wizard (and the instruction naming them), the message shown after the load's, and the
+// lines Portals.log holds about the settings.
+
+#include "runtime/scenario.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+using namespace scenario;
+
+namespace {
+
+// The log's lines about the settings: those between the game folder and the load.
+std::vector<std::string> settingsLogLines() {
+    const std::vector<std::string> lines = support::logLines();
+    std::vector<std::string> settingsLines;
+    bool inside = false;
+    for (const std::string& line : lines) {
+        if (line.rfind("hh:mm:ss Game folder: ", 0) == 0) {
+            inside = true;
+        } else if (line.rfind("hh:mm:ss Loaded ", 0) == 0) {
+            inside = false;
+        } else if (inside) {
+            settingsLines.push_back(line.substr(9));
+        }
+    }
+    return settingsLines;
+}
+
+struct Keys {
+    int modifier = vk::leftControl;
+    int create = vk::t;
+    int cancel = vk::y;
+};
+
+struct Row {
+    const char* label;
+    std::optional<std::string> ini; // none: no Portals.ini
+    bool iniIsFolder = false;
+    const char* shown = nullptr; // the one message of the first frame, null for none
+    std::vector<std::string> log;
+    Keys keys;
+    const char* instruction = messages::instructionFirst;
+    int companionPortals = 7;
+};
+
+const std::string readLine = "Settings: .\\Portals.ini read";
+
+std::string shippedSettings() {
+    return support::readFile(std::filesystem::path(PORTALS_SOURCE_DIR) / "release/Portals.ini");
+}
+
+void startOn(const Row& row) {
+    std::filesystem::remove_all("Portals.ini");
+    std::filesystem::remove_all("Portals");
+    support::writePortalFile("camp.ini",
+                             support::PortalFields{{100.0f, 0.0f, 0.0f}, {200.0f, 0.0f, 0.0f}});
+    if (row.iniIsFolder) {
+        std::filesystem::create_directories("Portals.ini");
+    } else if (row.ini) {
+        support::writeFile("Portals.ini", *row.ini);
+    }
+    support::startPlugin();
+}
+
+void expectWizardKeys(const Row& row) {
+    emu::clearRecords();
+    emu::pressKey(row.keys.modifier);
+    emu::pressKey(row.keys.create);
+    emu::runFrame();
+    emu::releaseKey(row.keys.create);
+    emu::releaseKey(row.keys.modifier);
+    emu::runFrame();
+    EXPECT_EQ(textsNow(), std::vector<std::string>{row.instruction});
+    emu::pressKey(row.keys.modifier);
+    emu::pressKey(row.keys.cancel);
+    emu::runFrame();
+    emu::releaseKey(row.keys.cancel);
+    emu::releaseKey(row.keys.modifier);
+    EXPECT_EQ(emu::objectiveTexts(), std::vector<std::string>{messages::creationCancelled});
+    emu::runFrame();
+    EXPECT_TRUE(textsNow().empty()) << "the wizard still waits";
+}
+
+TEST(Settings, keysMessageAndLogFollowTheFile) {
+    const Keys rebound{vk::leftShift, vk::f6, vk::k};
+    const Keys shiftOnly{vk::leftShift, vk::t, vk::y};
+    const Row rows[] = {
+        {"no file",
+         std::nullopt,
+         false,
+         nullptr,
+         {"Settings: .\\Portals.ini not found; using the defaults"},
+         {}},
+        {"the shipped file, every value its default",
+         shippedSettings(),
+         false,
+         nullptr,
+         {readLine},
+         {}},
+        {"every key rebound, names in any case and spacing",
+         "[keys]\r\nmodifier = left shift\r\ncreate = f6\r\ncancel = K\r\ndelete = HOME\r\n"
+         "rename = Numpad5\r\nreload = 0x77\r\n[teleport]\r\ncompanion portals = 0\r\n"
+         "fade = off\r\n[map]\r\nblips = Off\r\n",
+         false,
+         nullptr,
+         {readLine, "Setting modifier = Left Shift (default Left Ctrl)",
+          "Setting create = F6 (default T)", "Setting cancel = K (default Y)",
+          "Setting delete = Home (default Delete)", "Setting rename = Numpad 5 (default F2)",
+          "Setting reload = F8 (default F5)", "Setting companion portals = 0 (default 7)",
+          "Setting fade = off (default on)", "Setting blips = off (default on)"},
+         rebound,
+         messages::instructionFirstRebound,
+         0},
+        {"an unknown key name",
+         "[keys]\r\ndelete = F25\r\n",
+         false,
+         messages::settingsBadKey,
+         {readLine, messages::settingsBadKey},
+         {}},
+        {"a comment after a value is part of it",
+         "[keys]\r\ncreate = T ; note\r\n",
+         false,
+         messages::settingsCommentedKey,
+         {readLine, messages::settingsCommentedKey},
+         {}},
+        {"an unknown modifier",
+         "[keys]\r\nmodifier = Windows\r\n",
+         false,
+         messages::settingsBadModifier,
+         {readLine, messages::settingsBadModifier},
+         {}},
+        {"a count out of range",
+         "[teleport]\r\ncompanion portals = 1001\r\n",
+         false,
+         messages::settingsOutOfRange,
+         {readLine, messages::settingsOutOfRange},
+         {}},
+        {"a count that is no number",
+         "[teleport]\r\ncompanion portals = seven\r\n",
+         false,
+         messages::settingsNotNumber,
+         {readLine, messages::settingsNotNumber},
+         {}},
+        {"a switch neither on nor off",
+         "[map]\r\nblips = maybe\r\n",
+         false,
+         messages::settingsBadSwitch,
+         {readLine, messages::settingsBadSwitch},
+         {}},
+        {"two actions on one key",
+         "[keys]\r\nrename = F6\r\nreload = F6\r\n",
+         false,
+         messages::settingsTwoActions,
+         {readLine, messages::settingsTwoActions, "Setting rename = F6 (default F2)"},
+         {}},
+        {"the modifier as an action key",
+         "[keys]\r\nmodifier = Left Shift\r\ncreate = 0xA0\r\n",
+         false,
+         messages::settingsOnModifier,
+         {readLine, messages::settingsOnModifier,
+          "Setting modifier = Left Shift (default Left Ctrl)"},
+         shiftOnly,
+         messages::instructionFirstShift},
+        {"several problems: the first in the file's order is shown, all are logged",
+         "[teleport]\r\ncompanion portals = 1001\r\n[keys]\r\ndelete = F25\r\n"
+         "modifier = Windows\r\n",
+         false,
+         messages::settingsBadModifier,
+         {readLine, messages::settingsBadModifier, messages::settingsBadKey,
+          messages::settingsOutOfRange},
+         {}},
+        {"unknown sections and keys are only logged",
+         "; my settings\r\n[keys]\r\njump = J\r\n[sounds]\r\nvolume = 3\r\n",
+         false,
+         nullptr,
+         {readLine, "Portals.ini: unknown key \"jump\" in [keys], ignored",
+          "Portals.ini: unknown section [sounds], ignored"},
+         {}},
+        {"a folder in the file's place",
+         std::nullopt,
+         true,
+         messages::settingsFolder,
+         {"Settings: .\\Portals.ini is not a file", messages::settingsFolder},
+         {}},
+    };
+    support::WorkingFolder folder;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        startOn(row);
+        const std::vector<std::string> shown =
+            row.shown != nullptr ? std::vector<std::string>{row.shown} : std::vector<std::string>{};
+        EXPECT_EQ(emu::objectiveTexts(), shown);
+        EXPECT_EQ(settingsLogLines(), row.log);
+        EXPECT_EQ(settings.companionPortals, row.companionPortals);
+        expectWizardKeys(row);
+        support::stopPlugin();
+    }
+}
+
+TEST(Settings, defaultKeysNoLongerCountOnceRebound) {
+    support::WorkingFolder folder;
+    support::writeFile("Portals.ini", "[keys]\r\nmodifier = Left Shift\r\ncreate = F6\r\n");
+    makePortalsFolder();
+    startClean();
+    emu::pressKey(vk::leftControl);
+    emu::pressKey(vk::t);
+    emu::runFrames(3);
+    EXPECT_TRUE(textsNow().empty());
+    emu::releaseKey(vk::t);
+    emu::releaseKey(vk::leftControl);
+    emu::pressKey(vk::leftShift);
+    emu::pressKey(vk::t);
+    emu::runFrames(3);
+    EXPECT_TRUE(textsNow().empty()) << "the modifier with the old create key";
+}
+
+// The load's message first, then the settings' problem: the last one posted stays on screen.
+TEST(Settings, problemIsPostedAfterTheLoadsMessage) {
+    support::WorkingFolder folder;
+    support::writeFile("Portals.ini", "[keys]\r\ndelete = F25\r\n");
+    support::startPlugin();
+    EXPECT_EQ(emu::objectiveTexts(),
+              (std::vector<std::string>{messages::portalsMissing, messages::settingsBadKey}));
+}
+
+// The reload key reads the file again: a key fixed meanwhile counts from then on, and a
+// problem is posted after "Portals loaded: N".
+TEST(Settings, reloadReadsTheFileAgain) {
+    support::WorkingFolder folder;
+    support::writePortalFile("camp.ini", support::PortalFields{});
+    startClean();
+    support::writeFile("Portals.ini", "[keys]\r\nreload = F6\r\ndelete = F25\r\n");
+    emu::pressKey(vk::leftControl);
+    emu::pressKey(vk::f5);
+    emu::runFrame();
+    emu::releaseKey(vk::f5);
+    emu::releaseKey(vk::leftControl);
+    emu::runFrame();
+    EXPECT_EQ(emu::objectiveTexts(),
+              (std::vector<std::string>{messages::with(messages::loaded, "1"),
+                                        messages::settingsBadKey}));
+    emu::clearRecords();
+    emu::pressKey(vk::leftControl);
+    emu::pressKey(vk::f5);
+    emu::runFrame();
+    emu::releaseKey(vk::f5);
+    emu::runFrame();
+    EXPECT_TRUE(emu::objectiveTexts().empty()) << "F5 is no longer the reload key";
+    emu::pressKey(vk::f6);
+    emu::runFrame();
+    emu::releaseKey(vk::f6);
+    emu::releaseKey(vk::leftControl);
+    EXPECT_EQ(emu::objectiveTexts(),
+              (std::vector<std::string>{messages::with(messages::loaded, "1"),
+                                        messages::settingsBadKey}));
+}
+
+} // namespace
