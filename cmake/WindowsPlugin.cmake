@@ -255,7 +255,7 @@ configure_file(${CMAKE_SOURCE_DIR}/release/Portals/about-portal-files.txt.in
 set(releaseName Portals-${PROJECT_VERSION})
 set(releaseStage ${CMAKE_BINARY_DIR}/release/${releaseName})
 set(releaseZip ${CMAKE_SOURCE_DIR}/dist/${releaseName}.zip)
-set(releaseFiles Portals.asi portals-check.exe check-portals.cmd
+set(releaseFiles Portals.asi Portals.ini portals-check.exe check-portals.cmd
     Portals/about-portal-files.txt README-players.txt)
 add_custom_target(release-zip
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${releaseStage}
@@ -265,6 +265,8 @@ add_custom_target(release-zip
             ${releaseStage}/portals-check.exe
     COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/release/check-portals.cmd
             ${releaseStage}/check-portals.cmd
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/release/Portals.ini
+            ${releaseStage}/Portals.ini
     COMMAND ${CMAKE_COMMAND} -E copy ${PORTALS_GENERATED_DIR}/about-portal-files.txt
             ${releaseStage}/Portals/about-portal-files.txt
     COMMAND ${CMAKE_COMMAND} -E copy ${PORTALS_GENERATED_DIR}/README-players.txt

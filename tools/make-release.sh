@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the plug-in and the checker for players (the mingw preset: release, runtime linked
-# in) and packs dist/Portals-<version>.zip with Portals.asi, portals-check.exe,
+# in) and packs dist/Portals-<version>.zip with Portals.asi, Portals.ini (every setting at
+# its default, a comment line each), portals-check.exe,
 # check-portals.cmd, the Portals folder with its text file (and no portal: no name with
 # ".ini") and README-players.txt, to be unpacked into the game folder. Checks what the zip
 # holds before it reports success.
@@ -20,6 +21,7 @@ path = sys.argv[1]
 version = sys.argv[2]
 expected = {
     "Portals.asi": "build/mingw/Portals.asi",
+    "Portals.ini": "release/Portals.ini",
     "portals-check.exe": "build/mingw/portals-check.exe",
     "check-portals.cmd": "release/check-portals.cmd",
     "Portals/about-portal-files.txt": "build/mingw/generated/about-portal-files.txt",
@@ -34,7 +36,7 @@ with zipfile.ZipFile(path) as archive:
             if archive.read(name) != original.read():
                 sys.exit(f"{path}: {name} differs from {source}")
     # No invented places: nothing the plug-in would load as a portal.
-    portals = [name for name in files if ".ini" in name.lower()]
+    portals = [name for name in files if name.startswith("Portals/") and ".ini" in name.lower()]
     if portals:
         sys.exit(f"{path}: holds portal files {portals}")
     # The version is the one set in CMake, in the DLL's resource and in the guide.
@@ -45,6 +47,24 @@ with zipfile.ZipFile(path) as archive:
         sys.exit(f"{path}: the guide does not name version {version}")
     if archive.read("check-portals.cmd").count(b"\r\n") != archive.read("check-portals.cmd").count(b"\n"):
         sys.exit(f"{path}: check-portals.cmd must have Windows line ends")
+    # The settings file: Windows line ends, and every setting at its default under a comment
+    # line of its own (the INI service takes a ";" after a value as part of the value).
+    settings = archive.read("Portals.ini")
+    if settings.count(b"\r\n") != settings.count(b"\n"):
+        sys.exit(f"{path}: Portals.ini must have Windows line ends")
+    lines = settings.decode("ascii").split("\r\n")
+    defaults = {"modifier": "Left Ctrl", "create": "T", "cancel": "Y", "delete": "Delete",
+                "rename": "F2", "reload": "F5", "companion portals": "7", "fade": "on",
+                "blips": "on"}
+    found = {}
+    for number, line in enumerate(lines):
+        if "=" in line and not line.startswith(";"):
+            key, value = (part.strip() for part in line.split("=", 1))
+            found[key] = value
+            if number == 0 or not lines[number - 1].startswith(";"):
+                sys.exit(f"{path}: Portals.ini: {key} has no comment line above it")
+    if found != defaults:
+        sys.exit(f"{path}: Portals.ini holds {found}, expected the defaults {defaults}")
     for info in archive.infolist():
         print(f"{info.file_size:>9}  {info.filename}")
 print(f"{path}: ok")

@@ -3,6 +3,7 @@
 
 #include "checker/checker.h"
 #include "checker/json_report.h"
+#include "support/game_facts.h"
 #include "support/process_runner.h"
 #include "support/test_support.h"
 
@@ -592,6 +593,81 @@ TEST(PortalChecker, programFailsWhenItsReportCannotBeWritten) {
         EXPECT_EQ(run.status, 2);
         EXPECT_TRUE(contains(run.output, "portals-check: ")) << run.output;
     }
+}
+
+} // namespace
+
+namespace {
+
+// The Portals.ini beside the folder counts as the plug-in's own: its problems are findings in
+// the plug-in's words, and its count of companion portals decides who travels along.
+TEST(PortalChecker, readsThePortalsIniBesideTheFolder) {
+    struct Row {
+        const char* label;
+        std::string folder;
+        std::string settingsPath;
+    };
+    const Row rows[] = {
+        {"the folder by its name", "Portals", "./Portals.ini"},
+        {"the folder in another", "game/Portals", "game/Portals.ini"},
+        {"the folder with a separator after it", "game/Portals/", "game/Portals.ini"},
+    };
+    support::WorkingFolder folder;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        std::filesystem::remove_all(row.folder);
+        std::filesystem::create_directories(row.folder);
+        for (int i = 0; i < 3; ++i) {
+            const std::string y = std::to_string(i * 100) + ".000000";
+            support::writeFile(std::filesystem::path(row.folder) /
+                                   ("p" + std::to_string(i) + ".ini"),
+                               portalBytes(with(wholePortal(), "y", y)));
+        }
+        support::writeFile(row.settingsPath, "[keys]\r\ndelete = F25\r\n[teleport]\r\n"
+                                             "companion portals = 2\r\n[sounds]\r\n");
+
+        const checker::FolderReport report = checker::checkPortalFolder(row.folder);
+
+        ASSERT_EQ(report.portals.size(), 3u);
+        for (const checker::PortalView& portal : report.portals) {
+            EXPECT_EQ(portal.companions, portal.position < 2) << portal.file;
+        }
+        EXPECT_EQ(checker::exitStatusOf(report), 1);
+        const std::string text = checker::describeText(report);
+        EXPECT_TRUE(contains(text, "only the player travels (list position 2 or later)\n")) << text;
+        EXPECT_TRUE(contains(text, "\nSettings: " + row.settingsPath + "\n       ! " +
+                                       messages::settingsBadKey +
+                                       "\n       Portals.ini: unknown section [sounds], "
+                                       "ignored\n\n1 finding.\n"))
+            << text;
+        EXPECT_TRUE(contains(checker::describeJson(report), "\"kind\": \"settings\""));
+        std::filesystem::remove(row.settingsPath);
+    }
+}
+
+// What the checker says of a file's values and what the plug-in's log says of them are the
+// same words: the checker's findings for each key are the log's lines for that file.
+TEST(PortalChecker, valueFindingsAreTheLogsWords) {
+    support::WorkingFolder folder;
+    makeFolder({{"broken.ini",
+                 portalBytes(with(with(without(wholePortal(), "z"), "x", "abc"), "x2", "1e999"))},
+                {"empty.ini", ""}});
+    support::startPlugin();
+    support::stopPlugin();
+    const std::vector<std::string> log = support::logLines();
+
+    const checker::FolderReport report = checker::checkPortalFolder("Portals");
+    std::size_t compared = 0;
+    for (const checker::PortalView& portal : report.portals) {
+        for (const checker::Finding& finding : portal.findings) {
+            SCOPED_TRACE(finding.message);
+            const std::string line = "hh:mm:ss \"" + portal.file + "\": " + finding.message;
+            EXPECT_NE(std::find(log.begin(), log.end(), line), log.end());
+            ++compared;
+        }
+    }
+    // broken.ini: z missing, x not a number, x2 not finite; empty.ini: no key at all.
+    EXPECT_EQ(compared, 4u);
 }
 
 } // namespace
