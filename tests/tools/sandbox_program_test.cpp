@@ -1,6 +1,7 @@
 // The built sandbox program: a script read from standard input in a fresh copy of the
 // examples, the bundled example script, and a transcript it cannot write.
 
+#include "support/game_facts.h"
 #include "support/process_runner.h"
 #include "support/test_support.h"
 
@@ -79,4 +80,35 @@ TEST(SandboxProgram, exampleScriptMakesAPortalAndTravelsThroughIt) {
     EXPECT_EQ(support::readFile("work/Portals/lookout.ini"),
               support::portalFileBytes("0.000000", "0.000000", "-1.000000", "20.000000",
                                        "10.000000", "-1.000000", "Home", "Lookout"));
+}
+
+// The sandbox's folder is the game folder: its Portals.ini rebinds the keys the sandbox's
+// verbs press, a problem in it shows as in the game, and it names the log it leaves there.
+TEST(SandboxProgram, readsPortalsIniFromItsFolderAndNamesTheLog) {
+    support::WorkingFolder folder;
+    std::filesystem::create_directories("work/Portals");
+    support::writeFile("work/Portals.ini",
+                       "[keys]\r\nmodifier = Right Alt\r\nreload = F8\r\ndelete = F25\r\n");
+    support::writeFile("script.txt", "reload\nwait 1\n");
+    const std::string command =
+        std::string(PORTALS_SANDBOX_PROGRAM) + " --dir work --script script.txt 2>&1";
+    const support::ProgramRun run = support::runProgram(command);
+    const std::string& output = run.output;
+    EXPECT_EQ(run.status, 0) << output;
+
+    const std::string work = std::filesystem::current_path().string() + "/work";
+    const std::vector<std::string> inOrder = {
+        "the log in " + work + "/Portals.log\n",
+        std::string("  message: ") + messages::settingsBadKey + "\n",
+        "> reload\n",
+        std::string("  message: ") + messages::with(messages::loaded, "0") + "\n",
+        std::string("  message: ") + messages::settingsBadKey + "\n",
+    };
+    std::size_t at = 0;
+    for (const std::string& part : inOrder) {
+        SCOPED_TRACE(part);
+        at = output.find(part, at);
+        ASSERT_NE(at, std::string::npos) << output;
+    }
+    EXPECT_NE(support::readFile("work/Portals.log").find(" Reload\r\n"), std::string::npos);
 }

@@ -139,6 +139,9 @@ def play(terminal, program, work):
     # Back on the terminal's own screen, the sandbox says where the portal files are.
     folder = os.path.join(os.path.realpath(work), "Portals")
     terminal.wait_for("Portal files are in %s" % folder, history=True)
+    # And where the plug-in's log is.
+    log = os.path.join(os.path.realpath(work), "Portals.log")
+    terminal.wait_for("The plug-in's log is %s" % log, history=True)
     status = exit_status(status_file)
     expect(status == "0", "the sandbox ended with: %s" % status, terminal.screen())
 

@@ -26,6 +26,7 @@ constexpr int escapeDelayMs = 25;
 constexpr const char* usage =
     "usage: portals-sandbox [--dir FOLDER] [--speed N | --fast] [--script FILE]\n"
     "  --dir FOLDER   run in FOLDER, whose Portals folder the plug-in loads and saves to\n"
+    "                 (and whose Portals.ini it reads, and Portals.log it writes)\n"
     "                 (default: a fresh folder with a copy of the bundled examples)\n"
     "  --speed N      run N emulated frames per 1/60 s (default 1); --fast is --speed 10\n"
     "  --script FILE  no screen: run the commands in FILE ('-' reads standard input) and\n"
@@ -229,8 +230,10 @@ int main(int argc, char** argv) {
     }
 
     if (!options.script.empty()) {
-        std::fprintf(stderr, "portals-sandbox: portal files are in %s\n",
-                     (folder / "Portals").c_str());
+        std::fprintf(stderr,
+                     "portals-sandbox: portal files are in %s, settings in %s, the log in %s\n",
+                     (folder / "Portals").c_str(), (folder / "Portals.ini").c_str(),
+                     (folder / "Portals.log").c_str());
         if (options.script == "-") {
             return sandbox::runScript(std::cin, std::cout, std::cerr);
         }
@@ -259,8 +262,9 @@ int main(int argc, char** argv) {
         sandbox::stopWorld();
     } catch (const std::exception&) {
     }
-    std::printf("Portal files are in %s\nCheck them with: %s %s\n", info.folder.c_str(),
-                checker.c_str(), info.folder.c_str());
+    std::printf("Portal files are in %s\nCheck them with: %s %s\nThe plug-in's log is %s\n",
+                info.folder.c_str(), checker.c_str(), info.folder.c_str(),
+                (folder / "Portals.log").c_str());
     if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
         std::fputs("portals-sandbox: cannot write to standard output\n", stderr);
         return 2;

@@ -138,7 +138,7 @@ Command parseScriptLine(std::string_view line, std::string& error) {
     const struct {
         const char* word;
         CommandKind kind;
-        int actionKey = 0;
+        int KeySettings::*action = nullptr;
     } loneVerbs[] = {
         {"cancel", CommandKind::cancelInput},
         {"mount", CommandKind::mount},
@@ -148,9 +148,9 @@ Command parseScriptLine(std::string_view line, std::string& error) {
         {"go", CommandKind::goToMarker},
         {"quit", CommandKind::quit},
         {"keep", CommandKind::keepInput},
-        {"delete", CommandKind::tapKeys, virtualDelete},
-        {"rename", CommandKind::tapKeys, virtualF2},
-        {"reload", CommandKind::tapKeys, virtualF5},
+        {"delete", CommandKind::tapKeys, &KeySettings::remove},
+        {"rename", CommandKind::tapKeys, &KeySettings::rename},
+        {"reload", CommandKind::tapKeys, &KeySettings::reload},
     };
     for (const auto& lone : loneVerbs) {
         if (verb == lone.word) {
@@ -159,8 +159,8 @@ Command parseScriptLine(std::string_view line, std::string& error) {
                 return Command{};
             }
             command.kind = lone.kind;
-            if (lone.actionKey != 0) {
-                command.keys = {virtualLeftControl, lone.actionKey};
+            if (lone.action != nullptr) {
+                command.keys = settingsChord(lone.action);
             }
             return command;
         }

@@ -74,29 +74,30 @@ Command commandForKey(int key) {
         return walkCommand(0.0f, 0.0f, -stepLength);
     case 't':
     case 'T':
-        return keysCommand({virtualT});
+        return keysCommand({settings.keys.create});
     case 'y':
     case 'Y':
-        return keysCommand({virtualY});
-    // A terminal sends CTRL+T as one byte: it counts as left CTRL and T going down together.
+        return keysCommand({settings.keys.cancel});
+    // A terminal sends CTRL+T as one byte: it counts as left CTRL and T going down together
+    // (or the modifier and keys Portals.ini gives).
     case byteControlT:
-        return keysCommand({virtualLeftControl, virtualT});
+        return keysCommand(settingsChord(&KeySettings::create));
     case byteControlY:
-        return keysCommand({virtualLeftControl, virtualY});
+        return keysCommand(settingsChord(&KeySettings::cancel));
     // A terminal shows no CTRL on Delete or the function keys: these keys stand for the
     // portal actions' chords whole.
     case 'e':
     case 'E':
     case keyDeleteKey:
-        return keysCommand({virtualLeftControl, virtualDelete});
+        return keysCommand(settingsChord(&KeySettings::remove));
     case 'r':
     case 'R':
     case keyF2Key:
-        return keysCommand({virtualLeftControl, virtualF2});
+        return keysCommand(settingsChord(&KeySettings::rename));
     case 'l':
     case 'L':
     case keyF5Key:
-        return keysCommand({virtualLeftControl, virtualF5});
+        return keysCommand(settingsChord(&KeySettings::reload));
     case '\n':
     case '\r':
         return simpleCommand(CommandKind::promptControl);
@@ -207,6 +208,24 @@ void runSessionFrame(Session& session) {
             break;
         }
     }
+}
+
+std::vector<int> settingsChord(int KeySettings::*action) {
+    // An either-side modifier is pressed as its left key, as a hand would press it.
+    constexpr int eitherControl = 0x11;
+    constexpr int eitherShift = 0x10;
+    constexpr int eitherAlt = 0x12;
+    constexpr int leftShift = 0xA0;
+    constexpr int leftAlt = 0xA4;
+    int modifier = settings.keys.modifier;
+    if (modifier == eitherControl) {
+        modifier = virtualLeftControl;
+    } else if (modifier == eitherShift) {
+        modifier = leftShift;
+    } else if (modifier == eitherAlt) {
+        modifier = leftAlt;
+    }
+    return {modifier, settings.keys.*action};
 }
 
 } // namespace sandbox

@@ -6,6 +6,8 @@
 // (emu::tapKey).
 #pragma once
 
+#include "settings/settings.h"
+
 #include "sandbox/world.h"
 
 #include <cstddef>
@@ -37,6 +39,11 @@ constexpr int virtualY = 0x59;
 constexpr int virtualDelete = 0x2E;
 constexpr int virtualF2 = 0x71;
 constexpr int virtualF5 = 0x74;
+
+// The keys the plug-in's settings (Portals.ini in the sandbox's folder) give an action,
+// with the modifier, as the emulated keyboard presses them: an either-side modifier goes
+// down as its left key.
+std::vector<int> settingsChord(int KeySettings::*action);
 
 // Walking steps: a key's, and a capital letter's stride.
 constexpr float stepLength = 1.0f;
