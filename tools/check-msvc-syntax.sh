@@ -26,13 +26,18 @@ flags=(
     -Wall -Wextra -Wconversion -Wno-sign-conversion -Wshorten-64-to-32 -Werror
 )
 
+# The version header CMake generates, made here from the same template and number.
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+version=$(sed -n 's/^project(Portals VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+sed "s/@PROJECT_VERSION@/$version/" cmake/portals_version.h.in >"$work/portals_version.h"
+flags+=(-I"$work")
+
 # The files of portals_core and Portals.asi on Windows.
 mapfile -t sources < <(find src plugin -name '*.cpp' ! -name '*_posix.cpp' | LC_ALL=C sort)
 printf '%s\0' "${sources[@]}" | xargs -0 -n 1 -P 2 "$cxx" "${flags[@]}" -fsyntax-only
 echo "msvc mode: ${#sources[@]} files parse without warnings"
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 cat >"$work/hook_names.cpp" <<'CPP'
 #include "host/hook.h"
 void callEveryHookOperation() {

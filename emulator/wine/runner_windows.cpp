@@ -16,6 +16,7 @@
 #include "emulator.h"
 #include "platform/folder_listing.h"
 #include "portals/file_format.h"
+#include "portals_version.h"
 #include "wine/wine_files.h"
 
 #include <algorithm>
@@ -136,6 +137,7 @@ constexpr WORD keyY = 'Y';
 constexpr WORD keyDelete = VK_DELETE; // 0x2E
 constexpr WORD keyF2 = VK_F2;         // 0x71
 constexpr WORD keyF5 = VK_F5;         // 0x74
+constexpr WORD keyF6 = VK_F6;         // 0x75, the wizard's key in the settings scenario
 
 void pumpMessages() {
     MSG message{};
@@ -169,7 +171,7 @@ void releaseKey(WORD virtualKey) {
 
 // The key states live on the Wine desktop and outlast a process: start and end with all up.
 void releaseAllKeys() {
-    for (WORD key : {keyLeftControl, keyRightControl, keyT, keyY, keyDelete, keyF2, keyF5}) {
+    for (WORD key : {keyLeftControl, keyRightControl, keyT, keyY, keyDelete, keyF2, keyF5, keyF6}) {
         releaseKey(key);
     }
 }
@@ -1003,6 +1005,71 @@ void portalActions() {
     unloadPlugin(plugin);
 }
 
+// ---- Portals.ini and Portals.log ----------------------------------------------------------
+// The lines of a log with the time of day at their start masked.
+std::vector<std::string> maskedLogLines(const std::string& bytes) {
+    std::vector<std::string> lines;
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        const std::size_t end = bytes.find("\r\n", at);
+        const std::string line = bytes.substr(at, end - at);
+        const bool stamped = line.size() > 9 && line[2] == ':' && line[5] == ':' && line[8] == ' ';
+        lines.push_back(stamped ? "hh:mm:ss" + line.substr(8) : "unstamped: " + line);
+        if (end == std::string::npos) {
+            break;
+        }
+        at = end + 2;
+    }
+    return lines;
+}
+
+// Portals.ini beside the game makes F6 the wizard's key: left CTRL+F6 starts it, F6 would
+// mark the spot, left CTRL+Y still cancels, and left CTRL+T does nothing. Portals.log holds
+// the start, the settings read and the load.
+void settingsAndLog() {
+    makeFolder(L"Portals");
+    writeFile(L"Portals\\camp.ini", campFile);
+    writeFile(L"Portals.ini", "; the wizard on F6\r\n[keys]\r\ncreate = F6\r\n");
+    HMODULE plugin = loadPlugin();
+    runFrames(2);
+    pressKey(keyLeftControl);
+    pressKey(keyT);
+    runFrames(2);
+    releaseKey(keyT);
+    releaseKey(keyLeftControl);
+    runFrame();
+    check(!isDrawn(firstInstruction), "left CTRL+T no longer starts the wizard");
+
+    const std::string reboundInstruction = "Creating portal: press F6 to add your current "
+                                           "location as the first portal. Press CTRL + Y to "
+                                           "cancel";
+    pressKey(keyLeftControl);
+    pressKey(keyF6);
+    runFrame();
+    check(isDrawn(reboundInstruction), "left CTRL+F6 starts the wizard, naming F6");
+    releaseKey(keyF6);
+    runFrame();
+    pressKey(keyY);
+    runFrame();
+    releaseKey(keyY);
+    releaseKey(keyLeftControl);
+    runFrame();
+    checkTexts(emu::objectiveTexts(), {"Portal creation cancelled"}, "messages after the cancel");
+    unloadPlugin(plugin);
+
+    std::string bytes;
+    check(readFile(L"Portals.log", bytes), "Portals.log is written beside the plug-in");
+    char folder[MAX_PATH] = {};
+    GetCurrentDirectoryA(MAX_PATH, folder);
+    checkTexts(maskedLogLines(bytes),
+               {std::string("hh:mm:ss Portals ") + portalsVersion + " started",
+                std::string("hh:mm:ss Game folder: ") + folder,
+                "hh:mm:ss Settings: .\\Portals.ini read",
+                "hh:mm:ss Setting create = F6 (default T)",
+                "hh:mm:ss Loaded 1 portal from 1 file in .\\Portals/"},
+               "Portals.log");
+}
+
 void unload() {
     HMODULE plugin = loadPlugin();
     runFrames(3);
@@ -1042,6 +1109,7 @@ const Scenario scenarios[] = {
     {"save-refused", saveRefused},
     {"save-full-disk", saveFullDisk},
     {"portal-actions", portalActions},
+    {"settings-and-log", settingsAndLog},
     {"unload", unload},
 };
 

@@ -2,6 +2,7 @@
 
 #include "runtime/entry.h"
 
+#include "log/log.h"
 #include "runtime/runtime.h"
 
 int handleModuleEvent(ModuleHandle module, std::uint32_t reason) {
@@ -9,6 +10,8 @@ int handleModuleEvent(ModuleHandle module, std::uint32_t reason) {
         scriptRegister(module, scriptEntry);
     } else if (reason == processDetach) {
         scriptUnregister(module);
+        // The script has stopped: the log is complete and free for others to open.
+        stopLog();
     }
     return 1;
 }
