@@ -4,6 +4,7 @@
 
 #include "game/screen.h"
 #include "log/log.h"
+#include "platform/file_system.h"
 #include "platform/folder_listing.h"
 #include "portals/file_format.h"
 #include "portals/value_findings.h"
@@ -73,6 +74,13 @@ bool loadPortals() {
         const std::string shown = quotedText(entry.name);
         switch (entry.outcome) {
         case EntryOutcome::loaded:
+            // A file with no value at all may be a folder: said so in the checker's words.
+            // Asked only then, so that a load of sound files asks the file system nothing.
+            if (entry.findings->items.size() == 1 && entry.findings->items[0].key.empty() &&
+                isFolder(std::string(entry.path).c_str())) {
+                lines.push_back(shown + ": " + notAFileText(true));
+                break;
+            }
             for (const ValueFinding& finding : entry.findings->items) {
                 lines.push_back(shown + ": " + finding.message);
             }

@@ -26,6 +26,11 @@ int orderOf(ValueFindingKind kind) {
 }
 } // namespace
 
+std::string notAFileText(bool isFolder) {
+    return std::string(isFolder ? "a folder" : "not a file") +
+           ", not a portal file: " + allDefaultsText;
+}
+
 std::string quotedText(const std::string& text) {
     return "\"" + escapeControlBytes(text) + "\"";
 }
@@ -79,9 +84,9 @@ void finishValueFindings(ValueFindings& findings) {
     if (static_cast<std::size_t>(missing) == keyCount) {
         findings.items.assign(
             1, ValueFinding{ValueFindingKind::missingKey, "",
-                            "no [portal] section with any of its keys, or the file cannot be "
-                            "read: it loads as a portal at the world origin with both titles "
-                            "\" \""});
+                            std::string("no [portal] section with any of its keys, or the file "
+                                        "cannot be read: ") +
+                                allDefaultsText});
         return;
     }
     std::stable_sort(findings.items.begin(), findings.items.end(),

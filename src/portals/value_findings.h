@@ -38,6 +38,13 @@ void noteNumberText(ValueFindings& findings, const char* key, const char* text,
 // finding instead of eight.
 void finishValueFindings(ValueFindings& findings);
 
+// What a file with none of its values gives: "it loads as a portal at the world origin with
+// both titles " "".
+constexpr const char* allDefaultsText = "it loads as a portal at the world origin with both "
+                                        "titles \" \"";
+// An entry that is a folder (or no file at all), which loads as all defaults.
+std::string notAFileText(bool isFolder);
+
 // A text in double quotes, its control bytes escaped, as findings quote file text.
 std::string quotedText(const std::string& text);
 // "%f" of a value, as findings and the checker's report show numbers.

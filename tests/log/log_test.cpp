@@ -159,6 +159,28 @@ TEST(PortalsLog, failuresNameThePathAndTheSystemsReason) {
     EXPECT_TRUE(has("Could not delete .\\Portals/camp.ini: No such file or directory"));
 }
 
+// Every reason an entry is skipped or loads as no portal file, each told apart.
+TEST(PortalsLog, tellsWhyEachEntryIsSkippedOrEmpty) {
+    support::WorkingFolder folder;
+    const std::string longName = std::string(246, 'n') + ".ini";
+    std::filesystem::create_directories("Portals/sub.ini");
+    support::writeFile("Portals/empty.ini", "");
+    support::writeFile("Portals/" + longName, campBytes);
+    support::writeFile("Portals/readme.txt", "");
+    startClean();
+    std::vector<std::string> lines = support::logLines();
+    ASSERT_GE(lines.size(), 3u);
+    lines.erase(lines.begin(), lines.begin() + 3); // the start and the settings
+    expectLoad(lines, "Loaded 2 portals from 4 files in .\\Portals/",
+               {{"\"sub.ini\": a folder, not a portal file: it loads as a portal at the world "
+                 "origin with both titles \" \""},
+                {"\"empty.ini\": no [portal] section with any of its keys, or the file cannot be "
+                 "read: it loads as a portal at the world origin with both titles \" \""},
+                {"Skipped \"" + longName + "\": its path is longer than 254 bytes"},
+                {"Skipped \"readme.txt\": no \".ini\" in its name"}});
+    EXPECT_TRUE(lines.empty()) << lines.front();
+}
+
 // Each start makes the log anew.
 TEST(PortalsLog, isRewrittenAtEachStart) {
     support::WorkingFolder folder;

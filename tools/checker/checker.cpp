@@ -53,8 +53,7 @@ constexpr float closeEndsDistance = 2.0f * portalNearRadius;
 constexpr const char* missingFolderMessage = portalsMissingMessage;
 // A portal file takes a few hundred bytes; the plug-in reads a file whole at every load.
 constexpr std::uintmax_t largeFileSize = 64 * 1024;
-constexpr const char* defaultsText = "it loads as a portal at the world origin with both titles "
-                                     "\" \"";
+constexpr const char* defaultsText = allDefaultsText;
 } // namespace
 
 // ==== reading =================================================================================
@@ -287,9 +286,7 @@ FolderReport checkPortalFolder(const std::string& folder) {
         if (!read.plainFile) {
             struct stat info {};
             const bool isFolder = stat(portal.path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-            add(portal, FindingKind::notAFile, "",
-                std::string(isFolder ? "a folder" : "not a file") +
-                    ", not a portal file: " + defaultsText);
+            add(portal, FindingKind::notAFile, "", notAFileText(isFolder));
             report.portals.push_back(std::move(portal));
             continue;
         }
