@@ -2,6 +2,9 @@
 
 #include "platform/file_system.h"
 
+#include "platform/ascii_text.h"
+#include "platform/folder_listing.h"
+
 #include <cerrno>
 #include <cstdio>
 
@@ -33,4 +36,28 @@ bool moveFileNoReplace(const char* from, const char* to) {
         return false;
     }
     return std::rename(from, to) == 0;
+}
+
+std::string pathAsStored(const std::string& path) {
+    if (pathExists(path.c_str())) {
+        return path;
+    }
+    const std::size_t slash = path.find_last_of('/');
+    const std::string folder =
+        slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
+    const std::string_view name =
+        std::string_view(path).substr(slash == std::string::npos ? 0 : slash + 1);
+    FolderListing* listing = openFolderListing(folder.c_str());
+    if (listing == nullptr) {
+        return path;
+    }
+    std::string found = path;
+    while (const char* entry = readFolderEntry(listing)) {
+        if (equalsIgnoreCase(entry, name)) {
+            found = (slash == std::string::npos ? std::string() : folder) + entry;
+            break;
+        }
+    }
+    closeFolderListing(listing);
+    return found;
 }

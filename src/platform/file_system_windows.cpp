@@ -26,3 +26,8 @@ bool moveFileNoReplace(const char* from, const char* to) {
     // Without MOVEFILE_REPLACE_EXISTING the move fails when `to` exists.
     return MoveFileExA(from, to, 0) != FALSE;
 }
+
+std::string pathAsStored(const std::string& path) {
+    // The file system itself compares names without regard to case.
+    return path;
+}
