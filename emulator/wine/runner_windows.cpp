@@ -1003,6 +1003,42 @@ void portalActions() {
     unloadPlugin(plugin);
 }
 
+// A portal whose name the code page cannot hold is listed, and so deleted, by its short
+// name: the file goes into Portals\deleted under its real (long) name, and a second one of
+// that name gets a number.
+void deleteShortName() {
+    if (!isCodePage1252()) {
+        return;
+    }
+    makeFolder(L"Portals");
+    makeFolder(L"Portals\\deleted");
+    writeFile(chineseName, campFile);
+    writeFile(L"Portals\\deleted\\\u4e2d\u6587.ini", "older");
+    const std::string listed = expectedFallbackName(chineseName);
+    check(listed != "?", "Windows gives the long name a short one");
+    HMODULE plugin = loadPlugin();
+    const emu::Handle player = emu::host().playerPed;
+    runFrames(2);
+    emu::placeEntity(player, emu::Vec3{campFirst.x, campFirst.y, campFirst.z + 1.0f});
+    runFrame();
+    pressChord(keyDelete);
+    pressChord(keyDelete);
+    checkTexts(emu::objectiveTexts(),
+               {"Press CTRL + Delete again to delete Camp - Town",
+                "Portal deleted. Its file is kept in Portals\\deleted"},
+               "messages after the two presses");
+    check(!exists(chineseName), "the file has left the folder");
+    fileHolds(L"Portals\\deleted\\\u4e2d\u6587 (2).ini", campFile);
+    fileHolds(L"Portals\\deleted\\\u4e2d\u6587.ini", "older");
+    std::vector<std::wstring> names;
+    for (const WIN32_FIND_DATAW& entry : listWide(L"Portals\\deleted")) {
+        names.emplace_back(entry.cFileName);
+    }
+    check(names.size() == 2, "no file under its short name in Portals\\deleted, found " +
+                                 std::to_string(names.size()) + " entries");
+    unloadPlugin(plugin);
+}
+
 void unload() {
     HMODULE plugin = loadPlugin();
     runFrames(3);
@@ -1042,6 +1078,7 @@ const Scenario scenarios[] = {
     {"save-refused", saveRefused},
     {"save-full-disk", saveFullDisk},
     {"portal-actions", portalActions},
+    {"delete-short-name", deleteShortName},
     {"unload", unload},
 };
 

@@ -29,13 +29,23 @@ bool makeFolder(const char* path) {
     return errno == EEXIST && stat(path, &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-bool moveFileNoReplace(const char* from, const char* to) {
-    // rename() replaces silently; the check before it is enough for one script moving its
-    // own files.
-    if (pathExists(to)) {
+bool moveFileIntoFolder(const char* from, const char* folder, NamePicker pick) {
+    if (!pathExists(from)) {
         return false;
     }
-    return std::rename(from, to) == 0;
+    const std::string_view fromText(from);
+    const std::size_t slash = fromText.find_last_of('/');
+    const std::string_view name =
+        slash == std::string_view::npos ? fromText : fromText.substr(slash + 1);
+    const std::string prefix = std::string(folder) + "/";
+    // Taken as on Windows: whatever the letter case of the name there.
+    const auto isTaken = [&](const std::string& candidate) {
+        return pathExists(pathAsStored(prefix + candidate).c_str());
+    };
+    const std::string picked = pick(name, isTaken);
+    // rename() replaces silently; the check before it is enough for one script moving its
+    // own files.
+    return !picked.empty() && !isTaken(picked) && std::rename(from, (prefix + picked).c_str()) == 0;
 }
 
 std::string pathAsStored(const std::string& path) {

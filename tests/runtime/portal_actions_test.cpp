@@ -149,6 +149,19 @@ TEST(PortalActions, deleteAsksThenMovesTheFileIntoDeleted) {
           {"Portals/deleted/camp.ini", true, "older"},
           {"Portals/deleted/camp (2).ini", true, campBytes}},
          0},
+        {"a name taken in deleted in other letters gets a number, as on Windows",
+         {{"Portals/deleted/CAMP.ini", "older"}},
+         [] {
+             standAt(campFirst);
+             chord(vk::del);
+             chord(vk::del);
+         },
+         {confirmCamp, messages::deleted},
+         {campGone,
+          {"Portals/deleted/CAMP.ini", true, "older"},
+          {"Portals/deleted/camp.ini", false, ""},
+          {"Portals/deleted/camp (2).ini", true, campBytes}},
+         0},
         {"the second press 4 seconds later still deletes",
          {},
          [] {
