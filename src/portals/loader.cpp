@@ -62,7 +62,10 @@ bool loadPortalsFrom(PortalList& list, const std::string& folder,
     return true;
 }
 
-bool loadPortals() {
+namespace {
+// The loader's pass over the plug-in's folder, logged; the missing folder's message posted
+// only when `announce` is set.
+bool loadAndLog(bool announce) {
     std::size_t entries = 0;
     std::vector<std::string> lines; // logged after the count they explain
     const bool listed = loadPortalsFrom(portalList, "Portals", [&](const FolderEntry& entry) {
@@ -96,7 +99,9 @@ bool loadPortals() {
     });
     if (!listed) {
         logLine(std::string("Loaded no portals: ") + portalsMissingMessage);
-        showObjective(portalsMissingMessage);
+        if (announce) {
+            showObjective(portalsMissingMessage);
+        }
         return false;
     }
     const std::size_t loaded = portalCount(portalList);
@@ -107,4 +112,13 @@ bool loadPortals() {
         logLine(line);
     }
     return true;
+}
+} // namespace
+
+bool loadPortals() {
+    return loadAndLog(true);
+}
+
+void reloadPortalsSilently() {
+    loadAndLog(false);
 }

@@ -16,6 +16,9 @@ constexpr const char* portalsMissingMessage = "Portals folder is missing. No por
 // from how many entries, the entries skipped and the files whose values were not all read.
 // False when the folder cannot be listed (its message is posted then).
 bool loadPortals();
+// The same, posting nothing even for a missing folder: the reload after a failed save,
+// rename or delete, whose message must stay the last one the player sees. Logged all the same.
+void reloadPortalsSilently();
 
 // What became of one folder entry.
 enum class EntryOutcome {

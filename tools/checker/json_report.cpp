@@ -33,6 +33,8 @@ const char* kindName(FindingKind kind) {
         return "pathTooLong";
     case FindingKind::titleCut:
         return "titleCut";
+    case FindingKind::titleLong:
+        return "titleLong";
     case FindingKind::sameContents:
         return "sameContents";
     case FindingKind::endsClose:
@@ -170,6 +172,10 @@ std::string describeJson(const FolderReport& report) {
             });
     json += ",\n  \"notLoaded\": " + jsonList(report.notLoaded, "  ", jsonFinding);
     json += ",\n  \"ignored\": " + jsonList(report.ignored, "  ", jsonString);
+    // Only when there are some: most folders never have any.
+    if (!report.leftovers.empty()) {
+        json += ",\n  \"leftovers\": " + jsonList(report.leftovers, "  ", jsonString);
+    }
     // Only a settings file that is there has anything to say.
     if (report.settingsFound) {
         json += ",\n  \"settings\": {\"path\": " + jsonString(report.settingsPath) +
