@@ -85,8 +85,8 @@ Command commandForKey(int key) {
         return keysCommand({virtualLeftControl, virtualY});
     // A terminal shows no CTRL on Delete or the function keys: these keys stand for the
     // portal actions' chords whole.
-    case 'e':
-    case 'E':
+    case 'x':
+    case 'X':
     case keyDeleteKey:
         return keysCommand({virtualLeftControl, virtualDelete});
     case 'r':
@@ -97,8 +97,10 @@ Command commandForKey(int key) {
     case 'L':
     case keyF5Key:
         return keysCommand({virtualLeftControl, virtualF5});
-    case '\n':
-    case '\r':
+    // The prompt is on the game's INPUT_ENTER control, whose keyboard key is E; the Enter
+    // key does nothing there, as in the game.
+    case 'e':
+    case 'E':
         return simpleCommand(CommandKind::promptControl);
     case 'm':
     case 'M':
