@@ -199,10 +199,13 @@ TEST(SandboxSession, personMakesAPortalWithKeysAndWalksThroughIt) {
               support::portalFileBytes("0.000000", "0.000000", "-1.000000", "10.000000", "0.000000",
                                        "-1.000000", "Ridge", "Hill"));
 
-    // The player stands at the new portal's second end: E takes it to the first, on its
-    // feet where it stood when the spot was marked.
+    // The player stands at the new portal's second end: Enter is not the prompt's key, and
+    // says so; E takes it to the first end, on its feet where it stood when it marked it.
     sandbox::runSessionFrame(session);
     EXPECT_TRUE(emu::host().prompt.visible);
+    press(session, "\r");
+    EXPECT_EQ(session.note, "Enter is not the prompt's key: press E, as in the game");
+    expectAt(emu::positionOf(session.world.player), {10.0f, 0.0f, 0.0f});
     press(session, "e");
     expectAt(emu::positionOf(session.world.player), {0.0f, 0.0f, 0.0f});
     sandbox::stopWorld();

@@ -180,6 +180,10 @@ void handleKey(Session& session, int key) {
         return;
     }
     if (command.kind == CommandKind::none) {
+        if (key == '\n' || key == '\r') {
+            // A player used to other games reaches for Enter; the game's key is E.
+            session.note = "Enter is not the prompt's key: press E, as in the game";
+        }
         return;
     }
     const std::vector<Command> steps = chordSteps(command);
