@@ -260,11 +260,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "portals-sandbox: %s\n", error.what());
         return 2;
     }
-    const char* kept = temporary.path.empty() ? "" : " (a temporary folder, removed on exit)";
+    const char* temporaryNote =
+        temporary.path.empty() ? "" : " (a temporary folder, removed on exit)";
 
     if (!options.script.empty()) {
         std::fprintf(stderr, "portals-sandbox: portal files are in %s%s\n",
-                     (folder / "Portals").c_str(), kept);
+                     (folder / "Portals").c_str(), temporaryNote);
         std::istream& script = options.script == "-" ? std::cin : scriptFile;
         return sandbox::runScript(script, std::cout, std::cerr);
     }
