@@ -13,6 +13,7 @@
 #include "platform/log_services.h"
 #include "portals/file_format.h"
 #include "portals/loader.h"
+#include "portals/markers.h"
 #include "portals/portal_files.h"
 #include "portals/value_findings.h"
 #include "settings/settings.h"
@@ -52,8 +53,11 @@ constexpr std::array<std::string_view, 32> reservedNames = {
 enum class Capture { recorded, cancelled };
 
 // One frame per pass until T records the spot or left CTRL+Y cancels (the keys the
-// settings give).
-Capture awaitSpot(bool secondSpot) {
+// settings give). With the instruction, every portal's markers stay in sight (as for a
+// player at none of them), and the first spot's marker, faint, while the second is awaited:
+// the player sees where the new portal stands among the others. Labels, the prompt and
+// teleports wait for the tick.
+Capture awaitSpot(bool secondSpot, const WorldPosition* firstSpot) {
     const std::string instruction = spotInstruction(secondSpot);
     const KeySettings& keys = settings.keys;
     for (;;) {
@@ -61,6 +65,10 @@ Capture awaitSpot(bool secondSpot) {
             return Capture::recorded;
         }
         drawScreenText(instruction.c_str(), instructionX, instructionY, true);
+        drawMarkersAway(portalList);
+        if (firstSpot != nullptr) {
+            drawMarkerIfFinite(*firstSpot, markerAlphaNear);
+        }
         if (isKeyHeld(keys.modifier) && isKeyJustPressed(keys.cancel)) {
             showObjective(messageCancelled);
             return Capture::cancelled;
@@ -210,7 +218,7 @@ std::string spotInstruction(bool secondSpot) {
 }
 
 void createPortals() {
-    if (awaitSpot(false) == Capture::cancelled) {
+    if (awaitSpot(false, nullptr) == Capture::cancelled) {
         return;
     }
     // The spot is where the player stood when T was pressed, not where the player has
@@ -225,7 +233,7 @@ void createPortals() {
     }
     showAndPause(messageFirstSaved);
 
-    if (awaitSpot(true) == Capture::cancelled) {
+    if (awaitSpot(true, &first) == Capture::cancelled) {
         return;
     }
     // The same character as the first spot's: no second lookup.
