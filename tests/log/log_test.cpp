@@ -17,7 +17,6 @@ using namespace scenario;
 namespace {
 
 constexpr emu::Vec3 campFirst{1000.0f, 20.0f, 5.0f};
-constexpr emu::Vec3 campSecond{1000.0f, 120.0f, 5.0f};
 constexpr emu::Vec3 newFirst{3000.0f, 20.0f, 5.0f};
 constexpr emu::Vec3 newSecond{3000.0f, 120.0f, 5.0f};
 
