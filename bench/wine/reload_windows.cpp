@@ -52,6 +52,16 @@ std::size_t readFolderPlainly() {
     return total;
 }
 
+// The first x of the portal the rounds save, as the list holds it.
+float savedPortalX(const PortalList& list) {
+    for (std::size_t i = 0; i < portalCount(list); ++i) {
+        if (portalFileNameAt(list, i) == "portal 0.ini") {
+            return portalAt(list, i).first.position.x;
+        }
+    }
+    return 0.0f;
+}
+
 struct Figures {
     double loadMillis = 0.0;
     double readMillis = 0.0;
@@ -98,7 +108,7 @@ Figures measure(int count, bool smoke) {
         reloads.push_back((reloadEnd - reloadStart) * 1000.0);
         figures.complete = figures.complete && loaded &&
                            portalCount(list) == static_cast<std::size_t>(count) &&
-                           portalAt(list, 0).first.position.x == savedX && bytes > 0;
+                           savedPortalX(list) == savedX && bytes > 0;
     }
     releasePortals(list);
     figures.loadMillis = winbench::median(loads);
