@@ -123,3 +123,7 @@ void loadPortals(LoadMode mode) {
         showObjective(portalsMissingMessage);
     }
 }
+
+void reloadPortalsSilently() {
+    loadPortalsFrom(portalList, "Portals", {}, LoadMode::changedFiles);
+}

@@ -26,6 +26,9 @@ enum class LoadMode {
 
 // Clears the process-wide list and fills it from the folder.
 void loadPortals(LoadMode mode = LoadMode::changedFiles);
+// The reload after an edit, posting nothing even for a missing folder: the reload after a
+// failed save, rename or delete, whose message must stay the last one the player sees.
+void reloadPortalsSilently();
 
 // What became of one folder entry.
 enum class EntryOutcome {

@@ -121,8 +121,6 @@ inline void resetPluginState() {
     teleportPrompt = TeleportPrompt{};
     releasePortals(portalList);
     pendingDelete = PendingDelete{};
-    // The confirmation window runs on the emulated clock, so frames decide it.
-    setActionClock([] { return static_cast<std::int64_t>(emu::host().clockMicros / 1000); });
 }
 
 // A fresh emulated host and plug-in state, nothing attached.
