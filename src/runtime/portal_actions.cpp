@@ -171,7 +171,8 @@ void reloadAll() {
     // The settings first: their keys count from the next frame, and a problem with them is
     // the last message, shown over the load's.
     const std::string settingsMessage = loadSettings();
-    if (loadPortals()) {
+    // The player's way to force a fresh read, for files whose stamps did not move.
+    if (loadPortals(LoadMode::everyFileAfresh)) {
         showObjective((messageLoaded + std::to_string(portalCount(portalList))).c_str());
     }
     if (!settingsMessage.empty()) {

@@ -54,7 +54,7 @@ void portalRuntimeMain() {
     std::string settingsMessage;
     try {
         settingsMessage = loadSettings();
-        loadPortals();
+        loadPortals(LoadMode::everyFile);
     } catch (const std::exception&) {
         clearPortals(portalList);
     }

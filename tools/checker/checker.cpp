@@ -282,7 +282,8 @@ FolderReport checkPortalFolder(const std::string& folder) {
         switch (entry.outcome) {
         case EntryOutcome::loaded:
             loaded.push_back(
-                LoadedEntry{name, entry.position, std::string(entry.path), *entry.findings});
+                LoadedEntry{name, entry.position, std::string(entry.path),
+                            entry.findings != nullptr ? *entry.findings : ValueFindings{}});
             break;
         case EntryOutcome::pathTooLong:
             report.notLoaded.push_back(
