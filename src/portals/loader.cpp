@@ -5,6 +5,7 @@
 #include "game/screen.h"
 #include "platform/folder_listing.h"
 #include "portals/file_format.h"
+#include "portals/portal_blips.h"
 
 #include <algorithm>
 #include <cstring>
@@ -55,7 +56,14 @@ bool loadPortalsFrom(PortalList& list, const std::string& folder,
 }
 
 void loadPortals() {
-    if (!loadPortalsFrom(portalList, "Portals")) {
+    if (!reloadPortalList()) {
         showObjective(portalsMissingMessage);
     }
+}
+
+bool reloadPortalList() {
+    removePortalBlips();
+    const bool listed = loadPortalsFrom(portalList, "Portals");
+    addPortalBlips(portalList);
+    return listed;
 }

@@ -15,6 +15,11 @@ constexpr const char* portalsMissingMessage = "Portals folder is missing. No por
 // Clears the process-wide list and fills it from the folder.
 void loadPortals();
 
+// Every load of the process-wide list goes through here: the map blips of the old list are
+// removed, the list rebuilt from the folder Portals, and the new list's blips made. False
+// when the folder cannot be listed; nothing is posted.
+bool reloadPortalList();
+
 // What became of one folder entry.
 enum class EntryOutcome {
     loaded,        // read into the record at `position`

@@ -141,7 +141,7 @@ void renameAtPlayer() {
 
 void reloadAll() {
     dropPendingDelete();
-    if (!loadPortalsFrom(portalList, "Portals")) {
+    if (!reloadPortalList()) {
         showObjective(portalsMissingMessage);
         return;
     }

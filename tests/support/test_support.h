@@ -6,9 +6,11 @@
 #include "emulator.h"
 #include "game/prompt.h"
 #include "input/keys.h"
+#include "portals/portal_blips.h"
 #include "portals/records.h"
 #include "runtime/entry.h"
 #include "runtime/portal_actions.h"
+#include "settings/settings.h"
 
 #include <gtest/gtest.h>
 
@@ -98,9 +100,21 @@ inline void resetPluginState() {
     teleportPrompt = TeleportPrompt{};
     releasePortals(portalList);
     pendingDelete = PendingDelete{};
+    // The blips belonged to the host that is being replaced.
+    portalBlips = PortalBlips{};
     // The confirmation window runs on the emulated clock, so frames decide it.
     setActionClock([] { return static_cast<std::int64_t>(emu::host().clockMicros / 1000); });
 }
+
+// Settings are the plug-in's defaults at the start of every test, whatever an earlier test in
+// the process set; a test changes them after this, before it starts the plug-in.
+struct DefaultSettingsEachTest : ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override { settings = Settings{}; }
+};
+inline const bool defaultSettingsEachTest = [] {
+    ::testing::UnitTest::GetInstance()->listeners().Append(new DefaultSettingsEachTest);
+    return true;
+}();
 
 // A fresh emulated host and plug-in state, nothing attached.
 inline void freshHost() {
