@@ -6,15 +6,16 @@
 // and moves, plus a log of every native call with its argument slots.
 //
 // It is strict where the real game would be silent: an unknown hash, a wrong number of
-// argument slots, a push or call with no call begun, or a wait outside the script is a host
-// fault. A fault stops the script and makes the next runFrame throw, so a test fails.
+// argument slots, a push or call with no call begun, a wait outside the script, or a blip
+// named or removed that the game does not have is a host fault. A fault stops the script
+// and makes the next runFrame throw, so a test fails.
 //
 // What it models: one player (id, character), peds, mounts and vehicles with positions,
 // who rides which mount and who sits in which vehicle, the player's last vehicle and each
 // ped's last mount; moving an entity moves whoever rides or sits in it; a top-down camera
 // that follows the player; one prompt; the on-screen keyboard; screen text and markers as
-// records. What it does not: physics, collisions, ground height, rendering, more than one
-// script, real time.
+// records; map blips as records, from a pool that a test can make run out. What it does
+// not: physics, collisions, ground height, rendering, more than one script, real time.
 #pragma once
 
 #include <array>

@@ -105,7 +105,7 @@ TEST(SandboxScreen, viewShowsTheWorldAroundThePlayer) {
     EXPECT_EQ(textAt(grid, 0, promptRow, 10), std::string(10, ' '));
     // The legend names every symbol the view above uses.
     EXPECT_EQ(sandbox::rowText(grid, 22),
-              "Map: @ you  h horse  W wagon  O marker  o marker you are at  <>^v off view      ");
+              "Map: @ you  h horse  W wagon  O marker  o at it  <>^v off view  map blips: 2    ");
     EXPECT_EQ(sandbox::rowText(grid, 23),
               "wasd/arrows walk WASD x5 +/- z m horse b wagon g marker ^T ^Y t Enter q quit    ");
 }

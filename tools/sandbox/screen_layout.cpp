@@ -13,8 +13,7 @@ namespace sandbox {
 
 namespace {
 // The map's symbols, then every key, one line each.
-constexpr const char* helpLegend =
-    "Map: @ you  h horse  W wagon  O marker  o marker you are at  <>^v off view";
+constexpr const char* helpLegend = "Map: @ you  h horse  W wagon  O marker  o at it  <>^v off view";
 constexpr const char* helpKeys =
     "wasd/arrows walk WASD x5 +/- z m horse b wagon g marker ^T ^Y t Enter q quit";
 constexpr const char* helpActions =
@@ -322,7 +321,10 @@ ScreenGrid composeScreen(const Session& session, const ScreenInfo& info, int col
         put(grid, 0, row, helpActions, Style::help);
     }
 
-    put(grid, 0, ++row, helpLegend, Style::help);
+    // The game's own map is not drawn: the legend says how many blips the portals have on it.
+    put(grid, 0, ++row,
+        std::string(helpLegend) + "  map blips: " + std::to_string(emu::liveBlipCount()),
+        Style::help);
     put(grid, 0, ++row, helpKeys, Style::help);
     return grid;
 }
