@@ -10,6 +10,13 @@
 
 PortalBlips portalBlips;
 
+namespace {
+// "1 portal has", "3 portals have".
+std::string countOf(std::size_t count, const char* one, const char* many) {
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+} // namespace
+
 void removePortalBlips() {
     for (BlipHandle& blip : portalBlips.handles) {
         removeMapBlip(blip);
@@ -44,10 +51,11 @@ void addPortalBlips(const PortalList& list) {
     }
     if (count > shown) {
         logLine("Map blips: only the first " + std::to_string(maxBlipPortals) +
-                " portals get them; " + std::to_string(count - shown) + " portals have none");
+                " portals get them; " + countOf(count - shown, "portal has", "portals have") +
+                " none");
     }
     if (refused > 0) {
-        logLine("Map blips: the game's blip pool is full; " + std::to_string(refused) +
-                " portal ends have none");
+        logLine("Map blips: the game has no blips to spare; " +
+                countOf(refused, "portal end has", "portal ends have") + " none");
     }
 }
