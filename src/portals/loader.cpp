@@ -55,15 +55,13 @@ bool loadPortalsFrom(PortalList& list, const std::string& folder,
     return true;
 }
 
-void loadPortals() {
-    if (!reloadPortalList()) {
-        showObjective(portalsMissingMessage);
-    }
-}
-
-bool reloadPortalList() {
+bool loadPortals() {
+    // The old list's blips go before the list does; the new list's follow it.
     removePortalBlips();
     const bool listed = loadPortalsFrom(portalList, "Portals");
     addPortalBlips(portalList);
+    if (!listed) {
+        showObjective(portalsMissingMessage);
+    }
     return listed;
 }

@@ -12,13 +12,10 @@
 
 constexpr const char* portalsMissingMessage = "Portals folder is missing. No portals were loaded";
 
-// Clears the process-wide list and fills it from the folder.
-void loadPortals();
-
-// Every load of the process-wide list goes through here: the map blips of the old list are
-// removed, the list rebuilt from the folder Portals, and the new list's blips made. False
-// when the folder cannot be listed; nothing is posted.
-bool reloadPortalList();
+// Clears the process-wide list and fills it from the folder; every load of the list goes
+// through here, so the portals' map blips follow each one. False when the folder cannot be
+// listed (its message is posted then).
+bool loadPortals();
 
 // What became of one folder entry.
 enum class EntryOutcome {

@@ -141,11 +141,9 @@ void renameAtPlayer() {
 
 void reloadAll() {
     dropPendingDelete();
-    if (!reloadPortalList()) {
-        showObjective(portalsMissingMessage);
-        return;
+    if (loadPortals()) {
+        showObjective((messageLoaded + std::to_string(portalCount(portalList))).c_str());
     }
-    showObjective((messageLoaded + std::to_string(portalCount(portalList))).c_str());
 }
 } // namespace
 

@@ -448,6 +448,11 @@ struct Session {
 Session playStartTeleportAndWizard(bool blips) {
     support::WorkingFolder folder;
     writePortals({{"camp.ini", camp}});
+    // Off as a player turns it off, for a start that reads Portals.ini, and in the settings
+    // themselves, for one that does not.
+    if (!blips) {
+        support::writeFile("Portals.ini", "[map]\r\nblips = off\r\n");
+    }
     settings.mapBlips = blips;
     support::startPlugin();
     emu::runFrame();
