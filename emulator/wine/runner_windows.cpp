@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <functional>
@@ -1004,6 +1005,10 @@ void portalActions() {
 }
 
 // ---- map blips ----------------------------------------------------------------------------
+// The blip style the game's scripts use with a sprite of their own, and blip_ambient_warp.
+constexpr std::uint32_t blipStyleCustomSprite = 0x63351D54;
+constexpr std::uint32_t blipSpriteWarp = 0x2EBE3826;
+
 // The blips on the map as "name at (x, y, z)", sorted: the folder's order is Windows' own.
 std::vector<std::string> liveBlips() {
     std::vector<std::string> blips;
@@ -1029,7 +1034,7 @@ void mapBlips() {
                 "Town at (100, 200, 50)"},
                "blips at start");
     for (const emu::MapBlip& blip : emu::host().blips) {
-        check(blip.style == 0x63351D54 && blip.sprite == 0x2EBE3826,
+        check(blip.style == blipStyleCustomSprite && blip.sprite == blipSpriteWarp,
               "each blip has the custom-sprite style and the warp sprite");
     }
     const std::size_t madeAtStart = emu::host().blips.size();
