@@ -45,12 +45,16 @@ bool isBlipNative(std::uint64_t hash) {
 
 // The calls that make, name and remove blips: the blip natives, and the strings made for
 // the blip name that follows each at once.
+bool isBlipCallAt(const std::vector<emu::NativeCallRecord>& calls, std::size_t i) {
+    const bool namesABlip = calls[i].hash == hashes::createVarString && i + 1 < calls.size() &&
+                            calls[i + 1].hash == hashes::setBlipName;
+    return isBlipNative(calls[i].hash) || namesABlip;
+}
+
 std::vector<emu::NativeCallRecord> blipCalls(const std::vector<emu::NativeCallRecord>& calls) {
     std::vector<emu::NativeCallRecord> kept;
     for (std::size_t i = 0; i < calls.size(); ++i) {
-        const bool namesABlip = calls[i].hash == hashes::createVarString && i + 1 < calls.size() &&
-                                calls[i + 1].hash == hashes::setBlipName;
-        if (isBlipNative(calls[i].hash) || namesABlip) {
+        if (isBlipCallAt(calls, i)) {
             kept.push_back(calls[i]);
         }
     }
@@ -484,18 +488,13 @@ TEST(MapBlips, switchedOffNoBlipNativeIsCalledAndEveryOtherCallStaysAsItIs) {
     for (const emu::NativeCallRecord& call : off.calls) {
         EXPECT_FALSE(isBlipNative(call.hash)) << support::hexText(call.hash);
     }
-    ASSERT_FALSE(blipCalls(on.calls).empty());
+    // Start: two named blips of four calls each; save: their two removals of two calls each,
+    // then four named blips (Camp's and Mill's).
+    ASSERT_EQ(blipCalls(on.calls).size(), 2u * 4u + 2u * 2u + 4u * 4u);
     std::vector<emu::NativeCallRecord> onWithoutBlips;
-    const std::vector<emu::NativeCallRecord> onBlips = blipCalls(on.calls);
-    std::size_t nextBlip = 0;
-    for (const emu::NativeCallRecord& call : on.calls) {
-        // blipCalls keeps the order of the log: each of its calls is the next one met here.
-        const bool isBlipCall = nextBlip < onBlips.size() && call.hash == onBlips[nextBlip].hash &&
-                                call.args == onBlips[nextBlip].args;
-        if (isBlipCall) {
-            ++nextBlip;
-        } else {
-            onWithoutBlips.push_back(call);
+    for (std::size_t i = 0; i < on.calls.size(); ++i) {
+        if (!isBlipCallAt(on.calls, i)) {
+            onWithoutBlips.push_back(on.calls[i]);
         }
     }
     ASSERT_EQ(off.calls.size(), onWithoutBlips.size());
