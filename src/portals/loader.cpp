@@ -23,6 +23,15 @@ std::string listingPathOf(const std::string& folder) {
 std::string filePrefixOf(const std::string& folder) {
     return folder == "Portals" ? platformPath(portalsFolderText) : folder + "/";
 }
+
+// Every load of the process-wide list: the old list's map blips go before the list does,
+// the new list's follow it. False when the folder cannot be listed.
+bool rebuildPortalList() {
+    removePortalBlips();
+    const bool listed = loadPortalsFrom(portalList, "Portals");
+    addPortalBlips(portalList);
+    return listed;
+}
 } // namespace
 
 bool loadPortalsFrom(PortalList& list, const std::string& folder,
@@ -56,12 +65,13 @@ bool loadPortalsFrom(PortalList& list, const std::string& folder,
 }
 
 bool loadPortals() {
-    // The old list's blips go before the list does; the new list's follow it.
-    removePortalBlips();
-    const bool listed = loadPortalsFrom(portalList, "Portals");
-    addPortalBlips(portalList);
+    const bool listed = rebuildPortalList();
     if (!listed) {
         showObjective(portalsMissingMessage);
     }
     return listed;
+}
+
+void reloadPortalsSilently() {
+    rebuildPortalList();
 }

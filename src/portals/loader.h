@@ -12,10 +12,13 @@
 
 constexpr const char* portalsMissingMessage = "Portals folder is missing. No portals were loaded";
 
-// Clears the process-wide list and fills it from the folder; every load of the list goes
-// through here, so the portals' map blips follow each one. False when the folder cannot be
-// listed (its message is posted then).
+// Clears the process-wide list and fills it from the folder. Every load of the list, this
+// and the silent one, puts the portals' map blips on the game's map afresh. False when the
+// folder cannot be listed (its message is posted then).
 bool loadPortals();
+// The same, posting nothing even for a missing folder: the reload after a failed save,
+// rename or delete, whose message must stay the last one the player sees.
+void reloadPortalsSilently();
 
 // What became of one folder entry.
 enum class EntryOutcome {

@@ -153,13 +153,15 @@ void chord(int key) {
     emu::runFrame();
 }
 
-void renameEndAt(emu::Vec3 end, const std::string& title) {
+// Renames the end, and waits for the message that ends the rename (`outcome`).
+void renameEndAt(emu::Vec3 end, const std::string& title,
+                 const std::string& outcome = messages::renamed) {
     standAt(end);
     emu::runFrame();
     // Open past the chord's frames, so that the message comes while it is awaited.
     emu::queueTypedText(title, 5);
     chord(vk::f2);
-    ASSERT_TRUE(runUntilMessage(messages::renamed));
+    ASSERT_TRUE(runUntilMessage(outcome));
 }
 
 void deletePortalAt(emu::Vec3 end) {
@@ -224,6 +226,13 @@ TEST(MapBlips, everyLoadRemovesTheOldBlipsThenPutsTheNewListsOnes) {
          {{"camp.ini", camp}},
          [] { renameEndAt(campFirst, "Mill"); },
          {{campFirst, "Mill"}, {campSecond, "Town"}}},
+        {"a rename that fails, and the reload that posts nothing",
+         {{"camp.ini", camp}, {"creek.ini", creek}},
+         [] {
+             std::filesystem::remove("Portals/camp.ini");
+             renameEndAt(campFirst, "Mill", messages::notRenamed);
+         },
+         {{creekFirst, "Creek"}, {creekSecond, "Lookout"}}},
         {"delete",
          {{"camp.ini", camp}, {"creek.ini", creek}},
          [] { deletePortalAt(creekFirst); },

@@ -102,8 +102,6 @@ inline void resetPluginState() {
     pendingDelete = PendingDelete{};
     // The blips belonged to the host that is being replaced.
     portalBlips = PortalBlips{};
-    // The confirmation window runs on the emulated clock, so frames decide it.
-    setActionClock([] { return static_cast<std::int64_t>(emu::host().clockMicros / 1000); });
 }
 
 // Settings are the plug-in's defaults at the start of every test, whatever an earlier test in
