@@ -150,7 +150,8 @@ void renameAtPlayer() {
 
 void reloadAll() {
     dropPendingDelete();
-    if (loadPortals()) {
+    // The player's way to force a fresh read, for files whose stamps did not move.
+    if (loadPortals(LoadMode::everyFileAfresh)) {
         showObjective((messageLoaded + std::to_string(portalCount(portalList))).c_str());
     }
 }

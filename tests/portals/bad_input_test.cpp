@@ -290,7 +290,7 @@ TEST(BadPortalInput, namesPastThePathLimitAreSkipped) {
     }
 }
 
-TEST(BadPortalInput, tenThousandFilesAreAllLoadedInListingOrder) {
+TEST(BadPortalInput, tenThousandFilesAreAllLoadedInNtfsOrder) {
     support::freshHost();
     settings.mapBlips = false; // the loader's own calls; blips have tests of their own
     support::WorkingFolder folder;
@@ -314,6 +314,7 @@ TEST(BadPortalInput, tenThousandFilesAreAllLoadedInListingOrder) {
         }
     }
     closedir(directory);
+    listed = support::inNtfsOrder(listed);
     ASSERT_EQ(listed.size(), 10000u);
     ASSERT_EQ(portalCount(portalList), 10000u);
     for (std::size_t i = 0; i < listed.size(); ++i) {

@@ -143,16 +143,6 @@ std::size_t finiteEnds() {
     return count;
 }
 
-// Left CTRL with the key for one frame, then both up for one.
-void chord(int key) {
-    emu::pressKey(vk::leftControl);
-    emu::pressKey(key);
-    emu::runFrame();
-    emu::releaseKey(vk::leftControl);
-    emu::releaseKey(key);
-    emu::runFrame();
-}
-
 // Renames the end, and waits for the message that ends the rename (`outcome`).
 void renameEndAt(emu::Vec3 end, const std::string& title,
                  const std::string& outcome = messages::renamed) {
