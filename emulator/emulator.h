@@ -6,16 +6,17 @@
 // and moves, plus a log of every native call with its argument slots.
 //
 // It is strict where the real game would be silent: an unknown hash, a wrong number of
-// argument slots, a push or call with no call begun, or a wait outside the script is a host
-// fault. A fault stops the script and makes the next runFrame throw, so a test fails.
+// argument slots, a push or call with no call begun, a wait outside the script, or a blip
+// named or removed that the game does not have is a host fault. A fault stops the script
+// and makes the next runFrame throw, so a test fails.
 //
 // What it models: one player (id, character), peds, mounts and vehicles with positions,
 // who rides which mount and who sits in which vehicle, the player's last vehicle and each
 // ped's last mount; moving an entity moves whoever rides or sits in it; a top-down camera
 // that follows the player; optionally, a ped's height above its feet when set-coords places
 // it; one prompt; the on-screen keyboard; screen text and markers as
-// records. What it does not: physics, collisions, ground height, rendering, more than one
-// script, real time.
+// records; map blips as records, from a pool that a test can make run out. What it does not:
+// physics, collisions, ground height, rendering, more than one script, real time.
 #pragma once
 
 #include <array>
@@ -56,6 +57,9 @@ struct NativeCallRecord {
     std::uint64_t hash = 0;
     std::vector<std::uint64_t> args;
     std::array<std::uint64_t, 3> result{};
+    // The 32-bit value behind the call's pointer argument as the native read it: the handle
+    // REMOVE_BLIP was given. 0 for natives without one.
+    std::uint64_t pointee = 0;
 };
 
 struct DrawnText {
@@ -120,6 +124,17 @@ struct OnScreenKeyboard {
     std::vector<KeyboardAnswer> queue;
 };
 
+// A blip on the game's map, as the plug-in made it. Removed blips stay, no longer alive.
+struct MapBlip {
+    Handle handle = 0;
+    std::uint32_t style = 0;
+    std::uint32_t sprite = 0; // 0 until set
+    Vec3 position;
+    bool named = false;
+    std::string name;
+    bool alive = true;
+};
+
 // A simple camera over the world: the screen shows `width` by `height` world units
 // around the centre, north up. Points outside give no screen point.
 struct Camera {
@@ -177,6 +192,11 @@ struct Host {
     // Game UI
     PromptState prompt;
     OnScreenKeyboard keyboard;
+
+    // The map's blips, in the order they were made. The game's pool holds at most
+    // `blipLimit` live ones (negative: no limit); when it is full, a new blip is 0.
+    std::vector<MapBlip> blips;
+    int blipLimit = -1;
 
     // What the plug-in produced
     bool recordCalls = true;  // call log and key queries; benchmarks switch it off
@@ -238,6 +258,14 @@ void leaveVehicle(Handle pedOrMount);
 // and mounting set them too.
 void setLastVehicle(Handle vehicle);
 void setLastMount(Handle ped, Handle mount);
+
+// --- Map blips --------------------------------------------------------------------------
+// The blip with this handle, alive or removed; null when none was made.
+const MapBlip* findBlip(Handle handle);
+// Blips on the map now.
+std::size_t liveBlipCount();
+// The game drops a blip of its own accord (as it may on a mission or a save's load).
+void dropBlip(Handle handle);
 
 // --- Camera -----------------------------------------------------------------------------
 // A normalised screen point: 0..1 across from the left and down from the top.

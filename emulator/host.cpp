@@ -270,6 +270,30 @@ void setLastMount(Handle ped, Handle mount) {
     entityOrFault(ped).lastMount = mount;
 }
 
+const MapBlip* findBlip(Handle handle) {
+    for (const MapBlip& blip : theHost.blips) {
+        if (blip.handle == handle) {
+            return &blip;
+        }
+    }
+    return nullptr;
+}
+
+std::size_t liveBlipCount() {
+    return static_cast<std::size_t>(std::count_if(theHost.blips.begin(), theHost.blips.end(),
+                                                  [](const MapBlip& blip) { return blip.alive; }));
+}
+
+void dropBlip(Handle handle) {
+    for (MapBlip& blip : theHost.blips) {
+        if (blip.handle == handle) {
+            blip.alive = false;
+            return;
+        }
+    }
+    hostFault("the test drops blip " + std::to_string(handle) + ", which was never made");
+}
+
 ScreenPosition screenPositionOf(Vec3 world) {
     const Camera& camera = theHost.camera;
     // An unknown player (the game's "none") stands at the origin, as its position reads.

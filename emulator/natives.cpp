@@ -53,6 +53,7 @@ struct CallState {
     std::array<std::uint64_t, maxSlots> slots{};
     std::size_t count = 0;
     std::array<std::uint64_t, 3> result{};
+    std::uint64_t pointee = 0;
 };
 CallState call;
 
@@ -149,6 +150,21 @@ std::uint32_t nameHash(const char* name) {
     hash ^= hash >> 11;
     hash += hash << 15;
     return hash;
+}
+
+// The live blip with this handle; any other handle is a fault, since the plug-in only names
+// or removes blips it made and the game still has.
+MapBlip& requireLiveBlip(Handle handle, const char* native) {
+    for (MapBlip& blip : host().blips) {
+        if (blip.handle == handle) {
+            if (!blip.alive) {
+                hostFault(std::string(native) + " on blip " + std::to_string(handle) +
+                          ", which no longer exists");
+            }
+            return blip;
+        }
+    }
+    hostFault(std::string(native) + " on unknown blip handle " + std::to_string(handle));
 }
 
 void requirePrompt(std::size_t i) {
@@ -425,6 +441,51 @@ void getGameTimer() {
     returnInt(gameTimerMillis());
 }
 
+void blipAddForCoords() {
+    requireZeroExtended(0);
+    const int limit = host().blipLimit;
+    if (limit >= 0 && liveBlipCount() >= static_cast<std::size_t>(limit)) {
+        returnInt(0);
+        return;
+    }
+    MapBlip blip;
+    blip.handle = host().nextHandle++;
+    blip.style = argInt(0);
+    blip.position = Vec3{argFloat(1), argFloat(2), argFloat(3)};
+    host().blips.push_back(blip);
+    returnInt(blip.handle);
+}
+
+void setBlipSprite() {
+    requireZeroExtended(0);
+    MapBlip& blip = requireLiveBlip(argInt(0), "setBlipSprite");
+    requireZeroExtended(1);
+    requireZeroExtended(2);
+    blip.sprite = argInt(1);
+}
+
+void setBlipName() {
+    requireZeroExtended(0);
+    MapBlip& blip = requireLiveBlip(argInt(0), "setBlipName");
+    blip.name = stringOfHandle(arg(1));
+    blip.named = true;
+}
+
+void doesBlipExist() {
+    requireZeroExtended(0);
+    const MapBlip* blip = findBlip(argInt(0));
+    returnInt(blip != nullptr && blip->alive ? 1u : 0u);
+}
+
+void removeBlip() {
+    auto* handle = reinterpret_cast<std::int32_t*>(static_cast<std::uintptr_t>(arg(0)));
+    if (handle == nullptr) {
+        hostFault("removeBlip with a null blip address");
+    }
+    call.pointee = static_cast<std::uint32_t>(*handle);
+    requireLiveBlip(static_cast<Handle>(*handle), "removeBlip").alive = false;
+}
+
 void isPromptCompleted() {
     requirePrompt(0);
     PromptState& prompt = host().prompt;
@@ -487,6 +548,12 @@ constexpr NativeEntry nativeTable[] = {
     {native::setPromptEnabled, "setPromptEnabled", 2, setPromptEnabled},
     {native::setPromptVisible, "setPromptVisible", 2, setPromptVisible},
     {native::isPromptCompleted, "isPromptCompleted", 2, isPromptCompleted},
+    // Map blips
+    {native::blipAddForCoords, "blipAddForCoords", 4, blipAddForCoords},
+    {native::setBlipSprite, "setBlipSprite", 3, setBlipSprite},
+    {native::setBlipName, "setBlipName", 2, setBlipName},
+    {native::doesBlipExist, "doesBlipExist", 1, doesBlipExist},
+    {native::removeBlip, "removeBlip", 1, removeBlip},
 };
 
 const NativeEntry* findNative(std::uint64_t hash) {
@@ -517,6 +584,7 @@ void beginNative(std::uint64_t hash) {
     call.hash = hash;
     call.count = 0;
     call.result.fill(unwrittenResult);
+    call.pointee = 0;
 }
 
 void pushNativeSlot(std::uint64_t slot) {
@@ -553,6 +621,7 @@ std::uint64_t* callNative() {
         record.hash = call.hash;
         record.args.assign(call.slots.begin(), call.slots.begin() + static_cast<long>(call.count));
         record.result = call.result;
+        record.pointee = call.pointee;
         host().calls.push_back(std::move(record));
     }
     return call.result.data();

@@ -1212,6 +1212,58 @@ void deleteShortName() {
     unloadPlugin(plugin);
 }
 
+// ---- map blips ----------------------------------------------------------------------------
+// The blip style the game's scripts use with a sprite of their own, and blip_ambient_warp.
+constexpr std::uint32_t blipStyleCustomSprite = 0x63351D54;
+constexpr std::uint32_t blipSpriteWarp = 0x2EBE3826;
+
+// The blips on the map as "name at (x, y, z)", sorted: the folder's order is Windows' own.
+std::vector<std::string> liveBlips() {
+    std::vector<std::string> blips;
+    for (const emu::MapBlip& blip : emu::host().blips) {
+        if (blip.alive) {
+            blips.push_back(blip.name + " at " +
+                            spotText(Spot{blip.position.x, blip.position.y, blip.position.z}));
+        }
+    }
+    std::sort(blips.begin(), blips.end());
+    return blips;
+}
+
+// The warp blips made at start, then all of them replaced by the reload key.
+void mapBlips() {
+    makeFolder(L"Portals");
+    writeFile(L"Portals\\camp.ini", campFile);
+    writeFile(L"Portals\\creek.ini", creekFile);
+    HMODULE plugin = loadPlugin();
+    runFrames(2);
+    checkTexts(liveBlips(),
+               {"Camp at (10.5, -20.25, 2)", "Creek at (-6, 4, -1)", "Lookout at (-40, 30, -1)",
+                "Town at (100, 200, 50)"},
+               "blips at start");
+    for (const emu::MapBlip& blip : emu::host().blips) {
+        check(blip.style == blipStyleCustomSprite && blip.sprite == blipSpriteWarp,
+              "each blip has the custom-sprite style and the warp sprite");
+    }
+    const std::size_t madeAtStart = emu::host().blips.size();
+
+    writeFile(L"Portals\\creek.ini", portalFile("-6", "4", "-1", "-40", "30", "-1", "Ford", ""));
+    pressChord(keyF5);
+    checkTexts(liveBlips(),
+               {" at (-40, 30, -1)", "Camp at (10.5, -20.25, 2)", "Ford at (-6, 4, -1)",
+                "Town at (100, 200, 50)"},
+               "blips after CTRL+F5");
+    check(emu::host().blips.size() == madeAtStart + 4, "CTRL+F5 makes four new blips");
+    for (std::size_t i = 0; i < madeAtStart; ++i) {
+        check(!emu::host().blips[i].alive, "every blip made at start is removed by CTRL+F5");
+    }
+    for (const emu::MapBlip& blip : emu::host().blips) {
+        check(blip.named == !blip.name.empty(), "only a blip with a title is named");
+    }
+    check(emu::host().fault.empty(), "no fault of the emulated game: " + emu::host().fault);
+    unloadPlugin(plugin);
+}
+
 void unload() {
     HMODULE plugin = loadPlugin();
     runFrames(3);
@@ -1254,6 +1306,7 @@ const Scenario scenarios[] = {
     {"settings-and-log", settingsAndLog},
     {"reload-after-hand-edits", reloadAfterHandEdits},
     {"delete-short-name", deleteShortName},
+    {"map-blips", mapBlips},
     {"unload", unload},
 };
 

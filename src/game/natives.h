@@ -45,4 +45,10 @@ constexpr std::uint64_t setPromptVisible = 0x71215ACCFDE075EE;      // prompt, o
 constexpr std::uint64_t isPromptCompleted = 0xC92AC953F0A982AE;     // prompt, 0
 // Game time
 constexpr std::uint64_t getGameTimer = 0x4F67E8ECA7D3F667; // -> milliseconds
+// Map blips
+constexpr std::uint64_t blipAddForCoords = 0x554D9D53F696D002; // style, x, y, z -> blip
+constexpr std::uint64_t setBlipSprite = 0x74F74D3207ED525C;    // blip, sprite, 1
+constexpr std::uint64_t setBlipName = 0x9CB1A1623062F402;      // blip, string
+constexpr std::uint64_t doesBlipExist = 0xCD82FA174080B3B1;    // blip -> exists
+constexpr std::uint64_t removeBlip = 0xF2C3C9DA47AAA54A;       // &blip
 } // namespace native

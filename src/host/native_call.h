@@ -38,6 +38,9 @@ inline std::uint64_t slotOf(const char* text) {
 inline std::uint64_t slotOf(float* out) {
     return static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(out));
 }
+inline std::uint64_t slotOf(std::int32_t* inOut) {
+    return static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(inOut));
+}
 inline std::uint64_t slotOf(GameString text) {
     return text.value;
 }

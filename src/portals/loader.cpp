@@ -8,6 +8,7 @@
 #include "platform/file_system.h"
 #include "platform/folder_listing.h"
 #include "portals/file_format.h"
+#include "portals/portal_blips.h"
 #include "portals/value_findings.h"
 
 #include <cstdint>
@@ -73,6 +74,15 @@ std::size_t unchangedRecord(const PortalList& previous, const RememberedFiles& f
     }
     return found->second;
 }
+
+// Every load of the process-wide list: the old list's map blips go before the list does,
+// the new list's follow it. False when the folder cannot be listed.
+bool rebuildPortalList(LoadMode mode, const std::function<void(const FolderEntry&)>& visit) {
+    removePortalBlips();
+    const bool listed = loadPortalsFrom(portalList, "Portals", visit, mode);
+    addPortalBlips(portalList);
+    return listed;
+}
 } // namespace
 
 bool loadPortalsFrom(PortalList& list, const std::string& folder,
@@ -132,42 +142,39 @@ namespace {
 bool loadAndLog(bool announce, LoadMode mode) {
     std::size_t entries = 0;
     std::vector<std::string> lines; // logged after the count they explain
-    const bool listed = loadPortalsFrom(
-        portalList, "Portals",
-        [&](const FolderEntry& entry) {
-            const std::string_view name = entry.name;
-            if (name == "." || name == "..") {
-                return;
-            }
-            ++entries;
-            const std::string shown = quotedText(entry.name);
-            switch (entry.outcome) {
-            case EntryOutcome::loaded:
-                // A file kept from the list as it was was told of when it was read.
-                if (entry.findings == nullptr) {
-                    break;
-                }
-                // A file with no value at all may be a folder: said so in the checker's words.
-                // Asked only then, so that a load of sound files asks the file system nothing.
-                if (entry.findings->items.size() == 1 && entry.findings->items[0].key.empty() &&
-                    isFolder(std::string(entry.path).c_str())) {
-                    lines.push_back(shown + ": " + notAFileText(true));
-                    break;
-                }
-                for (const ValueFinding& finding : entry.findings->items) {
-                    lines.push_back(shown + ": " + finding.message);
-                }
-                break;
-            case EntryOutcome::notPortalName:
-                lines.push_back("Skipped " + shown + ": no \".ini\" in its name");
-                break;
-            case EntryOutcome::pathTooLong:
-                lines.push_back("Skipped " + shown + ": its path is longer than " +
-                                std::to_string(maxPathTextLength) + " bytes");
+    const bool listed = rebuildPortalList(mode, [&](const FolderEntry& entry) {
+        const std::string_view name = entry.name;
+        if (name == "." || name == "..") {
+            return;
+        }
+        ++entries;
+        const std::string shown = quotedText(entry.name);
+        switch (entry.outcome) {
+        case EntryOutcome::loaded:
+            // A file kept from the list as it was was told of when it was read.
+            if (entry.findings == nullptr) {
                 break;
             }
-        },
-        mode);
+            // A file with no value at all may be a folder: said so in the checker's words.
+            // Asked only then, so that a load of sound files asks the file system nothing.
+            if (entry.findings->items.size() == 1 && entry.findings->items[0].key.empty() &&
+                isFolder(std::string(entry.path).c_str())) {
+                lines.push_back(shown + ": " + notAFileText(true));
+                break;
+            }
+            for (const ValueFinding& finding : entry.findings->items) {
+                lines.push_back(shown + ": " + finding.message);
+            }
+            break;
+        case EntryOutcome::notPortalName:
+            lines.push_back("Skipped " + shown + ": no \".ini\" in its name");
+            break;
+        case EntryOutcome::pathTooLong:
+            lines.push_back("Skipped " + shown + ": its path is longer than " +
+                            std::to_string(maxPathTextLength) + " bytes");
+            break;
+        }
+    });
     if (!listed) {
         logLine(std::string("Loaded no portals: ") + portalsMissingMessage);
         if (announce) {

@@ -26,7 +26,8 @@ enum class LoadMode {
 
 // Clears the process-wide list and fills it from the folder, logging how many portals came
 // from how many entries, the entries skipped and the files read now whose values were not
-// all read. False when the folder cannot be listed (its message is posted then).
+// all read. Every load of the list, this and the silent one, puts the portals' map blips on
+// the game's map afresh. False when the folder cannot be listed (its message is posted then).
 bool loadPortals(LoadMode mode = LoadMode::changedFiles);
 // The reload after an edit, posting nothing even for a missing folder: the reload after a
 // failed save, rename or delete, whose message must stay the last one the player sees.

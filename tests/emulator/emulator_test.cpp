@@ -81,6 +81,32 @@ std::vector<FaultRow> protocolFaults() {
              nativeCall();
          },
          "slot 1 is not zero-extended"},
+        // The plug-in names and removes only blips it made and the game still has.
+        {"removal of a blip never made",
+         [] {
+             std::int32_t blip = 12345;
+             invokeNative(hashes::removeBlip, &blip);
+         },
+         "removeBlip on unknown blip handle 12345"},
+        {"removal of a removed blip",
+         [] {
+             std::int32_t blip = static_cast<std::int32_t>(readInt(invokeNative(
+                 hashes::blipAddForCoords,
+                 static_cast<std::uint32_t>(gameValues::blipStyleCustomSprite), 0.0f, 0.0f, 0.0f)));
+             std::int32_t again = blip;
+             invokeNative(hashes::removeBlip, &blip);
+             invokeNative(hashes::removeBlip, &again);
+         },
+         "which no longer exists"},
+        {"removal by a null address",
+         [] { invokeNative(hashes::removeBlip, static_cast<std::int32_t*>(nullptr)); },
+         "removeBlip with a null blip address"},
+        {"sprite of no blip",
+         [] {
+             invokeNative(hashes::setBlipSprite, 0,
+                          static_cast<std::uint32_t>(gameValues::blipSpriteWarp), true);
+         },
+         "setBlipSprite on unknown blip handle 0"},
     };
 }
 
@@ -503,4 +529,29 @@ TEST(GameTimer, advancesWithFramesAndWraps) {
     EXPECT_EQ(readings[1], 33u - 16u);
     EXPECT_EQ(readings[2], 50u - 16u);
     emu::resetHost();
+}
+
+TEST(MapBlipModel, poolGivesNoBlipWhenFullAndRoomAgainAfterARemoval) {
+    support::freshHost();
+    emu::host().blipLimit = 2;
+    const auto add = [](float x) {
+        return static_cast<std::int32_t>(readInt(invokeNative(
+            hashes::blipAddForCoords, static_cast<std::uint32_t>(gameValues::blipStyleCustomSprite),
+            x, 2.0f, 3.0f)));
+    };
+    std::int32_t first = add(1.0f);
+    const std::int32_t second = add(4.0f);
+    EXPECT_NE(first, 0);
+    EXPECT_NE(second, 0);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(add(5.0f), 0);
+
+    invokeNative(hashes::removeBlip, &first);
+    EXPECT_FALSE(readBool(invokeNative(hashes::doesBlipExist, emu::host().blips[0].handle)));
+    EXPECT_NE(add(6.0f), 0);
+    EXPECT_EQ(emu::liveBlipCount(), 2u);
+    ASSERT_EQ(emu::host().blips.size(), 3u);
+    EXPECT_EQ(emu::host().blips[1].position.x, 4.0f);
+    EXPECT_FALSE(emu::host().blips[0].alive);
+    EXPECT_TRUE(emu::host().fault.empty());
 }

@@ -2,6 +2,7 @@
 // skipped); nothing crashes, hangs or overruns a buffer, and loading changes no file.
 
 #include "portals/loader.h"
+#include "settings/settings.h"
 #include "support/expected_record.h"
 #include "support/test_support.h"
 
@@ -178,6 +179,7 @@ TEST(BadPortalInput, eachFileGivesItsRecordAndStaysUnchanged) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         support::freshHost();
+        settings.mapBlips = false; // the loader's own calls; blips have tests of their own
         support::WorkingFolder folder;
         support::writeFile("Portals/" + row.file.name, row.file.bytes);
         ageFiles();
@@ -267,6 +269,7 @@ TEST(BadPortalInput, namesPastThePathLimitAreSkipped) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.nameLength);
         support::freshHost();
+        settings.mapBlips = false; // the loader's own calls; blips have tests of their own
         support::WorkingFolder folder;
         const std::string name = std::string(row.nameLength - 4, 'n') + ".ini";
         support::writeFile("Portals/" + name, "[portal]\r\nx=3\r\ntitle=Long\r\n");
@@ -289,6 +292,7 @@ TEST(BadPortalInput, namesPastThePathLimitAreSkipped) {
 
 TEST(BadPortalInput, tenThousandFilesAreAllLoadedInNtfsOrder) {
     support::freshHost();
+    settings.mapBlips = false; // the loader's own calls; blips have tests of their own
     support::WorkingFolder folder;
     fs::create_directory("Portals");
     for (int i = 0; i < 10000; ++i) {

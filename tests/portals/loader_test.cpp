@@ -3,6 +3,7 @@
 
 #include "portals/file_format.h"
 #include "portals/loader.h"
+#include "settings/settings.h"
 #include "support/expected_record.h"
 #include "support/game_facts.h"
 #include "support/native_log.h"
@@ -106,6 +107,7 @@ TEST(LoadPortals, unlistableFolderIsReportedOnceThroughTheObjectiveNatives) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         support::freshHost();
+        settings.mapBlips = false; // the loader's own calls; blips have tests of their own
         support::WorkingFolder folder;
         writePortal("earlier.ini");
         loadPortals();
@@ -156,6 +158,7 @@ TEST(LoadPortals, folderWithoutPortalNamesGivesNoRecordsAndNoMessage) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         support::freshHost();
+        settings.mapBlips = false; // the loader's own calls; blips have tests of their own
         support::WorkingFolder folder;
         std::filesystem::create_directory("Portals");
         for (const std::string& name : row.files) {
@@ -176,6 +179,7 @@ TEST(LoadPortals, folderWithoutPortalNamesGivesNoRecordsAndNoMessage) {
 
 TEST(LoadPortals, everyNameHoldingDotIniIsReadInListingOrder) {
     support::freshHost();
+    settings.mapBlips = false; // the loader's own calls; blips have tests of their own
     support::WorkingFolder folder;
     const std::set<std::string> accepted = {"b.ini",         "C.INI",     "Camp.Ini", "d.ini.bak",
                                             "notes.ini.txt", "x.initial", ".ini"};
@@ -233,6 +237,7 @@ TEST(LoadPortals, eachFileIsReadByItsNameAsListed) {
 
 TEST(LoadPortals, subFolderNamedLikeAPortalGivesARecordOfDefaults) {
     support::freshHost();
+    settings.mapBlips = false; // the loader's own calls; blips have tests of their own
     support::WorkingFolder folder;
     std::filesystem::create_directories("Portals/old.ini");
     support::writeFile("Portals/old.ini/inner.ini", "[portal]\r\nx=9\r\n");

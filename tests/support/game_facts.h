@@ -50,6 +50,12 @@ constexpr std::uint64_t setPromptVisible = 0x71215ACCFDE075EE;
 constexpr std::uint64_t isPromptCompleted = 0xC92AC953F0A982AE;
 // Game time
 constexpr std::uint64_t getGameTimer = 0x4F67E8ECA7D3F667;
+// Map blips
+constexpr std::uint64_t blipAddForCoords = 0x554D9D53F696D002;
+constexpr std::uint64_t setBlipSprite = 0x74F74D3207ED525C;
+constexpr std::uint64_t setBlipName = 0x9CB1A1623062F402;
+constexpr std::uint64_t doesBlipExist = 0xCD82FA174080B3B1;
+constexpr std::uint64_t removeBlip = 0xF2C3C9DA47AAA54A;
 } // namespace hashes
 
 // --- The game's names and values the plug-in passes -------------------------------------
@@ -59,6 +65,10 @@ constexpr int literalStringKind = 10;
 constexpr const char* enterControl = "INPUT_ENTER";
 constexpr std::uint64_t enterControlHash = 0xCEFD9220; // the game's hash of "INPUT_ENTER"
 constexpr std::uint64_t portalMarkerType = 0x94FDAE17;
+// Map blips: the style the game's scripts use with a sprite of their own, and the sprite
+// blip_ambient_warp, the game's warp icon.
+constexpr std::uint64_t blipStyleCustomSprite = 0x63351D54;
+constexpr std::uint64_t blipSpriteWarp = 0x2EBE3826;
 } // namespace gameValues
 
 // --- Windows virtual-key codes ------------------------------------------------------------

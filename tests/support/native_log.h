@@ -2,7 +2,8 @@
 // host's call log: the hash, the number of slots and every slot's 64-bit value. A slot is
 // either an exact value, the address of a text with known contents (a literal inside the
 // plug-in, whose address a test cannot know), or the result slot of an earlier call in the
-// log (a game string used by the next native).
+// log (a game string used by the next native), or the address of a 32-bit value that held a
+// known value when the native read it (a blip handle passed by its address).
 #pragma once
 
 #include "emulator.h"
@@ -17,9 +18,10 @@
 namespace support {
 
 struct ExpectedSlot {
-    enum class Kind { value, text, resultOf };
+    enum class Kind { value, text, resultOf, pointsTo };
     Kind kind = Kind::value;
-    std::uint64_t value = 0; // the slot itself, or the position in the log for resultOf
+    // The slot itself, the position in the log for resultOf, the value pointed at for pointsTo.
+    std::uint64_t value = 0;
     std::string text;
 
     // Implicit, so that rows can list plain values.
@@ -38,6 +40,11 @@ inline ExpectedSlot resultOfCall(std::size_t position) {
     return ExpectedSlot(ExpectedSlot::Kind::resultOf, position, std::string());
 }
 
+// A slot that holds the address of a 32-bit value reading `value` when the native ran.
+inline ExpectedSlot pointerTo(std::uint64_t value) {
+    return ExpectedSlot(ExpectedSlot::Kind::pointsTo, value, std::string());
+}
+
 // The exact slot of a text the test itself passes.
 inline std::uint64_t addressSlot(const void* address) {
     return static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(address));
@@ -54,9 +61,9 @@ inline std::string hexText(std::uint64_t value) {
     return buffer;
 }
 
-// The whole call log, from its start, is exactly `expected`.
-inline void expectCallLog(const std::vector<ExpectedCall>& expected) {
-    const std::vector<emu::NativeCallRecord>& calls = emu::host().calls;
+// These calls are exactly `expected`; resultOf positions count within `calls`.
+inline void expectCalls(const std::vector<emu::NativeCallRecord>& calls,
+                        const std::vector<ExpectedCall>& expected) {
     ASSERT_EQ(calls.size(), expected.size()) << "number of native calls";
     for (std::size_t i = 0; i < expected.size(); ++i) {
         SCOPED_TRACE("call " + std::to_string(i) + " (" + hexText(expected[i].hash) + ")");
@@ -80,9 +87,18 @@ inline void expectCallLog(const std::vector<ExpectedCall>& expected) {
                 ASSERT_LT(want.value, i) << "a result slot must come from an earlier call";
                 EXPECT_EQ(hexText(got), hexText(calls[want.value].result[0]));
                 break;
+            case ExpectedSlot::Kind::pointsTo:
+                EXPECT_NE(got, 0u) << "null address";
+                EXPECT_EQ(hexText(calls[i].pointee), hexText(want.value));
+                break;
             }
         }
     }
+}
+
+// The whole call log, from its start, is exactly `expected`.
+inline void expectCallLog(const std::vector<ExpectedCall>& expected) {
+    expectCalls(emu::host().calls, expected);
 }
 
 } // namespace support

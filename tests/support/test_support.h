@@ -7,6 +7,7 @@
 #include "game/prompt.h"
 #include "input/keys.h"
 #include "log/log.h"
+#include "portals/portal_blips.h"
 #include "portals/records.h"
 #include "runtime/entry.h"
 #include "runtime/portal_actions.h"
@@ -148,7 +149,19 @@ inline void resetPluginState() {
     pendingDelete = PendingDelete{};
     settings = Settings{};
     stopLog();
+    // The blips belonged to the host that is being replaced.
+    portalBlips = PortalBlips{};
 }
+
+// Settings are the plug-in's defaults at the start of every test, whatever an earlier test in
+// the process set; a test changes them after this, before it starts the plug-in.
+struct DefaultSettingsEachTest : ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override { settings = Settings{}; }
+};
+inline const bool defaultSettingsEachTest = [] {
+    ::testing::UnitTest::GetInstance()->listeners().Append(new DefaultSettingsEachTest);
+    return true;
+}();
 
 // A fresh emulated host and plug-in state, nothing attached.
 inline void freshHost() {

@@ -53,6 +53,7 @@ TEST(SandboxScript, linesBecomeCommands) {
         {"leave", CommandKind::leave, {}, false, {}, "", 0},
         {"go", CommandKind::goToMarker, {}, false, {}, "", 0},
         {"wait 150", CommandKind::wait, {}, false, {}, "", 150},
+        {"blips", CommandKind::listBlips, {}, false, {}, "", 0},
         {"# a comment", CommandKind::none, {}, false, {}, "", 0},
         {"", CommandKind::none, {}, false, {}, "", 0},
     };
@@ -92,7 +93,8 @@ TEST(SandboxScript, badLinesSayWhy) {
          "unknown command \"jump\"; commands: walk X Y [Z], move DX DY [DZ], key K (t, y, "
          "e = the prompt's key (or enter, its control), delete, f2, f5, ctrl+t, ctrl+y, "
          "ctrl+delete, ctrl+f2, ctrl+f5, rctrl+t, any letter), type TEXT, keep, cancel, delete, "
-         "rename, reload, mount, dismount, board, leave, go, wait N, quit; # starts a comment"},
+         "rename, reload, mount, dismount, board, leave, go, wait N, blips, quit; # starts a "
+         "comment"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.line);
@@ -165,6 +167,25 @@ TEST(SandboxScript, transcriptOfAWalkAndATeleport) {
                          "frame 4\n"
                          "  text \"Pond\" at (0.500, 0.500)\n"
                          "end at frame 4\n");
+}
+
+TEST(SandboxScript, blipsListsTheGameMapsBlipsWithoutRunningAFrame) {
+    support::freshHost();
+    support::WorkingFolder folder;
+    support::writeCreekPortal();
+    std::istringstream script("blips\nwait 1\nreload\nblips\n");
+    std::ostringstream out;
+    std::ostringstream errors;
+
+    EXPECT_EQ(sandbox::runScript(script, out, errors), 0);
+
+    EXPECT_EQ(errors.str(), "");
+    const std::string blips = "  blip \"Creek\" at (-5.00, 3.00, -1.00)\n"
+                              "  blip \"Pond\" at (5.00, -3.00, -1.00)\n";
+    EXPECT_NE(out.str().find("> blips\n" + blips + "> wait 1\n"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("  message: Portals loaded: 1\n> blips\n" + blips + "end at frame"),
+              std::string::npos)
+        << out.str();
 }
 
 TEST(SandboxScript, wizardScriptSavesARealFile) {

@@ -92,7 +92,9 @@ TEST(SandboxScreen, viewShowsTheWorldAroundThePlayer) {
 
     const sandbox::ScreenGrid grid = screenOf(session);
 
-    EXPECT_EQ(textAt(grid, 0, 0, 51), " Portals sandbox | frame 2 | 0.0 s | /work/Portals ");
+    // The header says how many blips the portals have on the game's map.
+    EXPECT_EQ(textAt(grid, 0, 0, 65),
+              " Portals sandbox | frame 2 | 0.0 s | map blips 2 | /work/Portals ");
     expectCell(grid, 40, 9, '@', Style::player);
     expectCell(grid, 32, 9, 'O', Style::markerStrong);
     EXPECT_EQ(textAt(grid, 33, 9, 7), " Creek ");

@@ -212,7 +212,8 @@ std::string headerText(const ScreenInfo& info) {
     if (info.speed != 1) {
         text += " | x" + std::to_string(info.speed);
     }
-    return text + " | " + info.folder;
+    // The game's own map is not drawn: how many blips the portals have on it.
+    return text + " | map blips " + std::to_string(emu::liveBlipCount()) + " | " + info.folder;
 }
 
 std::string earlierMessagesText(int width) {

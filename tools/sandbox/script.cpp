@@ -150,6 +150,7 @@ Command parseScriptLine(std::string_view line, std::string& error) {
         {"go", CommandKind::goToMarker},
         {"quit", CommandKind::quit},
         {"keep", CommandKind::keepInput},
+        {"blips", CommandKind::listBlips},
         {"delete", CommandKind::tapKeys, &KeySettings::remove},
         {"rename", CommandKind::tapKeys, &KeySettings::rename},
         {"reload", CommandKind::tapKeys, &KeySettings::reload},
@@ -216,6 +217,11 @@ bool awaitKeyboard(const World& world, Transcript& transcript) {
 // Runs one command's input and frames; false with `error` set when it cannot.
 bool runCommand(World& world, Transcript& transcript, const Command& command, std::string& error) {
     switch (command.kind) {
+    case CommandKind::listBlips: {
+        const std::vector<std::string> lines = blipLines();
+        transcript.lines.insert(transcript.lines.end(), lines.begin(), lines.end());
+        return true;
+    }
     case CommandKind::wait:
         for (int i = 0; i < command.frames; ++i) {
             stepFrame(world, transcript);

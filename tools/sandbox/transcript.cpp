@@ -111,6 +111,20 @@ std::vector<std::string> describeChanges(const Snapshot& before, const Snapshot&
     return lines;
 }
 
+std::vector<std::string> blipLines() {
+    std::vector<std::string> lines;
+    for (const emu::MapBlip& blip : emu::host().blips) {
+        if (blip.alive) {
+            lines.push_back("  blip " + (blip.named ? "\"" + blip.name + "\"" : "(no name)") +
+                            " at " + vecText(blip.position));
+        }
+    }
+    if (lines.empty()) {
+        lines.emplace_back("  blips: none");
+    }
+    return lines;
+}
+
 void stepFrame(const World& world, Transcript& transcript) {
     emu::runFrame();
     Snapshot now = takeSnapshot(world);

@@ -43,6 +43,10 @@ Snapshot takeSnapshot(const World& world);
 // nothing does. Messages posted since `before` are listed in order.
 std::vector<std::string> describeChanges(const Snapshot& before, const Snapshot& after);
 
+// The blips on the game's map, one line each ("  blip "Camp" at (x, y, z)"), in the order
+// they were made; "  blips: none" when there are none.
+std::vector<std::string> blipLines();
+
 // The frames run so far and what was said about them.
 struct Transcript {
     Snapshot last;

@@ -206,6 +206,7 @@ std::string applyInput(World& world, const Command& command) {
     case CommandKind::keepInput:
     case CommandKind::cancelInput:
     case CommandKind::wait:
+    case CommandKind::listBlips:
     case CommandKind::quit:
         return "";
     }

@@ -71,6 +71,7 @@ enum class CommandKind {
     toggleWagon, // board, or leave when inside
     goToMarker,  // stands the player at the next marker drawn this frame
     wait,        // `frames` frames
+    listBlips,   // lists the blips on the game's map; no input, no frame
     quit,
 };
 
