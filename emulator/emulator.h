@@ -13,8 +13,9 @@
 // who rides which mount and who sits in which vehicle, the player's last vehicle and each
 // ped's last mount; moving an entity moves whoever rides or sits in it; a top-down camera
 // that follows the player; one prompt; the on-screen keyboard; screen text and markers as
-// records. What it does not: physics, collisions, ground height, rendering, more than one
-// script, real time.
+// records; the screen fade and the loading of the world (scene, collision at a point and
+// around an entity) as counts of frames. What it does not: physics, collisions, ground
+// height, rendering, more than one script, real time.
 #pragma once
 
 #include <array>
@@ -41,9 +42,10 @@ struct Entity {
     Handle handle = 0;
     EntityKind kind = EntityKind::ped;
     Vec3 position;
-    Handle ridingMount = 0; // the mount this ped rides, 0 when none
-    Handle inVehicle = 0;   // the vehicle this ped or mount sits in, 0 when none
-    Handle lastMount = 0;   // the last mount this ped rode
+    Handle ridingMount = 0;         // the mount this ped rides, 0 when none
+    Handle inVehicle = 0;           // the vehicle this ped or mount sits in, 0 when none
+    Handle lastMount = 0;           // the last mount this ped rode
+    std::uint64_t movedAtFrame = 0; // the frame of its last move, itself or with its carrier
 };
 
 struct NativeCallRecord {
@@ -115,6 +117,30 @@ struct OnScreenKeyboard {
     std::vector<KeyboardAnswer> queue;
 };
 
+// The screen fade and the game's loading of the world, as the arrival's natives see them.
+// Each count of frames runs from the call that starts it (the first collision request at a
+// point; an entity's last move); a negative count means never. A test sets the counts, and
+// `screenDark` for a screen the game has darkened itself (a cut, a loading screen).
+struct WorldLoading {
+    int fadeOutFrames = 30;      // the fade out's call until IS_SCREEN_FADED_OUT holds
+    int sceneFrames = 30;        // LOAD_SCENE_START_SPHERE until IS_LOAD_SCENE_LOADED holds
+    int collisionFrames = 30;    // until _HAS_COLLISION_LOADED_AT_COORD holds at the point
+    int aroundEntityFrames = 10; // until HAS_COLLISION_LOADED_AROUND_ENTITY holds
+    bool screenDark = false;
+    bool fadingOut = false; // a fade out called and no fade in since
+    std::uint64_t fadeOutFrame = 0;
+    int fadeOuts = 0;
+    int fadeIns = 0;
+    bool sceneLoading = false; // from LOAD_SCENE_START_SPHERE to LOAD_SCENE_STOP
+    Vec3 sceneCentre;
+    float sceneRadius = 0.0f;
+    std::uint64_t sceneStartFrame = 0;
+    std::uint64_t sceneStopFrame = 0;
+    bool sceneLoadedAtStop = false;
+    int scenesStopped = 0;
+    std::vector<std::pair<Vec3, std::uint64_t>> collisionRequests; // point, first request
+};
+
 // A simple camera over the world: the screen shows `width` by `height` world units
 // around the centre, north up. Points outside give no screen point.
 struct Camera {
@@ -165,6 +191,7 @@ struct Host {
     // Game UI
     PromptState prompt;
     OnScreenKeyboard keyboard;
+    WorldLoading loading;
 
     // What the plug-in produced
     bool recordCalls = true;  // call log and key queries; benchmarks switch it off
@@ -226,6 +253,17 @@ void leaveVehicle(Handle pedOrMount);
 // and mounting set them too.
 void setLastVehicle(Handle vehicle);
 void setLastMount(Handle ped, Handle mount);
+
+// --- Screen fade and world loading ----------------------------------------------------
+// What IS_SCREEN_FADED_OUT answers now.
+bool isScreenFadedOut();
+// No fade out is on the screen and the game has not darkened it: the player sees the world.
+bool isScreenClear();
+// What IS_LOAD_SCENE_LOADED answers now (a scene must be loading).
+bool isSceneLoaded();
+// The same count of frames (negative: never) for the scene, the collision at a point and
+// around an entity.
+void setLoadFrames(int frames);
 
 // --- Camera -----------------------------------------------------------------------------
 // A normalised screen point: 0..1 across from the left and down from the top.

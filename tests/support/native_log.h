@@ -54,9 +54,10 @@ inline std::string hexText(std::uint64_t value) {
     return buffer;
 }
 
-// The whole call log, from its start, is exactly `expected`.
-inline void expectCallLog(const std::vector<ExpectedCall>& expected) {
-    const std::vector<emu::NativeCallRecord>& calls = emu::host().calls;
+// These calls (the whole log, or a stretch of it) are exactly `expected`. A result slot is
+// looked up among `calls` themselves.
+inline void expectCalls(const std::vector<emu::NativeCallRecord>& calls,
+                        const std::vector<ExpectedCall>& expected) {
     ASSERT_EQ(calls.size(), expected.size()) << "number of native calls";
     for (std::size_t i = 0; i < expected.size(); ++i) {
         SCOPED_TRACE("call " + std::to_string(i) + " (" + hexText(expected[i].hash) + ")");
@@ -83,6 +84,11 @@ inline void expectCallLog(const std::vector<ExpectedCall>& expected) {
             }
         }
     }
+}
+
+// The whole call log, from its start, is exactly `expected`.
+inline void expectCallLog(const std::vector<ExpectedCall>& expected) {
+    expectCalls(emu::host().calls, expected);
 }
 
 } // namespace support

@@ -6,9 +6,12 @@
 #include "emulator.h"
 #include "game/prompt.h"
 #include "input/keys.h"
+#include "log/log.h"
 #include "portals/records.h"
+#include "runtime/arrival.h"
 #include "runtime/entry.h"
 #include "runtime/portal_actions.h"
+#include "settings/settings.h"
 
 #include <gtest/gtest.h>
 
@@ -98,6 +101,8 @@ inline void resetPluginState() {
     teleportPrompt = TeleportPrompt{};
     releasePortals(portalList);
     pendingDelete = PendingDelete{};
+    settings = Settings{};
+    setArrivalLog(logLine);
     // The confirmation window runs on the emulated clock, so frames decide it.
     setActionClock([] { return static_cast<std::int64_t>(emu::host().clockMicros / 1000); });
 }

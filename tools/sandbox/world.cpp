@@ -32,9 +32,10 @@ const emu::Entity& entity(emu::Handle handle) {
 } // namespace
 
 // ==== world ===================================================================================
-World startWorld() {
+World startWorld(int loadFrames) {
     emu::resetHost();
     emu::host().recordCalls = false;
+    emu::setLoadFrames(loadFrames);
     World world;
     world.player = emu::host().playerPed;
     world.horse = emu::addMount(horseStart);
