@@ -73,8 +73,9 @@ void arriveInTheDark(const PortalEndpoint& destination, std::int32_t position, s
         logLimitReached(d, "the world did not load within 10 s");
     }
     teleportWithCompanions(destination, position);
-    if (!waitFrames([] { return hasCollisionLoadedAround(getPlayerPed()); }, now, groundSettleLimit,
-                    now)) {
+    // Asked at once, in the frame of the moves, where this step's wait starts.
+    const auto groundIsThere = [] { return hasCollisionLoadedAround(getPlayerPed()); };
+    if (!groundIsThere() && !waitFrames(groundIsThere, now, groundSettleLimit, now)) {
         logLimitReached(d, "the ground around the player did not load within 2 s");
     }
 }

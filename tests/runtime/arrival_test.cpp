@@ -105,9 +105,17 @@ std::vector<support::ExpectedCall> askLoaded(bool sceneLoaded) {
     return calls;
 }
 
+// The ground around the player: asked at once after the moves, then once a frame.
+std::vector<support::ExpectedCall> groundQuestion() {
+    return {call(hashes::playerPed), call(hashes::hasCollisionLoadedAroundEntity, {player()})};
+}
+
 std::vector<support::ExpectedCall> askGround() {
-    return {call(hashes::getGameTimer), call(hashes::playerPed),
-            call(hashes::hasCollisionLoadedAroundEntity, {player()})};
+    std::vector<support::ExpectedCall> calls = {call(hashes::getGameTimer)};
+    for (const support::ExpectedCall& question : groundQuestion()) {
+        calls.push_back(question);
+    }
+    return calls;
 }
 
 std::vector<support::ExpectedCall> fadeIn() {
@@ -266,7 +274,7 @@ TEST(ArrivalBehindFade, callsFrameByFrameAsTheGameAnswers) {
          {1, 1, 1, 1},
          {
              {1, joined({askFadedOut(), startLoading()})},
-             {1, joined({askLoaded(true), stopLoading(), moves()})},
+             {1, joined({askLoaded(true), stopLoading(), moves(), groundQuestion()})},
              {1, joined({askGround(), fadeIn()})},
          },
          {},
@@ -280,7 +288,7 @@ TEST(ArrivalBehindFade, callsFrameByFrameAsTheGameAnswers) {
              {1, joined({askFadedOut(), startLoading()})},
              {39, askLoaded(false)},
              {10, askLoaded(true)},
-             {1, joined({askLoaded(true), stopLoading(), moves()})},
+             {1, joined({askLoaded(true), stopLoading(), moves(), groundQuestion()})},
              {9, askGround()},
              {1, joined({askGround(), fadeIn()})},
          },
@@ -292,7 +300,7 @@ TEST(ArrivalBehindFade, callsFrameByFrameAsTheGameAnswers) {
          {
              {1, joined({askFadedOut(), startLoading()})},
              {599, askLoaded(false)},
-             {1, joined({askLoaded(false), stopLoading(), moves()})},
+             {1, joined({askLoaded(false), stopLoading(), moves(), groundQuestion()})},
              {1, joined({askGround(), fadeIn()})},
          },
          {1, 601, 10000},
@@ -302,7 +310,7 @@ TEST(ArrivalBehindFade, callsFrameByFrameAsTheGameAnswers) {
          {
              {59, askFadedOut()},
              {1, joined({askFadedOut(), startLoading()})},
-             {1, joined({askLoaded(true), stopLoading(), moves()})},
+             {1, joined({askLoaded(true), stopLoading(), moves(), groundQuestion()})},
              {1, joined({askGround(), fadeIn()})},
          },
          {0, 60, 1000},
@@ -311,7 +319,7 @@ TEST(ArrivalBehindFade, callsFrameByFrameAsTheGameAnswers) {
          {1, 1, 1, -1},
          {
              {1, joined({askFadedOut(), startLoading()})},
-             {1, joined({askLoaded(true), stopLoading(), moves()})},
+             {1, joined({askLoaded(true), stopLoading(), moves(), groundQuestion()})},
              {119, askGround()},
              {1, joined({askGround(), fadeIn()})},
          },

@@ -59,9 +59,9 @@ std::vector<std::string> worldState() {
 }
 
 // The prompt completed where the player stands and the arrival behind the screen fade run to
-// its fade in. Gives the calls of its moves (those after the load scene's stop, in that
-// frame), how many calls the completion frame spent finding the end the player is at, and
-// where everyone ended.
+// its fade in. Gives the calls of its moves (those after the load scene's stop, before the
+// question about the ground around the player), how many calls the completion frame spent finding
+// the end the player is at, and where everyone ended.
 void arriveFromHere(CallList& moves, std::size_t& endChecks, std::vector<std::string>& arrived) {
     emu::WorldLoading& loading = emu::host().loading;
     loading.fadeOutFrames = 2;
@@ -85,10 +85,12 @@ void arriveFromHere(CallList& moves, std::size_t& endChecks, std::vector<std::st
     endChecks = static_cast<std::size_t>(timerRead - fadedOutAsked) - 1;
     const auto stop = std::find_if(calls.begin(), calls.end(), isHash(hashes::loadSceneStop));
     ASSERT_NE(stop, calls.end());
-    const auto nextFrame = std::find_if(stop, calls.end(), [&](const emu::NativeCallRecord& call) {
-        return call.frame != stop->frame;
-    });
-    moves = callList(stop + 1, nextFrame);
+    const auto groundAsked =
+        std::find_if(stop, calls.end(), isHash(hashes::hasCollisionLoadedAroundEntity));
+    ASSERT_NE(groundAsked, calls.end());
+    ASSERT_EQ(groundAsked->frame, stop->frame);
+    // The player's character is asked for just before.
+    moves = callList(stop + 1, groundAsked - 1);
     arrived = worldState();
 }
 
