@@ -970,6 +970,13 @@ bool fileHolds(const std::wstring& path, const std::string& expected) {
     return same;
 }
 
+// The player standing on a portal end (a character's position is 1.0 above its feet), one
+// frame run there.
+void standOn(const Spot& end) {
+    emu::placeEntity(emu::host().playerPed, emu::Vec3{end.x, end.y, end.z + 1.0f});
+    runFrame();
+}
+
 void portalActions() {
     if (!isCodePage1252()) {
         return;
@@ -982,8 +989,7 @@ void portalActions() {
     runFrames(2);
 
     // Delete: the first press asks, the second moves the file into Portals\deleted.
-    emu::placeEntity(player, emu::Vec3{campFirst.x, campFirst.y, campFirst.z + 1.0f});
-    runFrame();
+    standOn(campFirst);
     pressChord(keyDelete);
     checkTexts(emu::objectiveTexts(), {"Press CTRL + Delete again to delete Camp - Town"},
                "messages after the first CTRL+Delete");
@@ -1012,8 +1018,7 @@ void portalActions() {
         {"Caf\xe9 \xc3\xa9", "title=Caf\xe9 \xc3\xa9"},
         {std::string(64, 'x'), "title=" + std::string(64, 'x')},
     };
-    emu::placeEntity(player, emu::Vec3{creekFirst.x, creekFirst.y, creekFirst.z + 1.0f});
-    runFrame();
+    standOn(creekFirst);
     std::string current = "Creek";
     for (const Rename& rename : renames) {
         emu::host().objectives.clear();
@@ -1058,10 +1063,43 @@ void portalActions() {
     emu::host().objectives.clear();
     pressChord(keyF5);
     checkTexts(emu::objectiveTexts(), {"Portals loaded: 2"}, "messages after CTRL+F5");
-    emu::placeEntity(player, emu::Vec3{creekFirst.x, creekFirst.y, creekFirst.z + 1.0f});
-    runFrame();
+    standOn(creekFirst);
     check(isDrawn("Creek"), "the hand-edited title shows after the reload");
     fileHolds(L"Portals\\deleted\\camp.ini", campFile);
+    unloadPlugin(plugin);
+}
+
+// A portal whose name the code page cannot hold is listed, and so deleted, by its short
+// name: the file goes into Portals\deleted under its real (long) name, and a second one of
+// that name gets a number.
+void deleteShortName() {
+    if (!isCodePage1252()) {
+        return;
+    }
+    makeFolder(L"Portals");
+    makeFolder(L"Portals\\deleted");
+    writeFile(chineseName, campFile);
+    writeFile(L"Portals\\deleted\\\u4e2d\u6587.ini", "older");
+    const std::string listed = expectedFallbackName(chineseName);
+    check(listed != "?", "Windows gives the long name a short one");
+    HMODULE plugin = loadPlugin();
+    runFrames(2);
+    standOn(campFirst);
+    pressChord(keyDelete);
+    pressChord(keyDelete);
+    checkTexts(emu::objectiveTexts(),
+               {"Press CTRL + Delete again to delete Camp - Town",
+                "Portal deleted. Its file is kept in Portals\\deleted"},
+               "messages after the two presses");
+    check(!exists(chineseName), "the file has left the folder");
+    fileHolds(L"Portals\\deleted\\\u4e2d\u6587 (2).ini", campFile);
+    fileHolds(L"Portals\\deleted\\\u4e2d\u6587.ini", "older");
+    std::vector<std::wstring> names;
+    for (const WIN32_FIND_DATAW& entry : listWide(L"Portals\\deleted")) {
+        names.emplace_back(entry.cFileName);
+    }
+    check(names.size() == 2, "no file under its short name in Portals\\deleted, found " +
+                                 std::to_string(names.size()) + " entries");
     unloadPlugin(plugin);
 }
 
@@ -1105,6 +1143,7 @@ const Scenario scenarios[] = {
     {"save-refused", saveRefused},
     {"save-full-disk", saveFullDisk},
     {"portal-actions", portalActions},
+    {"delete-short-name", deleteShortName},
     {"unload", unload},
 };
 

@@ -87,8 +87,9 @@ bool isReservedDeviceName(std::string_view name) {
     return false;
 }
 
+// The file a name stands for, found as Windows finds it: "CAMP" is camp.ini's name as well.
 std::string pathOfFile(const std::string& fileName) {
-    return platformPath(portalPathText(fileName + std::string(fileSuffix)));
+    return pathAsStored(platformPath(portalPathText(fileName + std::string(fileSuffix))));
 }
 
 // The typed file name, made safe, once the player has settled on it: a name whose file
@@ -132,12 +133,14 @@ std::string titleValue(const std::string& typed) {
     return iniValueOfTitle(safePortalTitle(typed));
 }
 
-void savePortals(const std::string& fileName, const WorldPosition& first,
+// True when saved; either way the outcome is posted.
+bool savePortals(const std::string& fileName, const WorldPosition& first,
                  const WorldPosition& second, const std::string& firstTitle,
                  const std::string& secondTitle) {
     const std::string pathText = portalPathText(fileName + std::string(fileSuffix));
-    const std::string path = platformPath(pathText);
     makePortalsFolderIfMissing();
+    // A file replaced keeps its name whatever letter case the player typed, as on Windows.
+    const std::string path = pathOfFile(fileName);
     const bool saved = writePortalFile(path.c_str(), first, second, titleValue(firstTitle).c_str(),
                                        titleValue(secondTitle).c_str());
     if (saved) {
@@ -146,6 +149,7 @@ void savePortals(const std::string& fileName, const WorldPosition& first,
         // The save is all or nothing: a refused save leaves no half-written file behind.
         showObjective((messageNotSaved + pathText).c_str());
     }
+    return saved;
 }
 } // namespace
 
@@ -213,6 +217,9 @@ void createPortals() {
     if (fileName.empty()) {
         return;
     }
-    savePortals(fileName, first, second, firstTitle, secondTitle);
-    loadPortals();
+    if (savePortals(fileName, first, second, firstTitle, secondTitle)) {
+        loadPortals();
+    } else {
+        reloadPortalsSilently();
+    }
 }

@@ -6,12 +6,21 @@
 #include <cstddef>
 #include <string>
 
+// What a copy starts from when the target is a link (a reparse point on Windows).
+enum class LinkAtTarget {
+    startEmpty,  // a file written whole: the link is never followed
+    readThrough, // an edit of some keys: the bytes the INI service reads through the link
+};
+
 // Makes a fresh temporary file in the target's folder, named without ".ini" so that a
 // leftover is never loaded as a portal, and holding a copy of the target's bytes. A missing
-// target, or a target that is a link, gives an empty file: a link is replaced, never
-// followed. Fails (leaving nothing behind) for a folder or a device in the target's place,
-// a target the platform marks read-only, a missing folder or a failed copy.
-bool copyToTempFile(const char* target, std::string& tempPath);
+// target gives an empty file; a link gives one too or the bytes it leads to, as `link` says,
+// and is replaced either way, never written through. Fails (leaving nothing behind) for a
+// folder or a device in the target's place or at the end of a link read through, a link
+// read through that leads to nothing, a target the platform marks read-only, a missing
+// folder or a failed copy.
+bool copyToTempFile(const char* target, std::string& tempPath,
+                    LinkAtTarget link = LinkAtTarget::startEmpty);
 // Moves the temporary file over the target in one step; the target, or the link standing
 // in its place, is replaced. The temporary file remains on failure.
 bool replaceWithTempFile(const char* tempPath, const char* target);

@@ -53,10 +53,15 @@ bool copyBytes(int from, int to) {
 }
 } // namespace
 
-bool copyToTempFile(const char* target, std::string& tempPath) {
+bool copyToTempFile(const char* target, std::string& tempPath, LinkAtTarget link) {
     struct stat info {};
     int source = -1;
     if (lstat(target, &info) == 0) {
+        const bool throughLink = S_ISLNK(info.st_mode) && link == LinkAtTarget::readThrough;
+        // A link to nothing has nothing to keep: the edit fails rather than start empty.
+        if (throughLink && stat(target, &info) != 0) {
+            return false;
+        }
         if (S_ISREG(info.st_mode)) {
             // No write permission stands for Windows' read-only mark, which refuses the
             // replace there; refuse it here too, whoever runs us.
@@ -64,7 +69,8 @@ bool copyToTempFile(const char* target, std::string& tempPath) {
                 errno = EACCES;
                 return false;
             }
-            source = open(target, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+            source =
+                open(target, O_RDONLY | O_CLOEXEC | O_NONBLOCK | (throughLink ? 0 : O_NOFOLLOW));
             if (source < 0) {
                 return false;
             }

@@ -49,9 +49,12 @@ bool copyBytes(HANDLE from, HANDLE to) {
 }
 } // namespace
 
-bool copyToTempFile(const char* target, std::string& tempPath) {
+bool copyToTempFile(const char* target, std::string& tempPath, LinkAtTarget link) {
     HANDLE source = INVALID_HANDLE_VALUE;
     const DWORD attributes = GetFileAttributesA(target);
+    const bool isLink =
+        attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+    const bool throughLink = isLink && link == LinkAtTarget::readThrough;
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         if (GetLastError() != ERROR_FILE_NOT_FOUND) {
             return false;
@@ -63,7 +66,8 @@ bool copyToTempFile(const char* target, std::string& tempPath) {
         // into it was refused before.
         SetLastError(ERROR_ACCESS_DENIED);
         return false;
-    } else if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
+    } else if (!isLink || throughLink) {
+        // The open follows a link as the INI service's does; one to nothing fails here.
         source = CreateFileA(target, GENERIC_READ,
                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -71,7 +75,12 @@ bool copyToTempFile(const char* target, std::string& tempPath) {
             return false;
         }
         // Only files on disk: a device name or a pipe would give endless or blocking reads.
-        if (GetFileType(source) != FILE_TYPE_DISK) {
+        BY_HANDLE_FILE_INFORMATION opened{};
+        const bool diskFile = GetFileType(source) == FILE_TYPE_DISK;
+        const bool readOnly =
+            throughLink && (GetFileInformationByHandle(source, &opened) == FALSE ||
+                            (opened.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0);
+        if (!diskFile || readOnly) {
             CloseHandle(source);
             return false;
         }

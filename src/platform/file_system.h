@@ -1,9 +1,14 @@
 // The few file-system operations the wizard and the in-game portal actions need beyond the
 // INI service: whether an entry exists or is read-only, making one folder (never its
-// parents), and moving a file without replacing another.
+// parents), moving a file into a folder under its own name without replacing another, and
+// finding a name as Windows does.
 // Off Windows over POSIX calls, on Windows over the ANSI file calls, so that 8-bit names
 // reach the file system exactly as the folder listing delivered them.
 #pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
 
 // True when anything (a file, a folder, a link even to nothing) stands at the path.
 bool pathExists(const char* path);
@@ -13,6 +18,19 @@ bool pathExists(const char* path);
 bool isReadOnlyFile(const char* path);
 // True when the path is a folder, already or made now; its parent must exist.
 bool makeFolder(const char* path);
-// Moves the file; false, with nothing changed, when anything stands at `to` already or the
-// move fails.
-bool moveFileNoReplace(const char* from, const char* to);
+// Picks the name a moved file takes from its own name: the name itself or a free variant
+// of it, as `isTaken` tells which are free; empty when none is.
+using NamePicker = std::string (*)(std::string_view name,
+                                   const std::function<bool(const std::string&)>& isTaken);
+
+// Moves the file at `from` into the folder `folder` (which must exist), never replacing
+// anything, under the name `pick` gives for the file's own name as the file system holds it:
+// on Windows its long name even when `from` gives its short 8.3 name, as the folder listing
+// does for a name the ANSI code page cannot hold (there the names `pick` sees are UTF-8).
+// False, with nothing moved, when `from` is gone, no name is free or the move fails.
+bool moveFileIntoFolder(const char* from, const char* folder, NamePicker pick);
+// The path of the entry that a Windows file system finds at `path`, whose names compare
+// without regard to the letter case of A to Z: on Windows the path itself; elsewhere the
+// path itself when something stands there under exactly that name, else the folder's first
+// entry whose name equals the last part in that way, else the path itself.
+std::string pathAsStored(const std::string& path);

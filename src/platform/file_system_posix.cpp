@@ -2,6 +2,9 @@
 
 #include "platform/file_system.h"
 
+#include "platform/ascii_text.h"
+#include "platform/folder_listing.h"
+
 #include <cerrno>
 #include <cstdio>
 
@@ -26,11 +29,45 @@ bool makeFolder(const char* path) {
     return errno == EEXIST && stat(path, &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-bool moveFileNoReplace(const char* from, const char* to) {
-    // rename() replaces silently; the check before it is enough for one script moving its
-    // own files.
-    if (pathExists(to)) {
+bool moveFileIntoFolder(const char* from, const char* folder, NamePicker pick) {
+    if (!pathExists(from)) {
         return false;
     }
-    return std::rename(from, to) == 0;
+    const std::string_view fromText(from);
+    const std::size_t slash = fromText.find_last_of('/');
+    const std::string_view name =
+        slash == std::string_view::npos ? fromText : fromText.substr(slash + 1);
+    const std::string prefix = std::string(folder) + "/";
+    // Taken as on Windows: whatever the letter case of the name there.
+    const auto isTaken = [&](const std::string& candidate) {
+        return pathExists(pathAsStored(prefix + candidate).c_str());
+    };
+    const std::string picked = pick(name, isTaken);
+    // rename() replaces silently; the check before it is enough for one script moving its
+    // own files.
+    return !picked.empty() && !isTaken(picked) && std::rename(from, (prefix + picked).c_str()) == 0;
+}
+
+std::string pathAsStored(const std::string& path) {
+    if (pathExists(path.c_str())) {
+        return path;
+    }
+    const std::size_t slash = path.find_last_of('/');
+    const std::string folder =
+        slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
+    const std::string_view name =
+        std::string_view(path).substr(slash == std::string::npos ? 0 : slash + 1);
+    FolderListing* listing = openFolderListing(folder.c_str());
+    if (listing == nullptr) {
+        return path;
+    }
+    std::string found = path;
+    while (const char* entry = readFolderEntry(listing)) {
+        if (equalsIgnoreCase(entry, name)) {
+            found = (slash == std::string::npos ? std::string() : folder) + entry;
+            break;
+        }
+    }
+    closeFolderListing(listing);
+    return found;
 }

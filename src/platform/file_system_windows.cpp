@@ -1,5 +1,6 @@
 // File-system questions and moves over the Windows ANSI file calls, in the ANSI code page
-// as every other path of the plug-in.
+// as every other path of the plug-in; a move goes over the wide calls, since the file's long
+// name may be one the code page cannot hold.
 
 #include "platform/file_system.h"
 
@@ -22,7 +23,65 @@ bool makeFolder(const char* path) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-bool moveFileNoReplace(const char* from, const char* to) {
+namespace {
+// Text in a code page as UTF-16; empty when it is not text of that code page.
+std::wstring wideOf(UINT codePage, std::string_view text) {
+    if (text.empty()) {
+        return std::wstring();
+    }
+    const int size = static_cast<int>(text.size());
+    const int count =
+        MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, text.data(), size, nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(count > 0 ? count : 0), L'\0');
+    if (count <= 0 || MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, text.data(), size,
+                                          wide.data(), count) != count) {
+        return std::wstring();
+    }
+    return wide;
+}
+
+std::string utf8Of(const std::wstring& wide) {
+    const int size = static_cast<int>(wide.size());
+    const int count =
+        WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
+    std::string text(static_cast<std::size_t>(count > 0 ? count : 0), '\0');
+    if (count <= 0 || WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, text.data(), count,
+                                          nullptr, nullptr) != count) {
+        return std::string();
+    }
+    return text;
+}
+} // namespace
+
+bool moveFileIntoFolder(const char* from, const char* folder, NamePicker pick) {
+    // In UTF-16 from here on: the file's long name may be one the code page cannot hold.
+    const std::wstring wideFrom = wideOf(CP_ACP, from);
+    const std::wstring wideFolder = wideOf(CP_ACP, folder);
+    if (wideFrom.empty() || wideFolder.empty()) {
+        return false;
+    }
+    // The search gives the entry's long name, also when the path ends in its short name.
+    WIN32_FIND_DATAW found{};
+    const HANDLE search = FindFirstFileW(wideFrom.c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    FindClose(search);
+    const std::string name = utf8Of(found.cFileName);
+    if (name.empty()) {
+        return false;
+    }
+    const std::wstring prefix = wideFolder + L"\\";
+    const std::string picked = pick(name, [&](const std::string& candidate) {
+        const std::wstring path = prefix + wideOf(CP_UTF8, candidate);
+        return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+    });
+    const std::wstring to = prefix + wideOf(CP_UTF8, picked);
     // Without MOVEFILE_REPLACE_EXISTING the move fails when `to` exists.
-    return MoveFileExA(from, to, 0) != FALSE;
+    return !picked.empty() && MoveFileExW(wideFrom.c_str(), to.c_str(), 0) != FALSE;
+}
+
+std::string pathAsStored(const std::string& path) {
+    // The file system itself compares names without regard to case.
+    return path;
 }

@@ -164,9 +164,10 @@ PortalRecord readPortalFile(PortalList& list, const char* path) {
     return record;
 }
 
-bool editFileInOneStep(const char* path, const std::function<bool(const char* tempPath)>& edit) {
+bool editFileInOneStep(const char* path, const std::function<bool(const char* tempPath)>& edit,
+                       LinkAtTarget link) {
     std::string tempPath;
-    if (!copyToTempFile(path, tempPath)) {
+    if (!copyToTempFile(path, tempPath, link)) {
         return false;
     }
     if (!edit(tempPath.c_str()) || !replaceWithTempFile(tempPath.c_str(), path)) {
@@ -177,9 +178,12 @@ bool editFileInOneStep(const char* path, const std::function<bool(const char* te
 }
 
 bool writePortalValue(const char* path, const char* key, const char* value) {
-    return editFileInOneStep(path, [&](const char* tempPath) {
-        return WritePrivateProfileStringA(portalSection, key, value, tempPath) != 0;
-    });
+    return editFileInOneStep(
+        path,
+        [&](const char* tempPath) {
+            return WritePrivateProfileStringA(portalSection, key, value, tempPath) != 0;
+        },
+        LinkAtTarget::readThrough);
 }
 
 bool writePortalFile(const char* path, const WorldPosition& first, const WorldPosition& second,

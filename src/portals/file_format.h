@@ -4,6 +4,7 @@
 // syntax, the same on every platform), then narrowed to float.
 #pragma once
 
+#include "platform/file_replace.h"
 #include "portals/records.h"
 
 #include <array>
@@ -63,8 +64,12 @@ PortalRecord readPortalFile(PortalList& list, const char* path);
 // INI writes into the path it is given (a temporary file beside `path`, holding the file's
 // bytes, so its other sections and keys stay) and says whether all of them succeeded. The
 // file is replaced only then; on any failure it is left untouched and the copy is removed.
-bool editFileInOneStep(const char* path, const std::function<bool(const char* tempPath)>& edit);
-// One key of the "portal" section written in one step, as editFileInOneStep does.
+// A link at `path` is replaced by a plain file; the copy starts as `link` says.
+bool editFileInOneStep(const char* path, const std::function<bool(const char* tempPath)>& edit,
+                       LinkAtTarget link = LinkAtTarget::startEmpty);
+// One key of the "portal" section written in one step, as editFileInOneStep does. Every
+// other section and key stays, also those of a file a link at `path` leads to (the INI
+// service reads through the link); a link to nothing fails with nothing written.
 bool writePortalValue(const char* path, const char* key, const char* value);
 
 // Writes the eight keys in order, in one step: the file holds either all eight new values

@@ -59,3 +59,7 @@ void loadPortals() {
         showObjective(portalsMissingMessage);
     }
 }
+
+void reloadPortalsSilently() {
+    loadPortalsFrom(portalList, "Portals");
+}

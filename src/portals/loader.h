@@ -14,6 +14,9 @@ constexpr const char* portalsMissingMessage = "Portals folder is missing. No por
 
 // Clears the process-wide list and fills it from the folder.
 void loadPortals();
+// The same, posting nothing even for a missing folder: the reload after a failed save,
+// rename or delete, whose message must stay the last one the player sees.
+void reloadPortalsSilently();
 
 // What became of one folder entry.
 enum class EntryOutcome {

@@ -47,11 +47,8 @@ bool movePortalFileToDeleted(std::string_view fileName) {
     if (!makeFolder(folder.c_str())) {
         return false;
     }
-    const std::string prefix = folder + "/";
-    const std::string name = freeFileName(fileName, [&](const std::string& candidate) {
-        return pathExists((prefix + candidate).c_str());
-    });
-    return !name.empty() && moveFileNoReplace(from.c_str(), (prefix + name).c_str());
+    // Under the file's real name: the listing may have given its short one.
+    return moveFileIntoFolder(from.c_str(), folder.c_str(), freeFileName);
 }
 
 std::string iniValueOfTitle(std::string_view title) {

@@ -17,8 +17,10 @@ constexpr const char* deletedFolderName = "deleted";
 std::string freeFileName(std::string_view name,
                          const std::function<bool(const std::string&)>& isTaken);
 
-// Moves Portals/<fileName> into Portals/deleted (made when missing) under a free name.
-// False, with nothing moved, when the file is gone or it cannot be moved.
+// Moves Portals/<fileName> into Portals/deleted (made when missing) under the file's own
+// name, or the first free numbered one: on Windows its real (long) name also when the
+// listing gave its short 8.3 name. False, with nothing moved, when the file is gone or it
+// cannot be moved.
 bool movePortalFileToDeleted(std::string_view fileName);
 
 // The INI value text that the INI service reads back as exactly `title`: the title itself,

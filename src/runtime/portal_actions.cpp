@@ -3,6 +3,7 @@
 #include "runtime/portal_actions.h"
 
 #include "creation/wizard.h"
+#include "game/game_time.h"
 #include "game/position.h"
 #include "game/screen.h"
 #include "game/text_input.h"
@@ -13,8 +14,6 @@
 #include "portals/records.h"
 #include "runtime/runtime.h"
 
-#include <chrono>
-
 namespace {
 constexpr const char* messageNotAtEnd = "Stand at a portal end to delete or rename it";
 constexpr const char* messageConfirmDelete = "Press CTRL + Delete again to delete ";
@@ -22,16 +21,9 @@ constexpr const char* messageDeleted = "Portal deleted. Its file is kept in Port
 constexpr const char* messageNotDeleted = "Could not delete portal file: ";
 constexpr const char* messageRenamed = "Portal renamed: ";
 constexpr const char* messageRenameCancelled = "Rename cancelled";
+constexpr const char* messageTitleUnchanged = "Title unchanged";
 constexpr const char* messageNotRenamed = "Could not rename portal: ";
 constexpr const char* messageLoaded = "Portals loaded: ";
-
-std::int64_t steadyMilliseconds() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-ActionClock actionClock = steadyMilliseconds;
 
 // The portal end the player stands at: the first record in list order with an end within
 // the near radius, its first end before its second, as the teleport prompt takes them.
@@ -67,6 +59,14 @@ std::string titleText(const char* title) {
     return title != nullptr ? std::string(title) : std::string();
 }
 
+// Game time wraps around: the difference of two readings is right across the wrap, their order
+// is not. A reading before the first press (a timer set back) is never within the time.
+bool isWithinConfirmTime(std::int32_t askedAt, std::int32_t now) {
+    const std::uint32_t elapsed =
+        static_cast<std::uint32_t>(now) - static_cast<std::uint32_t>(askedAt);
+    return elapsed <= deleteConfirmMilliseconds;
+}
+
 void showWithPath(const char* message, const std::string& fileName) {
     showObjective((message + portalPathText(fileName)).c_str());
 }
@@ -91,13 +91,14 @@ void deleteAtPlayer() {
         return;
     }
     const std::string& fileName = portalFileNameAt(portalList, end.position);
+    const std::int32_t now = getGameTimer();
     const bool confirms = pendingDelete.active && pendingDelete.position == end.position &&
                           pendingDelete.secondEnd == end.secondEnd &&
                           pendingDelete.fileName == fileName &&
-                          actionClock() - pendingDelete.askedAt <= deleteConfirmMilliseconds;
+                          isWithinConfirmTime(pendingDelete.askedAt, now);
     if (!confirms) {
         const PortalRecord& record = portalAt(portalList, end.position);
-        pendingDelete = PendingDelete{true, end.position, end.secondEnd, fileName, actionClock()};
+        pendingDelete = PendingDelete{true, end.position, end.secondEnd, fileName, now};
         const std::string message = messageConfirmDelete + titleText(record.first.title) + " - " +
                                     titleText(record.second.title);
         showObjective(message.c_str());
@@ -108,10 +109,11 @@ void deleteAtPlayer() {
     dropPendingDelete();
     if (movePortalFileToDeleted(name)) {
         showObjective(messageDeleted);
+        loadPortals();
     } else {
         showWithPath(messageNotDeleted, name);
+        reloadPortalsSilently();
     }
-    loadPortals();
 }
 
 void renameAtPlayer() {
@@ -130,13 +132,20 @@ void renameAtPlayer() {
         showObjective(messageRenameCancelled);
         return;
     }
+    // The keyboard opens on the title cut to its limit: confirming that as it stands must not
+    // cut a longer title in the file.
+    if (typed == current.substr(0, static_cast<std::size_t>(textInputMaxLength))) {
+        showObjective(messageTitleUnchanged);
+        return;
+    }
     const std::string title = safePortalTitle(typed);
     if (writePortalTitle(fileName, end.secondEnd, title)) {
         showObjective((messageRenamed + title).c_str());
+        loadPortals();
     } else {
         showWithPath(messageNotRenamed, fileName);
+        reloadPortalsSilently();
     }
-    loadPortals();
 }
 
 void reloadAll() {
@@ -175,8 +184,4 @@ void notePortalNear(std::size_t position, bool near) {
     if (pendingDelete.active && pendingDelete.position == position && !near) {
         dropPendingDelete();
     }
-}
-
-void setActionClock(ActionClock clock) {
-    actionClock = clock != nullptr ? clock : steadyMilliseconds;
 }

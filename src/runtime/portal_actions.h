@@ -1,17 +1,14 @@
 // The in-game portal actions on left CTRL: Delete removes the portal the player stands at
-// (after a second press within 5 seconds, still at that end), F2 renames the end the player
-// stands at through the on-screen keyboard, F5 reloads every portal from the folder.
-// Each ends with a message on the objective line. Called from the tick before it walks the
-// list; in a frame with none of the chords it makes no native call, only key-state queries.
-// Owns the process-wide PendingDelete.
+// (after a second press within 5 seconds of game time, still at that end), F2 renames the end the
+// player stands at through the on-screen keyboard, F5 reloads every portal from the folder. Each
+// ends with a message on the objective line. Called from the tick before it walks the list; in a
+// frame with none of the chords it makes no native call, only key-state queries. Owns the
+// process-wide PendingDelete.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
-
-// Milliseconds from a fixed point, never going back.
-using ActionClock = std::int64_t (*)();
 
 // A delete asked for once and awaiting its confirming second press.
 struct PendingDelete {
@@ -19,15 +16,15 @@ struct PendingDelete {
     std::size_t position = 0; // list position of the portal
     bool secondEnd = false;   // the end the player stood at
     std::string fileName;
-    std::int64_t askedAt = 0; // clock reading of the first press
+    std::int32_t askedAt = 0; // the game timer at the first press
 };
 
 // Process-wide. Set by the first CTRL+Delete; dropped by any other action, by the player
 // leaving the portal (seen by the tick), by a reload, and by a press that comes too late.
 extern PendingDelete pendingDelete;
 
-// The time a confirming second press has, inclusive.
-constexpr std::int64_t deleteConfirmMilliseconds = 5000;
+// The game time a confirming second press has, inclusive.
+constexpr std::uint32_t deleteConfirmMilliseconds = 5000;
 
 // Tests the chords' key latches and runs the action of the first chord pressed (Delete, then
 // F2, then F5). `controlHeld` is this frame's left CTRL test.
@@ -37,5 +34,3 @@ void dropPendingDelete();
 // The tick's near test for the record at `position` in this frame; a pending delete of that
 // portal is dropped once the player is no longer at it.
 void notePortalNear(std::size_t position, bool near);
-// Replaces the clock the confirmation window is measured with (the emulated host's, in tests).
-void setActionClock(ActionClock clock);

@@ -510,7 +510,9 @@ TEST(CreationWizard, missingFolderIsMadeJustBeforeTheWrite) {
     EXPECT_EQ(markersNow(), (std::vector<std::string>{"10.5,-20.25,2@75", "100,200,50@75"}));
 }
 
-TEST(CreationWizard, folderThatCannotBeMadeIsReportedByTheSaveAndTheReload) {
+// The reload after the failed save finds no folder either, and says nothing of it: the
+// failure stays the last message, the one the player reads.
+TEST(CreationWizard, folderThatCannotBeMadeIsReportedByTheSaveAlone) {
     // A file named Portals stands where the folder would go.
     support::WorkingFolder folder;
     support::writeFile("Portals", "not a folder");
@@ -519,8 +521,7 @@ TEST(CreationWizard, folderThatCannotBeMadeIsReportedByTheSaveAndTheReload) {
     ASSERT_NO_FATAL_FAILURE(runWizardToSave(campAndTown));
 
     EXPECT_EQ(objectivesInFrame(frameNow()),
-              (std::vector<std::string>{messages::withPath(messages::notSaved, "camp.ini"),
-                                        messages::portalsMissing}));
+              std::vector<std::string>{messages::withPath(messages::notSaved, "camp.ini")});
     EXPECT_EQ(support::readFile("Portals"), "not a folder");
     EXPECT_TRUE(emu::host().markers.empty());
     EXPECT_EQ(portalCount(portalList), 0u);
@@ -553,6 +554,13 @@ TEST(CreationWizard, takenFileNameIsAskedAgainAndReplacedOnlyByTheSameName) {
          "camp",
          {"CAMP"},
          {campExists, messages::withPath(messages::saved, "camp.ini")},
+         {"camp.ini", "mill.ini"},
+         campAndTownFile,
+         "camp.ini"},
+        {"taken in other letters only, then the same: that file is replaced",
+         "CAMP",
+         {"camp"},
+         {messages::fileExists("CAMP.ini"), messages::withPath(messages::saved, "CAMP.ini")},
          {"camp.ini", "mill.ini"},
          campAndTownFile,
          "camp.ini"},

@@ -149,6 +149,19 @@ TEST(PortalActions, deleteAsksThenMovesTheFileIntoDeleted) {
           {"Portals/deleted/camp.ini", true, "older"},
           {"Portals/deleted/camp (2).ini", true, campBytes}},
          0},
+        {"a name taken in deleted in other letters gets a number, as on Windows",
+         {{"Portals/deleted/CAMP.ini", "older"}},
+         [] {
+             standAt(campFirst);
+             chord(vk::del);
+             chord(vk::del);
+         },
+         {confirmCamp, messages::deleted},
+         {campGone,
+          {"Portals/deleted/CAMP.ini", true, "older"},
+          {"Portals/deleted/camp.ini", false, ""},
+          {"Portals/deleted/camp (2).ini", true, campBytes}},
+         0},
         {"the second press 4 seconds later still deletes",
          {},
          [] {
@@ -227,6 +240,17 @@ TEST(PortalActions, deleteAsksThenMovesTheFileIntoDeleted) {
          {confirmCamp, notDeletedCamp},
          {campGone, {"Portals/deleted", false, ""}},
          0},
+        {"the folder removed by hand: the failure is the last message",
+         {},
+         [] {
+             standAt(campFirst);
+             chord(vk::del);
+             std::filesystem::remove_all("Portals");
+             chord(vk::del);
+         },
+         {confirmCamp, notDeletedCamp},
+         {{"Portals", false, ""}},
+         0},
         {"deleted is a file, so no folder can be made",
          {{"Portals/deleted", "not a folder"}},
          [] {
@@ -238,6 +262,49 @@ TEST(PortalActions, deleteAsksThenMovesTheFileIntoDeleted) {
          {campUnchanged, {"Portals/deleted", true, "not a folder"}},
          1},
     });
+}
+
+// The confirmation's 5 seconds are the game's: the game timer decides, read in the frames of
+// the two presses, compared by difference across its wrap.
+TEST(PortalActions, deleteConfirmationRunsOnTheGameTimer) {
+    // The game timer's start, and how far it is moved between the presses beyond the frames.
+    struct Row {
+        const char* name;
+        std::uint32_t start;
+        std::int64_t moved;
+        bool deletes;
+    };
+    constexpr std::uint32_t beforeWrap = 0x7FFFFFFFu - 1000u; // the i32 reading turns negative
+    const Row rows[] = {
+        // Two frames (33 ms) pass between the presses besides what the row moves.
+        {"5 s more of game time: too late", 0, 4970, false},
+        {"just under 5 s more of game time", 0, 4960, true},
+        {"4 s across the timer's wrap", beforeWrap, 4000, true},
+        {"6 s across the timer's wrap", beforeWrap, 6000, false},
+        {"the timer set back", 100000, -10000, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        support::WorkingFolder folder;
+        startOnFiles();
+        emu::host().gameTimerBase = row.start;
+        standAt(campFirst);
+        emu::clearRecords();
+        chord(vk::del);
+        // The first press's frame read the timer once; the frame after, with no chord, not.
+        EXPECT_EQ(callsOfInFrame(hashes::getGameTimer, frameNow() - 1).size(), 1u);
+        EXPECT_TRUE(callsOfInFrame(hashes::getGameTimer, frameNow()).empty());
+        emu::host().gameTimerBase = static_cast<std::uint32_t>(row.start + row.moved);
+        chord(vk::del);
+        emu::runFrame();
+
+        EXPECT_EQ(
+            emu::objectiveTexts(),
+            (std::vector<std::string>{confirmCamp, row.deletes ? messages::deleted : confirmCamp}));
+        EXPECT_EQ(std::filesystem::exists("Portals/camp.ini"), !row.deletes);
+        EXPECT_EQ(emu::callsOf(hashes::getGameTimer).size(), 2u);
+        support::stopPlugin();
+    }
 }
 
 // ==== rename ==============================================================================
@@ -269,8 +336,35 @@ TEST(PortalActions, renameWritesTheTitleOfTheEndThePlayerStandsAt) {
         {"the title kept as the keyboard showed it",
          {},
          rename(campFirst, [] { emu::queueKeptDefault(2); }),
-         {messages::with(messages::renamed, "Camp")},
+         {messages::titleUnchanged},
          {campUnchanged},
+         1},
+        {"the same title typed again",
+         {},
+         rename(campSecond, typed("Town")),
+         {messages::titleUnchanged},
+         {campUnchanged},
+         1},
+        {"a title longer than the keyboard kept as it showed it",
+         {{"Portals/camp.ini", campWithTitles("title=" + std::string(70, 'L'), "title2=Town")}},
+         rename(campFirst, [] { emu::queueKeptDefault(2); }),
+         {messages::titleUnchanged},
+         {{"Portals/camp.ini", true,
+           campWithTitles("title=" + std::string(70, 'L'), "title2=Town")}},
+         1},
+        {"a title longer than the keyboard, its first 64 typed again",
+         {{"Portals/camp.ini", campWithTitles("title=" + std::string(70, 'L'), "title2=Town")}},
+         rename(campFirst, typed(std::string(64, 'L'))),
+         {messages::titleUnchanged},
+         {{"Portals/camp.ini", true,
+           campWithTitles("title=" + std::string(70, 'L'), "title2=Town")}},
+         1},
+        {"a title longer than the keyboard, edited",
+         {{"Portals/camp.ini", campWithTitles("title=" + std::string(70, 'L'), "title2=Town")}},
+         rename(campFirst, typed(std::string(63, 'L'))),
+         {messages::with(messages::renamed, std::string(63, 'L'))},
+         {{"Portals/camp.ini", true,
+           campWithTitles("title=" + std::string(63, 'L'), "title2=Town")}},
          1},
         {"control bytes become spaces",
          {},
@@ -316,7 +410,79 @@ TEST(PortalActions, renameWritesTheTitleOfTheEndThePlayerStandsAt) {
          {notRenamedCamp},
          {campGone},
          0},
+        {"the folder removed by hand: the failure is the last message",
+         {},
+         rename(campFirst,
+                [] {
+                    emu::queueTypedText("Never", 2);
+                    std::filesystem::remove_all("Portals");
+                }),
+         {notRenamedCamp},
+         {{"Portals", false, ""}},
+         0},
     });
+}
+
+// A portal file that is a link to one elsewhere, as a player keeps portals in another folder:
+// the rename starts from what the link leads to, every section and key of it, and leaves a
+// plain file in the link's place; the file elsewhere stays as it was. A link to nothing is
+// not renamed and nothing is written.
+TEST(PortalActions, renameOfALinkedFileKeepsEverythingElse) {
+    const std::string elsewhere =
+        "; kept by hand\r\n[notes]\r\nseen=yes\r\n" + campBytes + "colour=red\r\n";
+    struct Row {
+        const char* name;
+        bool targetRemoved; // after start-up, before the rename
+        std::vector<std::string> messages;
+        std::string campAfter; // empty: still the link
+    };
+    const Row rows[] = {
+        {"a link to a portal file",
+         false,
+         {messages::with(messages::renamed, "New")},
+         "; kept by hand\r\n[notes]\r\nseen=yes\r\n[portal]\r\nx=1000.000000\r\n"
+         "y=20.000000\r\nz=5.000000\r\nx2=1000.000000\r\ny2=120.000000\r\nz2=5.000000\r\n"
+         "title=New\r\ntitle2=Town\r\ncolour=red\r\n"},
+        {"a link to nothing", true, {notRenamedCamp}, ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        support::WorkingFolder folder;
+        support::writeFile("Elsewhere/camp.ini", elsewhere);
+        std::filesystem::create_directory("Portals");
+        std::filesystem::create_symlink("../Elsewhere/camp.ini", "Portals/camp.ini");
+        startClean();
+        if (row.targetRemoved) {
+            std::filesystem::remove("Elsewhere/camp.ini");
+        }
+        emu::queueTypedText("New", 2);
+        standAt(campFirst);
+        chord(vk::f2);
+        emu::runFrame();
+
+        EXPECT_EQ(emu::objectiveTexts(), row.messages);
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator("Portals")) {
+            names.push_back(entry.path().filename().string());
+        }
+        EXPECT_EQ(names, std::vector<std::string>{"camp.ini"}) << "no temporary file is left";
+        if (row.campAfter.empty()) {
+            EXPECT_TRUE(std::filesystem::is_symlink("Portals/camp.ini"));
+            EXPECT_FALSE(std::filesystem::exists("Elsewhere/camp.ini"));
+            EXPECT_EQ(portalCount(portalList), 1u);
+        } else {
+            EXPECT_FALSE(std::filesystem::is_symlink("Portals/camp.ini"));
+            EXPECT_EQ(support::readFile("Portals/camp.ini"), row.campAfter);
+            EXPECT_EQ(support::readFile("Elsewhere/camp.ini"), elsewhere);
+            // Both ends stay where they were.
+            ASSERT_EQ(portalCount(portalList), 1u);
+            const PortalRecord& record = portalAt(portalList, 0);
+            EXPECT_EQ(record.first.position.x, campFirst.x);
+            EXPECT_EQ(record.second.position.y, campSecond.y);
+            EXPECT_EQ(std::string(record.second.title), "Town");
+        }
+        support::stopPlugin();
+    }
 }
 
 TEST(PortalActions, renameOpensTheKeyboardOnTheCurrentTitle) {

@@ -4,6 +4,7 @@
 // so that a wrong hash, key or message in the plug-in fails the suites.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -116,6 +117,7 @@ constexpr const char* notDeleted = "Could not delete portal file: ";
 constexpr const char* renamed = "Portal renamed: ";
 constexpr const char* renameCancelled = "Rename cancelled";
 constexpr const char* notRenamed = "Could not rename portal: ";
+constexpr const char* titleUnchanged = "Title unchanged";
 // The prompt's label
 constexpr const char* teleport = "Teleport";
 // Portals.log: an arrival that reached a limit, after "Teleport to (X, Y, Z): "
@@ -137,3 +139,13 @@ inline std::string fileExists(const std::string& file) {
     return std::string(existsBefore) + file + existsAfter;
 }
 } // namespace messages
+
+// --- What the portal-folder checker tells the player ----------------------------------------
+namespace checkerTexts {
+// "<key> is N characters long: renaming it in the game shortens it to 64"
+inline std::string titleLong(const std::string& key, std::size_t length) {
+    return key + " is " + std::to_string(length) +
+           " characters long: renaming it in the game shortens it to 64";
+}
+constexpr const char* leftovers = "Left by an interrupted save (never loaded; safe to delete):";
+} // namespace checkerTexts

@@ -103,8 +103,6 @@ inline void resetPluginState() {
     pendingDelete = PendingDelete{};
     settings = Settings{};
     setArrivalLog(logLine);
-    // The confirmation window runs on the emulated clock, so frames decide it.
-    setActionClock([] { return static_cast<std::int64_t>(emu::host().clockMicros / 1000); });
 }
 
 // A fresh emulated host and plug-in state, nothing attached.

@@ -3,6 +3,7 @@
 
 #include "checker/checker.h"
 #include "checker/json_report.h"
+#include "support/game_facts.h"
 #include "support/process_runner.h"
 #include "support/test_support.h"
 
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -79,7 +81,7 @@ TEST(PortalChecker, flagsEachSilentAcceptanceOnce) {
         std::vector<std::string> folders;
         int status;
         const char* kind;    // the one finding's kind, empty for none
-        const char* message; // the one finding's message
+        std::string message; // the one finding's message
     };
     const Row rows[] = {
         {"a clean portal", {{"camp.ini", portalBytes(wholePortal())}}, {}, 0, "", ""},
@@ -173,12 +175,24 @@ TEST(PortalChecker, flagsEachSilentAcceptanceOnce) {
          "pathTooLong",
          "its path text, .\\Portals/ and the name, is 255 bytes, more than 254: the plug-in "
          "does not load it"},
-        {"a title of 254 characters is whole",
-         {{"camp.ini", portalBytes(with(wholePortal(), "title", std::string(254, 'T')))}},
+        {"a title of 64 characters fits the keyboard",
+         {{"camp.ini", portalBytes(with(wholePortal(), "title", std::string(64, 'T')))}},
          {},
          0,
          "",
          ""},
+        {"a title of 65 characters is cut by a rename",
+         {{"camp.ini", portalBytes(with(wholePortal(), "title", std::string(65, 'T')))}},
+         {},
+         1,
+         "titleLong",
+         checkerTexts::titleLong("title", 65)},
+        {"a title of 254 characters is whole but cut by a rename",
+         {{"camp.ini", portalBytes(with(wholePortal(), "title2", std::string(254, 'T')))}},
+         {},
+         1,
+         "titleLong",
+         checkerTexts::titleLong("title2", 254)},
         {"a title of 255 characters is cut",
          {{"camp.ini", portalBytes(with(wholePortal(), "title2", std::string(255, 'T')))}},
          {},
@@ -581,9 +595,8 @@ TEST(PortalChecker, programFailsWhenItsReportCannotBeWritten) {
         std::string args;
     };
     const Row rows[] = {
-        {"text", ""},
-        {"json", " --json"},
-        {"empty folder name", " ''"},
+        {"text", ""},        {"json", " --json"},       {"empty folder name", " ''"},
+        {"help", " --help"}, {"version", " --version"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -592,6 +605,52 @@ TEST(PortalChecker, programFailsWhenItsReportCannotBeWritten) {
         EXPECT_EQ(run.status, 2);
         EXPECT_TRUE(contains(run.output, "portals-check: ")) << run.output;
     }
+}
+
+// Entries far larger than a portal file, one of them endless: the checker reads no more
+// than 64 KB and a byte of any, so it is done at once and flags them as large.
+TEST(PortalChecker, programReadsNoMoreThanItNeedsOfHugeEntries) {
+    support::WorkingFolder folder;
+    makeFolder({{"camp.ini", portalBytes(wholePortal())}});
+    constexpr std::uintmax_t twentyGigabytes = std::uintmax_t{20} << 30;
+    { std::ofstream sparse("Portals/sparse.ini", std::ios::binary); }
+    std::filesystem::resize_file("Portals/sparse.ini", twentyGigabytes);
+    // 256 GB read one page-table entry at a time, though the file system says 0 bytes.
+    std::filesystem::create_symlink("/proc/self/pagemap", "Portals/pagemap.ini");
+    const std::string program = PORTALS_CHECK_PROGRAM;
+
+    // Reading either whole would take far longer than timeout allows; it ends with 124.
+    const support::ProgramRun run = support::runProgram("timeout 20 " + program + " 2>&1");
+
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_TRUE(contains(run.output,
+                         "! the file is " + std::to_string(twentyGigabytes) + " bytes, over 64 KB"))
+        << run.output;
+    EXPECT_TRUE(contains(run.output, "pagemap.ini\n")) << run.output;
+}
+
+// What an interrupted save leaves is named as such, apart from the other names it ignores,
+// and is no finding: the plug-in never loads it.
+TEST(PortalChecker, namesWhatAnInterruptedSaveLeft) {
+    support::WorkingFolder folder;
+    makeFolder({{"camp.ini", portalBytes(wholePortal())},
+                {"~portals-save-4242-0.tmp", portalBytes(wholePortal())},
+                {"notes.txt", "hello"}});
+
+    const checker::FolderReport report = checker::checkPortalFolder("Portals");
+
+    EXPECT_EQ(report.leftovers, std::vector<std::string>{"~portals-save-4242-0.tmp"});
+    EXPECT_EQ(report.ignored, std::vector<std::string>{"notes.txt"});
+    EXPECT_EQ(checker::exitStatusOf(report), 0);
+    const std::string text = checker::describeText(report);
+    EXPECT_TRUE(contains(text, "\nIgnored (no \".ini\" in the name): \"notes.txt\"\n\n" +
+                                   std::string(checkerTexts::leftovers) +
+                                   " \"~portals-save-4242-0.tmp\"\n"))
+        << text;
+    const std::string json = checker::describeJson(report);
+    EXPECT_TRUE(contains(json, "\"ignored\": [\n    \"notes.txt\"\n  ],\n  \"leftovers\": [\n    "
+                               "\"~portals-save-4242-0.tmp\"\n  ],"))
+        << json;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The built sandbox program: a script read from standard input in a fresh copy of the
 // examples, the bundled example script, and a transcript it cannot write.
 
+#include "support/game_facts.h"
 #include "support/process_runner.h"
 #include "support/sandbox_fixtures.h"
 #include "support/test_support.h"
@@ -113,4 +114,28 @@ TEST(SandboxProgram, loadOptionSetsHowLongTheWorldTakesToLoad) {
             EXPECT_NE(run.output.find("  screen fading in\n"), std::string::npos) << run.output;
         }
     }
+}
+
+// The delete's second press counts within 5 s of game time: 600 frames are 10 s of it,
+// however fast the sandbox plays them.
+TEST(SandboxProgram, deleteConfirmedTooLateInGameTimeOnlyAsksAgain) {
+    support::WorkingFolder folder;
+    support::writeFile("work/Portals/creek.ini",
+                       support::portalFileBytes("-6.000000", "4.000000", "-1.000000", "-40.000000",
+                                                "30.000000", "-1.000000", "Creek", "Lookout"));
+    support::writeFile("script.txt", "walk -6 4 -1\ndelete\nwait 600\ndelete\nwait 1\n");
+    const std::string command =
+        std::string(PORTALS_SANDBOX_PROGRAM) + " --dir work --script script.txt 2>&1";
+    const support::ProgramRun run = support::runProgram(command);
+    const std::string& output = run.output;
+    EXPECT_EQ(run.status, 0) << output;
+
+    const std::string asked =
+        "  message: " + messages::with(messages::confirmDelete, "Creek - Lookout") + "\n";
+    const std::size_t first = output.find(asked);
+    ASSERT_NE(first, std::string::npos) << output;
+    EXPECT_NE(output.find(asked, first + asked.size()), std::string::npos) << output;
+    EXPECT_EQ(output.find(messages::deleted), std::string::npos) << output;
+    EXPECT_TRUE(std::filesystem::exists("work/Portals/creek.ini"));
+    EXPECT_FALSE(std::filesystem::exists("work/Portals/deleted"));
 }

@@ -258,9 +258,11 @@ TEST(SandboxActions, scriptRenamesKeepsDeletesAndReloads) {
 
     EXPECT_EQ(errors.str(), "");
     const std::string transcript = out.str();
-    for (const char* line : {"  message: Portal renamed: Pond\n",
-                             "  message: Portal renamed: Lake\n", "  message: Portals loaded: 1\n",
-                             "  message: Stand at a portal end to delete or rename it\n"}) {
+    for (const std::string& line :
+         {"  message: " + std::string(messages::titleUnchanged) + "\n",
+          "  message: " + messages::with(messages::renamed, "Lake") + "\n",
+          "  message: " + messages::with(messages::loaded, "1") + "\n",
+          "  message: " + std::string(messages::notAtEnd) + "\n"}) {
         EXPECT_NE(transcript.find(line), std::string::npos) << line << transcript;
     }
     EXPECT_EQ(support::readFile("Portals/creek.ini"),

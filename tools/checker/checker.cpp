@@ -8,6 +8,7 @@
 
 #include "checker/json_report.h"
 #include "common/control_bytes.h"
+#include "game/text_input.h"
 #include "platform/ascii_text.h"
 
 #include "portals/file_format.h"
@@ -53,6 +54,10 @@ constexpr float closeEndsDistance = 2.0f * portalNearRadius;
 constexpr const char* missingFolderMessage = portalsMissingMessage;
 // A portal file takes a few hundred bytes; the plug-in reads a file whole at every load.
 constexpr std::uintmax_t largeFileSize = 64 * 1024;
+// What an interrupted save leaves: its temporary file, which takes the portal file's name
+// only at the very end (platform/file_replace.h).
+constexpr std::string_view leftoverStart = "~portals-save-";
+constexpr std::string_view leftoverEnd = ".tmp";
 constexpr const char* defaultsText = "it loads as a portal at the world origin with both titles "
                                      "\" \"";
 } // namespace
@@ -75,8 +80,9 @@ bool isMissing(const std::string& path, const char* key) {
 struct EntryRead {
     bool plainFile = false; // false: a folder, a pipe, a device, a link to nothing...
     bool readable = false;
-    std::string error; // when it is a plain file that could not be read
-    std::uintmax_t size = 0;
+    std::string error;       // when it is a plain file that could not be read
+    std::uintmax_t size = 0; // the size the file system gives, or what was read when more
+    bool sizeKnown = true;   // false: more was read than the file system gives (a /proc file)
     std::string bytes;
 };
 
@@ -108,10 +114,12 @@ EntryRead readEntry(const std::string& path) {
     }
     entry.plainFile = true;
     entry.size = static_cast<std::uintmax_t>(info.st_size);
-    char buffer[64 * 1024];
+    // One byte past the limit tells a large file; the rest is never read, however large the
+    // file is or however much more a file under /proc would give.
+    char buffer[largeFileSize + 1];
     std::uintmax_t total = 0;
-    for (;;) {
-        const ssize_t count = read(fd, buffer, sizeof buffer);
+    while (total < sizeof buffer) {
+        const ssize_t count = read(fd, buffer + total, sizeof buffer - total);
         if (count < 0 && errno == EINTR) {
             continue;
         }
@@ -124,17 +132,21 @@ EntryRead readEntry(const std::string& path) {
             break;
         }
         total += static_cast<std::uintmax_t>(count);
-        if (total <= largeFileSize) {
-            entry.bytes.append(buffer, static_cast<std::size_t>(count));
-        }
     }
     close(fd);
+    entry.sizeKnown = entry.size >= total;
     entry.size = std::max(entry.size, total);
-    if (total > largeFileSize) {
-        entry.bytes.clear();
+    if (total <= largeFileSize) {
+        entry.bytes.assign(buffer, static_cast<std::size_t>(total));
     }
     entry.readable = true;
     return entry;
+}
+
+bool isLeftoverOfASave(std::string_view name) {
+    return name.size() >= leftoverStart.size() + leftoverEnd.size() &&
+           name.substr(0, leftoverStart.size()) == leftoverStart &&
+           equalsIgnoreCase(name.substr(name.size() - leftoverEnd.size()), leftoverEnd);
 }
 
 bool endsWithIni(std::string_view name) {
@@ -234,13 +246,21 @@ void checkFinite(PortalView& portal) {
 }
 
 void checkTitles(PortalView& portal) {
+    const auto keyboardLength = static_cast<std::size_t>(textInputMaxLength);
     for (const char* key : titleKeys) {
         const std::string whole = readValue(portal.path, key, titleDefault, longReadSize);
+        const std::string length = std::to_string(whole.size());
         if (whole.size() > titleBufferSize - 1) {
             add(portal, FindingKind::titleCut, key,
-                std::string(key) + " is " + std::to_string(whole.size()) +
+                std::string(key) + " is " + length +
                     " characters long: the plug-in shows only the first " +
                     std::to_string(titleBufferSize - 1));
+        } else if (whole.size() > keyboardLength) {
+            // A title cut at load is told of as that alone: one finding a title.
+            add(portal, FindingKind::titleLong, key,
+                std::string(key) + " is " + length +
+                    " characters long: renaming it in the game shortens it to " +
+                    std::to_string(keyboardLength));
         }
     }
 }
@@ -304,7 +324,9 @@ FolderReport checkPortalFolder(const std::string& folder) {
                             std::to_string(maxPathTextLength) + ": the plug-in does not load it"});
             break;
         case EntryOutcome::notPortalName:
-            if (name != "." && name != "..") {
+            if (isLeftoverOfASave(name)) {
+                report.leftovers.push_back(name);
+            } else if (name != "." && name != "..") {
                 report.ignored.push_back(name);
             }
             break;
@@ -332,7 +354,9 @@ FolderReport checkPortalFolder(const std::string& folder) {
         }
         if (read.size > largeFileSize) {
             add(portal, FindingKind::largeFile, "",
-                "the file is " + std::to_string(read.size) +
+                "the file is " +
+                    (read.sizeKnown ? std::to_string(read.size)
+                                    : "more than " + std::to_string(largeFileSize)) +
                     " bytes, over 64 KB where a portal file takes a few hundred: the plug-in "
                     "reads all of it at every load (at start-up and after each save), holding "
                     "up the game for as long as that takes, and then loads it as any other");
@@ -429,6 +453,13 @@ std::string describeText(const FolderReport& report) {
         }
         text += "\n";
     }
+    if (!report.leftovers.empty()) {
+        text += "\nLeft by an interrupted save (never loaded; safe to delete):";
+        for (const std::string& name : report.leftovers) {
+            text += " " + inQuotes(name);
+        }
+        text += "\n";
+    }
     const std::size_t count = findingCount(report);
     text += count == 0
                 ? "\nNo findings.\n"
@@ -442,7 +473,17 @@ constexpr const char* usage =
     "usage: portals-check [FOLDER] [--json] | --version\n"
     "Lists what the plug-in loads from FOLDER (default: Portals), in its load order, and\n"
     "flags what it accepts silently. Exit status: 0 nothing flagged, 1 something flagged,\n"
-    "2 the folder cannot be listed, a usage error, or the report cannot be written.\n";
+    "2 the folder cannot be listed, a usage error, or the output cannot be written.\n";
+
+// Flushes `out`; false, with the reason on `errors`, when what was put there did not get out.
+bool written(std::ostream& out, std::ostream& errors, const char* what) {
+    out.flush();
+    if (!out) {
+        errors << "portals-check: cannot write " << what << ": " << std::strerror(errno) << "\n";
+        return false;
+    }
+    return true;
+}
 } // namespace
 
 int runChecker(const std::vector<std::string>& args, std::ostream& out, std::ostream& errors) {
@@ -454,10 +495,10 @@ int runChecker(const std::vector<std::string>& args, std::ostream& out, std::ost
             json = true;
         } else if (arg == "--help" || arg == "-h") {
             out << usage;
-            return 0;
+            return written(out, errors, "the help") ? 0 : 2;
         } else if (arg == "--version") {
             out << "portals-check " << portalsVersion << "\n";
-            return 0;
+            return written(out, errors, "the version") ? 0 : 2;
         } else if (!arg.empty() && arg[0] == '-' && arg != "-") {
             errors << "portals-check: unknown option " << arg << "\n" << usage;
             return 2;
@@ -475,12 +516,7 @@ int runChecker(const std::vector<std::string>& args, std::ostream& out, std::ost
     }
     const FolderReport report = checkPortalFolder(folder);
     out << (json ? describeJson(report) : describeText(report));
-    out.flush();
-    if (!out) {
-        errors << "portals-check: cannot write the report: " << std::strerror(errno) << "\n";
-        return 2;
-    }
-    return exitStatusOf(report);
+    return written(out, errors, "the report") ? exitStatusOf(report) : 2;
 }
 
 } // namespace checker

@@ -2,9 +2,11 @@
 // read by the plug-in's own loader and file reader, and what it accepts silently that a
 // player would want to know (defaults taken, numbers only partly numbers, coordinates it
 // will never use, names that are probably not portals or too long to load, titles cut
-// short, duplicate files, portals whose two ends overlap, files far larger than a portal,
-// entries it cannot read). It only reads: no file it looks at is changed, nothing but plain
-// files is opened for reading, and an entry that cannot be read is a finding, not an end.
+// short or too long for the keyboard, duplicate files, portals whose two ends overlap, files
+// far larger than a portal, entries it cannot read), and the leftovers of an interrupted
+// save. It only reads: no file it looks at is changed, nothing but plain files is opened for
+// reading, no more than 64 KB and a byte of any, and an entry that cannot be read is a
+// finding, not an end.
 #pragma once
 
 #include "host/world_position.h"
@@ -27,6 +29,7 @@ enum class FindingKind {
     largeFile,    // a portal file over 64 KB: read whole at every load
     pathTooLong,  // the path text is longer than 254 bytes: not loaded
     titleCut,     // a title longer than 254 characters: only its start is shown
+    titleLong,    // a title of 65 to 254 characters: the on-screen keyboard cuts it to 64
     sameContents, // the same bytes as a file earlier in the load order
     endsClose,    // the two ends are 3.0 or less apart
 };
@@ -59,6 +62,9 @@ struct FolderReport {
     std::vector<PortalView> portals;  // in load order
     std::vector<Finding> notLoaded;   // names the filter took that the loader skipped
     std::vector<std::string> ignored; // names without ".ini" ("." and ".." left out)
+    // Of those, the temporary files of a save that was interrupted ("~portals-save-*.tmp"):
+    // listed apart, not in `ignored`.
+    std::vector<std::string> leftovers;
 };
 
 // Reads the folder as the plug-in's loader does and looks at every entry it takes.
@@ -70,8 +76,8 @@ int exitStatusOf(const FolderReport& report);
 // The report for people; the one for programs is describeJson (json_report.h).
 std::string describeText(const FolderReport& report);
 
-// The command line: portals-check [FOLDER] [--json], or --version. Returns the exit status:
-// 2 also for a usage error and for a report that cannot be written out.
+// The command line: portals-check [FOLDER] [--json], or --version, or --help. Returns the
+// exit status: 2 also for a usage error and for output that cannot be written out.
 int runChecker(const std::vector<std::string>& args, std::ostream& out, std::ostream& errors);
 
 } // namespace checker

@@ -33,6 +33,8 @@ const char* kindName(FindingKind kind) {
         return "pathTooLong";
     case FindingKind::titleCut:
         return "titleCut";
+    case FindingKind::titleLong:
+        return "titleLong";
     case FindingKind::sameContents:
         return "sameContents";
     case FindingKind::endsClose:
@@ -168,6 +170,10 @@ std::string describeJson(const FolderReport& report) {
             });
     json += ",\n  \"notLoaded\": " + jsonList(report.notLoaded, "  ", jsonFinding);
     json += ",\n  \"ignored\": " + jsonList(report.ignored, "  ", jsonString);
+    // Only when there are some: most folders never have any.
+    if (!report.leftovers.empty()) {
+        json += ",\n  \"leftovers\": " + jsonList(report.leftovers, "  ", jsonString);
+    }
     json += ",\n  \"findingCount\": " + std::to_string(findingCount(report));
     json += ",\n  \"exitStatus\": " + std::to_string(exitStatusOf(report)) + "\n}\n";
     return json;

@@ -12,8 +12,8 @@ namespace checker {
 const char* kindName(FindingKind kind);
 
 // The whole report as one JSON object: folder, readable (and the plug-in's message when it
-// is not), portals in load order with their findings, notLoaded, ignored, findingCount and
-// exitStatus.
+// is not), portals in load order with their findings, notLoaded, ignored, leftovers (only
+// when there are any), findingCount and exitStatus.
 std::string describeJson(const FolderReport& report);
 
 } // namespace checker
