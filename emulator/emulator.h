@@ -12,10 +12,11 @@
 // What it models: one player (id, character), peds, mounts and vehicles with positions,
 // who rides which mount and who sits in which vehicle, the player's last vehicle and each
 // ped's last mount; moving an entity moves whoever rides or sits in it; a top-down camera
-// that follows the player; one prompt; the on-screen keyboard; screen text and markers as
-// records; the screen fade and the loading of the world (scene, collision at a point and
-// around an entity) as counts of frames. What it does not: physics, collisions, ground
-// height, rendering, more than one script, real time.
+// that follows the player; optionally, a ped's height above its feet when set-coords places
+// it; one prompt; the on-screen keyboard; screen text and markers as records; the screen
+// fade and the loading of the world (scene, collision at a point and around an entity) as
+// counts of frames. What it does not: physics, collisions, ground height, rendering, more
+// than one script, real time.
 #pragma once
 
 #include <array>
@@ -179,6 +180,11 @@ struct Host {
     std::vector<Entity> entities;
     Handle nextHandle = 100;
     Camera camera;
+    // How far above its feet the game keeps a ped's position (about 1.0 in the game, which is
+    // why a portal end is stored 1.0 below the player). A ped placed by the set-coords native
+    // stands on its feet at the point given: its position is that point raised by this
+    // much. 0 places it at the point itself; the sandbox sets 1.0.
+    float pedHeightAboveFeet = 0.0f;
 
     // Keyboard source
     std::array<bool, 256> keyDown{};

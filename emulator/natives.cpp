@@ -354,8 +354,10 @@ void lastMountOfPed() {
 void setEntityCoords() {
     requireZeroExtended(0);
     // An unknown handle (the game's "no entity") moves nothing, as in the game.
-    if (findEntity(argInt(0)) != nullptr) {
-        placeEntity(argInt(0), Vec3{argFloat(1), argFloat(2), argFloat(3)});
+    const Entity* entity = findEntity(argInt(0));
+    if (entity != nullptr) {
+        const float lift = entity->kind == EntityKind::ped ? host().pedHeightAboveFeet : 0.0f;
+        placeEntity(argInt(0), Vec3{argFloat(1), argFloat(2), argFloat(3) + lift});
         ++host().teleports;
     }
 }

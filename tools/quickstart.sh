@@ -2,13 +2,15 @@
 # Builds the sandbox and opens it on build/try/Portals: the real plug-in in the emulated
 # game, played from this terminal (q quits). The portals made in an earlier session are kept;
 # --fresh starts again from a copy of the bundled examples (as does a first run). Installs
-# what it needs. Other options are passed to the sandbox (e.g. --fast).
+# only what the sandbox needs (tools/run-tests.sh installs the rest) and builds it with the
+# sandbox preset, which leaves out the tests and the benchmarks. Other options are passed to
+# the sandbox (e.g. --fast).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-tools/install-deps.sh
-cmake --preset linux >/dev/null
-cmake --build --preset linux --target portals-sandbox portals-check
+tools/install-deps.sh sandbox
+cmake --preset sandbox >/dev/null
+cmake --build --preset sandbox --target portals-sandbox portals-check
 
 fresh=0
 options=()
@@ -29,4 +31,4 @@ if [ "$fresh" -eq 1 ] || [ ! -d "$work/Portals" ]; then
 else
     echo "quickstart: keeping the portals in $work/Portals (--fresh starts again from the examples)"
 fi
-build/linux/tools/portals-sandbox --dir "$work" ${options[@]+"${options[@]}"}
+build/sandbox/tools/portals-sandbox --dir "$work" ${options[@]+"${options[@]}"}

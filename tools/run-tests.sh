@@ -18,6 +18,11 @@ for preset in linux linux-clang linux-sanitize linux-release; do
     ctest --preset "$preset"
 done
 
+# The quick start's preset: the sandbox and the checker alone, no tests to run.
+echo "== sandbox"
+cmake --preset sandbox >/dev/null
+cmake --build --preset sandbox
+
 # Each benchmark once, briefly: it must start and finish; its timings are not judged here.
 echo "== benchmarks, one short run each"
 for bench in build/linux-release/bench/*_bench; do

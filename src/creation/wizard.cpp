@@ -11,6 +11,7 @@
 #include "platform/file_system.h"
 #include "portals/file_format.h"
 #include "portals/loader.h"
+#include "portals/markers.h"
 #include "portals/portal_files.h"
 
 #include <array>
@@ -47,13 +48,20 @@ constexpr std::array<std::string_view, 32> reservedNames = {
 
 enum class Capture { recorded, cancelled };
 
-// One frame per pass until T records the spot or left CTRL+Y cancels.
-Capture awaitSpot(const char* instruction) {
+// One frame per pass until T records the spot or left CTRL+Y cancels. With the
+// instruction, every portal's markers stay in sight (as for a player at none of them), and
+// the first spot's marker, faint, while the second is awaited: the player sees where the
+// new portal stands among the others. Labels, the prompt and teleports wait for the tick.
+Capture awaitSpot(const char* instruction, const WorldPosition* firstSpot) {
     for (;;) {
         if (isKeyJustPressed(keyT)) {
             return Capture::recorded;
         }
         drawScreenText(instruction, instructionX, instructionY, true);
+        drawMarkersAway(portalList);
+        if (firstSpot != nullptr) {
+            drawMarkerIfFinite(*firstSpot, markerAlphaNear);
+        }
         if (isKeyHeld(keyLeftControl) && isKeyJustPressed(keyY)) {
             showObjective(messageCancelled);
             return Capture::cancelled;
@@ -184,7 +192,7 @@ std::string safePortalTitle(std::string_view typed) {
 }
 
 void createPortals() {
-    if (awaitSpot(firstSpotInstruction) == Capture::cancelled) {
+    if (awaitSpot(firstSpotInstruction, nullptr) == Capture::cancelled) {
         return;
     }
     // The spot is where the player stood when T was pressed, not where the player has
@@ -199,7 +207,7 @@ void createPortals() {
     }
     showAndPause(messageFirstSaved);
 
-    if (awaitSpot(secondSpotInstruction) == Capture::cancelled) {
+    if (awaitSpot(secondSpotInstruction, &first) == Capture::cancelled) {
         return;
     }
     // The same character as the first spot's: no second lookup.

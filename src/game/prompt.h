@@ -1,6 +1,6 @@
-// The one "Teleport" prompt on the game's Enter control. Registered once at start-up,
-// disabled and hidden; the tick switches it off every frame and on for each portal the
-// player stands at. Owns the process-wide TeleportPrompt.
+// The one "Teleport" prompt on the game's INPUT_ENTER control (the E key by default). Registered
+// once at start-up, disabled and hidden; the tick switches it off every frame and on for each
+// portal the player stands at. Owns the process-wide TeleportPrompt.
 #pragma once
 
 #include <cstdint>

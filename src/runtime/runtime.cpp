@@ -9,6 +9,7 @@
 #include "game/world_loading.h"
 #include "input/keys.h"
 #include "portals/loader.h"
+#include "portals/markers.h"
 #include "portals/records.h"
 #include "runtime/arrival.h"
 #include "runtime/portal_actions.h"
@@ -29,11 +30,9 @@ void drawTitleIfClose(const PortalEndpoint& end) {
     }
 }
 
-void drawMarkerIfFinite(const PortalEndpoint& end, std::int32_t alpha) {
-    // A hand-edited "nan" or "inf" coordinate has no place in the world to draw at.
-    if (isFinitePosition(end.position)) {
-        drawPortalMarker(end.position, alpha);
-    }
+void switchPromptOff() {
+    setPromptEnabled(teleportPrompt.handle, false);
+    setPromptVisible(teleportPrompt.handle, false);
 }
 
 bool isPlayerAt(const PortalEndpoint& end) {
@@ -76,13 +75,15 @@ void portalTick() {
     const bool controlHeld = isKeyHeld(keyLeftControl);
     if (controlHeld && isKeyJustPressed(keyT)) {
         dropPendingDelete();
+        // The prompt the last frame left on would show, and could be completed, all through
+        // the wizard, and teleport the player once it ends: it goes off first.
+        switchPromptOff();
         createPortals();
     } else {
         // Delete, rename and reload; like the wizard, they may reload the list.
         runPortalActions(controlHeld);
     }
-    setPromptEnabled(teleportPrompt.handle, false);
-    setPromptVisible(teleportPrompt.handle, false);
+    switchPromptOff();
 
     // The wizard or an action may have reloaded the list: it is read only from here on.
     const std::size_t count = portalCount(portalList);
@@ -97,8 +98,7 @@ void portalTick() {
         const bool near = usable && (isPlayerAt(record.first) || isPlayerAt(record.second));
         notePortalNear(i, near);
         const std::int32_t alpha = near ? markerAlphaNear : markerAlphaAway;
-        drawMarkerIfFinite(record.first, alpha);
-        drawMarkerIfFinite(record.second, alpha);
+        drawRecordMarkers(record, alpha);
         if (!near) {
             continue;
         }

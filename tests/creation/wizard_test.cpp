@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <limits>
 
 using namespace scenario;
 
@@ -251,11 +252,12 @@ TEST(CreationWizard, startingPressRecordsNothingAndRecordingFrameDrawsNoInstruct
     emu::runFrame();
     ASSERT_EQ(textsNow(), std::vector<std::string>{messages::instructionFirst});
 
-    // T held on: each frame draws the instruction and records nothing; the tick is suspended.
+    // T held on: each frame draws the instruction and records nothing; the tick is suspended
+    // (the mill's markers show as for a player away from it, without its title).
     for (int i = 0; i < 10; ++i) {
         emu::runFrame();
         EXPECT_EQ(textsNow(), std::vector<std::string>{messages::instructionFirst});
-        EXPECT_TRUE(emu::host().markers.empty());
+        EXPECT_EQ(markersNow(), (std::vector<std::string>{"1000,20,5@250", "1000,120,5@250"}));
     }
     emu::releaseKey(vk::t);
     emu::runFrame();
@@ -272,6 +274,129 @@ TEST(CreationWizard, startingPressRecordsNothingAndRecordingFrameDrawsNoInstruct
     ASSERT_EQ(queries.size(), 1u);
     EXPECT_FALSE(queries[0].async);
     EXPECT_EQ(queries[0].virtualKey, 0x54);
+}
+
+// ==== the portals in sight while a spot is awaited =====================================
+
+namespace {
+// The five natives of the wizard's instruction line, centred at (0.5, 0.9), the first of
+// them at `first` in the log.
+std::vector<support::ExpectedCall> instructionCalls(std::size_t first, const char* text) {
+    constexpr std::uint64_t opaque = 0xFF;
+    constexpr std::uint64_t scale0342 = 0x3EAF1AA0;
+    return {
+        {hashes::setTextColor, {opaque, opaque, opaque, opaque}},
+        {hashes::setTextScale, {scale0342, scale0342}},
+        {hashes::setTextCentre, {1}},
+        {hashes::createVarString,
+         {10, support::textSlot(gameValues::literalString), support::textSlot(text)}},
+        {hashes::displayText,
+         {support::resultOfCall(first + 3), emu::floatSlot(0.5f), emu::floatSlot(0.9f)}},
+    };
+}
+
+support::ExpectedCall markerCall(emu::Vec3 at, std::uint64_t alpha) {
+    const std::vector<std::uint64_t> slots = markerSlots(at, alpha);
+    return {hashes::drawMarker, std::vector<support::ExpectedSlot>(slots.begin(), slots.end())};
+}
+
+void append(std::vector<support::ExpectedCall>& calls,
+            const std::vector<support::ExpectedCall>& more) {
+    calls.insert(calls.end(), more.begin(), more.end());
+}
+} // namespace
+
+TEST(CreationWizard, portalsStayInSightWhileASpotIsAwaited) {
+    const emu::Vec3 millStart{1000.0f, 20.0f, 5.0f};
+    const emu::Vec3 millEnd{1000.0f, 120.0f, 5.0f};
+    const emu::Vec3 ford{-50.0f, 0.0f, 1.0f};
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    support::WorkingFolder folder;
+    // The second record's far end is "nan": like the tick, the wizard draws no marker there.
+    startWithRecords(
+        {{millStart, millEnd, "Mill", "Ridge"}, {ford, {nan, 0.0f, 0.0f}, "Ford", "X"}});
+    const std::uint64_t prompt = emu::host().prompt.handle;
+    emu::queueTypedText("Camp");
+    // At the mill's first end: the tick draws its title, faint markers and the prompt.
+    standAt(offset(millStart, 0.0f, 0.0f, 1.0f));
+    emu::runFrame();
+    ASSERT_TRUE(promptShows());
+    ASSERT_EQ(textsNow(), std::vector<std::string>{"Mill"});
+    // Every portal as for a player at none of them, in list order.
+    const std::vector<support::ExpectedCall> away = {
+        markerCall(millStart, 250), markerCall(millEnd, 250), markerCall(ford, 250)};
+
+    // CTRL+T's frame: the prompt goes off, then the first instruction and the markers.
+    emu::clearRecords();
+    emu::pressKey(vk::leftControl);
+    emu::pressKey(vk::t);
+    emu::runFrame();
+    std::vector<support::ExpectedCall> expected = {{hashes::setPromptEnabled, {prompt, 0}},
+                                                   {hashes::setPromptVisible, {prompt, 0}}};
+    append(expected, instructionCalls(2, messages::instructionFirst));
+    append(expected, away);
+    {
+        SCOPED_TRACE("the frame of CTRL+T");
+        support::expectCallLog(expected);
+    }
+    EXPECT_FALSE(promptShows());
+
+    // Each frame that waits: the instruction, then the markers; no title, no prompt.
+    emu::releaseKey(vk::leftControl);
+    emu::releaseKey(vk::t);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE("waiting for the first spot, frame " + std::to_string(i));
+        emu::clearRecords();
+        emu::runFrame();
+        expected = instructionCalls(0, messages::instructionFirst);
+        append(expected, away);
+        support::expectCallLog(expected);
+        // The player is still at the mill's end, and completing its prompt now does nothing.
+        emu::pressPromptControl();
+        EXPECT_FALSE(emu::host().prompt.completionPending);
+    }
+
+    // The recording frame draws neither the instruction nor a marker.
+    const emu::Vec3 spot{30.0f, 40.0f, 8.0f};
+    standAt(spot);
+    const std::uint64_t recorded = pressSpotKey();
+    EXPECT_TRUE(emu::host().texts.empty());
+    EXPECT_TRUE(callsOfInFrame(hashes::drawMarker, recorded).empty());
+
+    // The pauses and the keyboard draw nothing; the second loop's first frame, at the mill's
+    // other end, draws the second instruction, the portals, and the first spot faint, 1.0
+    // below where the player stood.
+    emu::clearRecords();
+    ASSERT_TRUE(runUntilMessage(messages::firstSaved));
+    EXPECT_TRUE(emu::callsOf(hashes::drawMarker).empty());
+    emu::runFrames(pauseFrames - 1);
+    EXPECT_TRUE(emu::callsOf(hashes::drawMarker).empty());
+    standAt(offset(millEnd, 0.0f, 0.0f, 1.0f));
+    emu::clearRecords();
+    emu::runFrame();
+    expected = instructionCalls(0, messages::instructionSecond);
+    append(expected, away);
+    expected.push_back(markerCall(offset(spot, 0.0f, 0.0f, -1.0f), 75));
+    {
+        SCOPED_TRACE("waiting for the second spot");
+        support::expectCallLog(expected);
+    }
+
+    // A cancel's frame: the instruction and the markers before it; then the tick, with its
+    // title, its faint markers and the prompt, in the same frame.
+    emu::clearRecords();
+    emu::pressKey(vk::leftControl);
+    emu::pressKey(vk::y);
+    emu::runFrame();
+    EXPECT_EQ(emu::objectiveTexts(), std::vector<std::string>{messages::creationCancelled});
+    EXPECT_EQ(markersNow(), (std::vector<std::string>{"1000,20,5@250", "1000,120,5@250",
+                                                      "-50,0,1@250", "30,40,7@75", "1000,20,5@75",
+                                                      "1000,120,5@75", "-50,0,1@250"}));
+    const std::vector<std::uint64_t> hashes = hashesInFrame(frameNow());
+    EXPECT_LT(indexOf(hashes, hashes::displayText), indexOf(hashes, hashes::drawMarker));
+    EXPECT_LT(indexOf(hashes, hashes::drawMarker), indexOf(hashes, hashes::setObjectiveText));
+    EXPECT_EQ(textsNow(), (std::vector<std::string>{messages::instructionSecond, "Ridge"}));
+    EXPECT_TRUE(promptShows());
 }
 
 TEST(CreationWizard, onePressRecordsOneSpot) {
@@ -316,8 +441,10 @@ TEST(CreationWizard, cancelInTheFirstLoopDrawsTheInstructionFirst) {
     EXPECT_EQ(textsNow(), std::vector<std::string>{messages::instructionFirst});
     const std::vector<std::uint64_t> hashes = hashesInFrame(cancelled);
     EXPECT_LT(indexOf(hashes, hashes::displayText), indexOf(hashes, hashes::setObjectiveText));
-    // The tick goes on in the same frame.
-    EXPECT_EQ(markersNow(), (std::vector<std::string>{"1000,20,5@250", "1000,120,5@250"}));
+    // The wizard's markers with its instruction, then the tick's, which goes on in the same
+    // frame.
+    EXPECT_EQ(markersNow(), (std::vector<std::string>{"1000,20,5@250", "1000,120,5@250",
+                                                      "1000,20,5@250", "1000,120,5@250"}));
 
     emu::runFrames(400);
     EXPECT_EQ(emu::objectiveTexts(), std::vector<std::string>{messages::creationCancelled});

@@ -412,6 +412,38 @@ TEST(WorldModel, setCoordsNativeMovesTheVehicleWithWhoSitsInIt) {
     EXPECT_EQ(emu::host().lastVehicle, wagon);
 }
 
+// The game keeps a ped's position about 1.0 above its feet; with that height set, a ped
+// placed by set-coords stands on its feet at the point, and mounts and vehicles stand at it.
+TEST(WorldModel, setCoordsNativeStandsAPedOnItsFeetWhenAHeightIsSet) {
+    struct Row {
+        const char* name;
+        float height;
+        emu::EntityKind kind;
+        float z; // after a set-coords to height 2
+    };
+    const Row rows[] = {
+        {"ped, no height (the default)", 0.0f, emu::EntityKind::ped, 2.0f},
+        {"ped, height 1", 1.0f, emu::EntityKind::ped, 3.0f},
+        {"mount, height 1", 1.0f, emu::EntityKind::mount, 2.0f},
+        {"vehicle, height 1", 1.0f, emu::EntityKind::vehicle, 2.0f},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        support::freshHost();
+        emu::host().pedHeightAboveFeet = row.height;
+        const emu::Vec3 start{5.0f, 0.0f, 0.0f};
+        const emu::Handle entity = row.kind == emu::EntityKind::ped     ? emu::addPed(start)
+                                   : row.kind == emu::EntityKind::mount ? emu::addMount(start)
+                                                                        : emu::addVehicle(start);
+
+        invokeNative(hashes::setEntityCoords, entity, 30.0f, -12.0f, 2.0f, 0, 0, 1, 0);
+
+        EXPECT_EQ(emu::positionOf(entity).x, 30.0f);
+        EXPECT_EQ(emu::positionOf(entity).y, -12.0f);
+        EXPECT_EQ(emu::positionOf(entity).z, row.z);
+    }
+}
+
 } // namespace
 
 TEST(KeySource, keysStayDownForTheFramesAsked) {

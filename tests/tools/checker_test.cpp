@@ -204,15 +204,15 @@ TEST(PortalChecker, flagsEachSilentAcceptanceOnce) {
          {},
          1,
          "endsClose",
-         "the two ends are 3.00 apart: where the player stands within 1.5 of both, Enter "
-         "always sends them to the second end"},
+         "the two ends are 3.00 apart: where the player stands within 1.5 of both, the "
+         "prompt always sends them to the second end"},
         {"ends apart by height alone",
          {{"camp.ini", portalBytes(with(with(wholePortal(), "x2", "0.000000"), "z2", "2.500000"))}},
          {},
          1,
          "endsClose",
-         "the two ends are 2.50 apart: where the player stands within 1.5 of both, Enter "
-         "always sends them to the second end"},
+         "the two ends are 2.50 apart: where the player stands within 1.5 of both, the "
+         "prompt always sends them to the second end"},
         {"ends 3.01 apart do not",
          {{"camp.ini", portalBytes(with(wholePortal(), "x2", "3.010000"))}},
          {},
@@ -305,7 +305,7 @@ TEST(PortalChecker, textShowsOnePortalWhole) {
               "       second  \"There\" at (10.000000, 0.000000, -2.000000)\n"
               "       takes the last vehicle and mount along\n"
               "       ! the two ends are 2.06 apart: where the player stands within 1.5 of "
-              "both, Enter always sends them to the second end\n"
+              "both, the prompt always sends them to the second end\n"
               "\n"
               "1 finding.\n");
 }

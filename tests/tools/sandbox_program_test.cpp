@@ -1,5 +1,6 @@
 // The built sandbox program: a script read from standard input in a fresh copy of the
-// examples, the bundled example script, and a transcript it cannot write.
+// examples (removed on exit), a script it cannot read, the bundled example script, and a
+// transcript it cannot write.
 
 #include "support/game_facts.h"
 #include "support/process_runner.h"
@@ -11,6 +12,20 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+
+namespace {
+// The sandbox's fresh folders in the working folder (its TMPDIR in these tests).
+std::vector<std::string> sandboxFolders() {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(".")) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("portals-sandbox-", 0) == 0) {
+            names.push_back(name);
+        }
+    }
+    return names;
+}
+} // namespace
 
 TEST(SandboxProgram, scriptFromStandardInputRunsInAFreshCopyOfTheExamples) {
     support::WorkingFolder folder;
@@ -29,16 +44,23 @@ TEST(SandboxProgram, scriptFromStandardInputRunsInAFreshCopyOfTheExamples) {
         << output;
     EXPECT_NE(output.find("> wait 1\nend at frame 2\n"), std::string::npos) << output;
     EXPECT_FALSE(std::filesystem::exists("Portals"));
-    std::vector<std::filesystem::path> fresh;
-    for (const auto& entry : std::filesystem::directory_iterator(".")) {
-        if (entry.path().filename().string().rfind("portals-sandbox-", 0) == 0) {
-            fresh.push_back(entry.path());
-        }
-    }
-    ASSERT_EQ(fresh.size(), 1u);
-    EXPECT_EQ(support::readFile(fresh[0] / "Portals" / "creek.ini"),
-              support::readFile(std::filesystem::path(PORTALS_SOURCE_DIR) / "examples" / "Portals" /
-                                "creek.ini"));
+    // The fresh folder was named, and is gone once the sandbox has ended.
+    const std::string named = "portal files are in " + folder.path.string() + "/portals-sandbox-";
+    EXPECT_NE(output.find(named), std::string::npos) << output;
+    EXPECT_NE(output.find("/Portals (a temporary folder, removed on exit)\n"), std::string::npos)
+        << output;
+    EXPECT_EQ(sandboxFolders(), std::vector<std::string>{});
+}
+
+TEST(SandboxProgram, scriptThatCannotBeReadMakesNoFolder) {
+    support::WorkingFolder folder;
+    const std::string command = "TMPDIR=" + folder.path.string() + " " + PORTALS_SANDBOX_PROGRAM +
+                                " --script missing.txt 2>&1";
+    const support::ProgramRun run = support::runProgram(command);
+
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.output, "portals-sandbox: cannot read missing.txt\n");
+    EXPECT_EQ(sandboxFolders(), std::vector<std::string>{});
 }
 
 // A transcript that cannot be written is an error with a message, never a silent success.
@@ -64,13 +86,14 @@ TEST(SandboxProgram, exampleScriptMakesAPortalAndTravelsThroughIt) {
     const std::string& output = run.output;
     EXPECT_EQ(run.status, 0) << output;
 
-    // Saved, then through to the first end and back to the second.
+    // Saved, then through to the first end and back to the second, on E, standing where the
+    // spots were marked.
     const std::vector<std::string> inOrder = {
         "  message: Portals saved to: .\\Portals/lookout.ini\n",
-        "> key enter\n",
-        "  player (0.00, 0.00, -1.00) on foot\n",
-        "> key enter\n",
-        "  player (20.00, 10.00, -1.00) on foot\n",
+        "> key e\n",
+        "  player (0.00, 0.00, 0.00) on foot\n",
+        "> key e\n",
+        "  player (20.00, 10.00, 0.00) on foot\n",
     };
     std::size_t at = 0;
     for (const std::string& part : inOrder) {
@@ -109,7 +132,7 @@ TEST(SandboxProgram, loadOptionSetsHowLongTheWorldTakesToLoad) {
         EXPECT_EQ(run.status, row.status) << run.output;
         EXPECT_NE(run.output.find(row.expected), std::string::npos) << run.output;
         if (row.status == 0) {
-            EXPECT_NE(run.output.find("  player (5.00, -3.00, -1.00) on foot\n"), std::string::npos)
+            EXPECT_NE(run.output.find("  player (5.00, -3.00, 0.00) on foot\n"), std::string::npos)
                 << run.output;
             EXPECT_NE(run.output.find("  screen fading in\n"), std::string::npos) << run.output;
         }

@@ -38,6 +38,9 @@ TEST(SandboxScript, linesBecomeCommands) {
         {"key CTRL+T", CommandKind::tapKeys, {}, false, {vk::leftControl, vk::t}, "", 0},
         {"key ctrl+y", CommandKind::tapKeys, {}, false, {vk::leftControl, vk::y}, "", 0},
         {"key rctrl+t", CommandKind::tapKeys, {}, false, {vk::rightControl, vk::t}, "", 0},
+        // The prompt's key is E; "enter" names its control, the game's INPUT_ENTER.
+        {"key e", CommandKind::promptControl, {}, false, {}, "", 0},
+        {"key E", CommandKind::promptControl, {}, false, {}, "", 0},
         {"key enter", CommandKind::promptControl, {}, false, {}, "", 0},
         {"type Camp Fire", CommandKind::type, {}, false, {}, "Camp Fire", 0},
         {"type  two spaces", CommandKind::type, {}, false, {}, " two spaces", 0},
@@ -87,9 +90,9 @@ TEST(SandboxScript, badLinesSayWhy) {
         {"mount now", "mount takes nothing after it"},
         {"jump 3",
          "unknown command \"jump\"; commands: walk X Y [Z], move DX DY [DZ], key K (t, y, "
-         "enter, delete, f2, f5, ctrl+t, ctrl+y, ctrl+delete, ctrl+f2, ctrl+f5, rctrl+t, any "
-         "letter), type TEXT, keep, cancel, delete, rename, reload, mount, dismount, board, "
-         "leave, go, wait N, quit; # starts a comment"},
+         "e = the prompt's key (or enter, its control), delete, f2, f5, ctrl+t, ctrl+y, "
+         "ctrl+delete, ctrl+f2, ctrl+f5, rctrl+t, any letter), type TEXT, keep, cancel, delete, "
+         "rename, reload, mount, dismount, board, leave, go, wait N, quit; # starts a comment"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.line);
@@ -132,7 +135,7 @@ TEST(SandboxScript, transcriptOfAWalkAndATeleport) {
     support::freshHost();
     support::WorkingFolder folder;
     support::writeCreekPortal();
-    std::istringstream script("# to the creek and through\nwalk -5 3\nkey enter\nwait 1\n");
+    std::istringstream script("# to the creek and through\nwalk -5 3\nkey e\nwait 1\n");
     std::ostringstream out;
     std::ostringstream errors;
     settings.arrivalFade = false;
@@ -156,9 +159,9 @@ TEST(SandboxScript, transcriptOfAWalkAndATeleport) {
                          "  marker (5.00, -3.00, -1.00) alpha 75\n"
                          "  text \"Creek\" at (0.500, 0.500)\n"
                          "  prompt: Teleport\n"
-                         "> key enter\n"
+                         "> key e\n"
                          "frame 3\n"
-                         "  player (5.00, -3.00, -1.00) on foot\n"
+                         "  player (5.00, -3.00, 0.00) on foot\n"
                          "> wait 1\n"
                          "frame 4\n"
                          "  text \"Pond\" at (0.500, 0.500)\n"
@@ -185,6 +188,40 @@ TEST(SandboxScript, wizardScriptSavesARealFile) {
     EXPECT_EQ(support::readFile("Portals/ridge.ini"),
               support::portalFileBytes("0.000000", "0.000000", "-1.000000", "10.000000", "0.000000",
                                        "-1.000000", "Ridge", "Hill"));
+}
+
+// A character's position is 1.0 above its feet and an end is stored 1.0 below it: moved by
+// the plug-in, the player stands on its feet at the end, so neither travel nor a portal made
+// where a teleport arrived sinks it.
+TEST(SandboxScript, travelAndAPortalMadeOnArrivalKeepThePlayersHeight) {
+    support::freshHost();
+    support::WorkingFolder folder;
+    support::writeCreekPortal();
+    std::istringstream script("walk -5 3\nkey e\nwait 1\nkey e\nwait 1\nkey e\nwait 1\n"
+                              "key ctrl+t\nkey t\ntype Dock\nwait 150\nwalk 5 -13\nkey t\n"
+                              "type Bank\ntype dock\nwait 1\nkey e\n");
+    std::ostringstream out;
+    std::ostringstream errors;
+
+    EXPECT_EQ(sandbox::runScript(script, out, errors), 0);
+
+    EXPECT_EQ(errors.str(), "");
+    const std::vector<std::string> inOrder = {"  player (5.00, -3.00, 0.00) on foot\n",
+                                              "  player (-5.00, 3.00, 0.00) on foot\n",
+                                              "  player (5.00, -3.00, 0.00) on foot\n",
+                                              "  player (5.00, -13.00, 0.00) on foot\n",
+                                              "  message: Portals saved to: .\\Portals/dock.ini\n",
+                                              "  player (5.00, -3.00, 0.00) on foot\n"};
+    std::size_t at = 0;
+    for (const std::string& part : inOrder) {
+        SCOPED_TRACE(part);
+        at = out.str().find(part, at);
+        ASSERT_NE(at, std::string::npos) << out.str();
+    }
+    // The new portal's first end is Pond's own spot, at Pond's height.
+    EXPECT_EQ(support::readFile("Portals/dock.ini"),
+              support::portalFileBytes("5.000000", "-3.000000", "-1.000000", "5.000000",
+                                       "-13.000000", "-1.000000", "Dock", "Bank"));
 }
 
 TEST(SandboxScript, failuresStopTheScriptAndSayWhere) {
@@ -224,7 +261,7 @@ TEST(SandboxScript, transcriptShowsControlBytesOfTitlesEscaped) {
                        support::portalFileBytes("-5.000000", "3.000000", "-1.000000", "5.000000",
                                                 "-3.000000", "-1.000000", "\x1b[2J\x1b]0;owned\x07",
                                                 "Pond\x7f"));
-    std::istringstream script("walk -5 3\nkey enter\nwait 1\n");
+    std::istringstream script("walk -5 3\nkey e\nwait 1\n");
     std::ostringstream out;
     std::ostringstream errors;
     settings.arrivalFade = false;
@@ -298,7 +335,7 @@ TEST(SandboxScript, transcriptOfAnArrivalBehindTheFade) {
                                        "  screen dark\n"
                                        "  loading the world at (5.00, -3.00, -1.00)\n"
                                        "frame 36\n"
-                                       "  player (5.00, -3.00, -1.00) on foot\n"
+                                       "  player (5.00, -3.00, 0.00) on foot\n"
                                        "  world loaded in 3 frames\n"
                                        "frame 39\n"
                                        "  screen fading in\n"

@@ -90,13 +90,16 @@ TEST(SandboxKeys, terminalKeysBecomeCommands) {
          CommandKind::tapKeys,
          {},
          {vk::leftControl, vk::y}},
-        {"carriage return is Enter", '\r', CommandKind::promptControl, {}, {}},
-        {"line feed is Enter", '\n', CommandKind::promptControl, {}, {}},
+        // The prompt is on the game's INPUT_ENTER control, whose key is E; Enter is not it.
+        {"e is the prompt's key", 'e', CommandKind::promptControl, {}, {}},
+        {"capital E is the prompt's key", 'E', CommandKind::promptControl, {}, {}},
+        {"carriage return means nothing", '\r', CommandKind::none, {}, {}},
+        {"line feed means nothing", '\n', CommandKind::none, {}, {}},
         {"m gets on or off the horse", 'm', CommandKind::toggleMount, {}, {}},
         {"b boards or leaves the wagon", 'b', CommandKind::toggleWagon, {}, {}},
         {"g goes to the next marker", 'g', CommandKind::goToMarker, {}, {}},
         {"q quits", 'q', CommandKind::quit, {}, {}},
-        {"x means nothing", 'x', CommandKind::none, {}, {}},
+        {"j means nothing", 'j', CommandKind::none, {}, {}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -114,8 +117,8 @@ TEST(SandboxActions, keysStandForTheChords) {
         std::vector<int> keys;
     };
     const Row rows[] = {
-        {"e is left CTRL+Delete", 'e', {vk::leftControl, vk::del}},
-        {"E is left CTRL+Delete", 'E', {vk::leftControl, vk::del}},
+        {"x is left CTRL+Delete", 'x', {vk::leftControl, vk::del}},
+        {"X is left CTRL+Delete", 'X', {vk::leftControl, vk::del}},
         {"the Delete key is left CTRL+Delete", sandbox::keyDeleteKey, {vk::leftControl, vk::del}},
         {"r is left CTRL+F2", 'r', {vk::leftControl, vk::f2}},
         {"F2 is left CTRL+F2", sandbox::keyF2Key, {vk::leftControl, vk::f2}},
@@ -197,11 +200,15 @@ TEST(SandboxSession, personMakesAPortalWithKeysAndWalksThroughIt) {
               support::portalFileBytes("0.000000", "0.000000", "-1.000000", "10.000000", "0.000000",
                                        "-1.000000", "Ridge", "Hill"));
 
-    // The player stands at the new portal's second end: Enter takes it to the first.
+    // The player stands at the new portal's second end: Enter is not the prompt's key, and
+    // says so; E takes it to the first end, on its feet where it stood when it marked it.
     sandbox::runSessionFrame(session);
     EXPECT_TRUE(emu::host().prompt.visible);
     press(session, "\r");
-    expectAt(emu::positionOf(session.world.player), {0.0f, 0.0f, -1.0f});
+    EXPECT_EQ(session.note, "Enter is not the prompt's key: press E, as in the game");
+    expectAt(emu::positionOf(session.world.player), {10.0f, 0.0f, 0.0f});
+    press(session, "e");
+    expectAt(emu::positionOf(session.world.player), {0.0f, 0.0f, 0.0f});
     sandbox::stopWorld();
 }
 
@@ -259,8 +266,10 @@ TEST(SandboxSession, cancelsEndTheWizard) {
         sandbox::runSessionFrame(session);
         for (int key : row.keys) {
             sandbox::handleKey(session, key);
+            // Until the keyboard opens or the wizard has ended (markers with no instruction).
             runUntil(session, [] {
-                return sandbox::isKeyboardAwaitingText() || !emu::host().markers.empty();
+                return sandbox::isKeyboardAwaitingText() ||
+                       (!emu::host().markers.empty() && emu::host().texts.empty());
             });
         }
         EXPECT_EQ(emu::objectiveTexts(), row.messages);
@@ -282,7 +291,7 @@ TEST(SandboxSession, keysTeleportTheWagonAndTheHorseAlong) {
         // Boarded and left, the wagon is the last vehicle, 5.6 from the portal: it comes along.
         {"wagon left nearby",
          "aasbbawwwww",
-         {5.0f, -3.0f, -1.0f},
+         {5.0f, -3.0f, 0.0f},
          {3.0f, -2.0f, 0.0f},
          {8.0f, -3.0f, -1.0f},
          "on foot"},
@@ -304,7 +313,7 @@ TEST(SandboxSession, keysTeleportTheWagonAndTheHorseAlong) {
         press(session, row.keys);
         ASSERT_TRUE(emu::host().prompt.visible);
 
-        press(session, "\r");
+        press(session, "e");
 
         expectAt(emu::positionOf(session.world.player), row.player);
         expectAt(emu::positionOf(session.world.horse), row.horse);
@@ -342,7 +351,7 @@ TEST(SandboxActions, personRenamesByEditingTheShownTitle) {
     sandbox::runSessionFrame(session);
     const sandbox::ScreenInfo info;
     EXPECT_EQ(sandbox::rowText(sandbox::composeScreen(session, info, 80, 24), 21).substr(0, 18),
-              "e/Del=LCTRL+Delete");
+              "x/Del=LCTRL+Delete");
 
     sandbox::handleKey(session, 'r');
     ASSERT_TRUE(runUntilKeyboard(session));
@@ -356,11 +365,11 @@ TEST(SandboxActions, personRenamesByEditingTheShownTitle) {
               support::portalFileBytes("-5.000000", "3.000000", "-1.000000", "5.000000",
                                        "-3.000000", "-1.000000", "Crest", "Pond"));
 
-    // Delete asks, and a second e deletes.
-    // Each e is played as hands play it (CTRL a frame before Delete), and the second waits
+    // Delete asks, and a second x deletes.
+    // Each x is played as hands play it (CTRL a frame before Delete), and the second waits
     // for a frame with the keys up: a few frames pass before it lands.
-    press(session, "e");
-    press(session, "e");
+    press(session, "x");
+    press(session, "x");
     for (int frame = 0; frame < 5; ++frame) {
         sandbox::runSessionFrame(session);
     }

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """A person plays the sandbox in a terminal (a tmux pane of its own): makes a portal with
 the wizard (CTRL+T, T, a title, T at another spot, a title, a file name), checks the file it
-wrote, teleports through it with Enter, and quits. Every wait is for something to show on
+wrote, teleports through it with E (the prompt's key, as in the game), and quits. Every wait is for something to show on
 the screen, with a cap so a broken sandbox fails rather than hangs.
 
 usage: sandbox_terminal_test.py PORTALS_SANDBOX EXAMPLES_PORTALS_FOLDER
@@ -122,14 +122,15 @@ def play(terminal, program, work):
 
     # Standing at the new portal's second end: its title and the prompt show, and the first
     # end is 10 west, 25 columns left of the player.
-    lines = terminal.wait_for("[Enter] Teleport")
+    lines = terminal.wait_for("[E] Teleport")
     row, column = player_row(lines)
     expect("Hill" in lines[row], "no title beside the player", lines)
     expect(lines[row][column - 25] == "o", "no faint marker 10 west of the player", lines)
 
-    # Through the portal: the player is at the first end, and the second is now to the east.
-    terminal.keys("Enter")
-    lines = terminal.wait_for("player (0.00, 0.00, -1.00) on foot")
+    # Through the portal on E: the player stands at the first end where it marked it, and
+    # the second is now to the east.
+    terminal.keys("e")
+    lines = terminal.wait_for("player (0.00, 0.00, 0.00) on foot")
     lines = terminal.wait_for("Ridge")
     row, column = player_row(lines)
     expect(lines[row][column + 25] == "o", "no faint marker 10 east of the player", lines)

@@ -101,13 +101,13 @@ TEST(SandboxScreen, viewShowsTheWorldAroundThePlayer) {
     expectCell(grid, 48, 12, 'h', Style::horse);
     expectCell(grid, 36, 12, 'W', Style::wagon);
     expectText(grid, 0, statusRow,
-               "player (-1.25, 3.00, 0.00) on foot | nearest end 3.88 away, 1.00 below ");
+               "player (-1.25, 3.00, 0.00) on foot | nearest end 3.75 away, 0.00 below ");
     EXPECT_EQ(textAt(grid, 0, promptRow, 10), std::string(10, ' '));
-    // The legend names every symbol the view above uses.
+    // The legend names every symbol the view above uses, as it draws them; the prompt is on E.
     EXPECT_EQ(sandbox::rowText(grid, 22),
-              "Map: @ you  h horse  W wagon  O marker  o marker you are at  <>^v off view      ");
+              "@ you h horse W wagon (edge: off view) O end o both ends you're at <>^v off view");
     EXPECT_EQ(sandbox::rowText(grid, 23),
-              "wasd/arrows walk WASD x5 +/- z m horse b wagon g marker ^T ^Y t Enter q quit    ");
+              "wasd/arrows walk WASD x5 +/- z m horse b wagon g marker ^T ^Y t E prompt q quit ");
 }
 
 TEST(SandboxScreen, atAPortalTheMarkersFadeAndThePromptShows) {
@@ -122,7 +122,11 @@ TEST(SandboxScreen, atAPortalTheMarkersFadeAndThePromptShows) {
     expectCell(grid, 40, 9, '@', Style::player);
     EXPECT_EQ(textAt(grid, 42, 9, 5), "Creek");
     expectCell(grid, 60, 13, 'o', Style::markerFaint);
-    EXPECT_EQ(textAt(grid, 0, promptRow, 17), "[Enter] Teleport ");
+    // Standing on the end: the player's feet are on its marker.
+    expectText(grid, 0, statusRow,
+               "player (-5.00, 3.00, 0.00) on foot | nearest end 0.00 away, 0.00 below ");
+    // The game's key for the prompt's control.
+    EXPECT_EQ(textAt(grid, 0, promptRow, 13), "[E] Teleport ");
     expectCell(grid, 0, promptRow, '[', Style::prompt);
 }
 
@@ -136,7 +140,7 @@ TEST(SandboxScreen, arrivalShowsTheFadeAndTheLoadingOnThePromptRow) {
     emu::setLoadFrames(sandbox::neverLoads);
     emu::host().loading.fadeOutFrames = 2;
     walkTo(session, {-5.0f, 3.0f, 0.0f});
-    sandbox::handleKey(session, '\r');
+    sandbox::handleKey(session, 'e');
     sandbox::runSessionFrame(session);
 
     expectText(screenOf(session), 0, promptRow, "screen fading   ");
@@ -165,8 +169,9 @@ TEST(SandboxScreen, wizardInstructionIsCentredNearTheBottom) {
                "   Creating portal: press T to add your current location as the first portal. ");
     EXPECT_EQ(textAt(grid, 26, 16, 28), "  Press CTRL + Y to cancel  ");
     expectCell(grid, 28, 16, 'P', Style::instruction);
-    // The tick waits inside the wizard: no marker this frame where the first end stands.
-    expectCell(grid, 30, 6, ' ', Style::plain);
+    // The tick waits inside the wizard, which keeps the portals in sight: the first end's
+    // marker, strong.
+    expectCell(grid, 30, 6, 'O', Style::markerStrong);
 }
 
 TEST(SandboxScreen, keyboardLineShowsWhatIsBeingTyped) {

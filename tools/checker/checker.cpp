@@ -278,8 +278,8 @@ void checkEnds(PortalView& portal) {
         std::snprintf(text, sizeof text, "%.2f", static_cast<double>(apart));
         add(portal, FindingKind::endsClose, "",
             std::string("the two ends are ") + text +
-                " apart: where the player stands within 1.5 of both, Enter always sends them "
-                "to the second end");
+                " apart: where the player stands within 1.5 of both, the prompt always sends "
+                "them to the second end");
     }
 }
 

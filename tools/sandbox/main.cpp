@@ -35,9 +35,9 @@ constexpr const char* usage =
     "  --script FILE  no screen: run the commands in FILE ('-' reads standard input) and\n"
     "                 print what changed in each frame\n"
     "keys: wasd/arrows walk, m horse, b wagon, g next marker, q quit; CTRL+T, t, CTRL+Y\n"
-    "  the wizard, Enter the prompt; e or Delete = left CTRL+Delete (delete the portal\n"
-    "  at hand, twice), r or F2 = left CTRL+F2 (rename this end), l or F5 = left CTRL+F5\n"
-    "  (reload every portal)\n"
+    "  the wizard; e the prompt (the game's key for it is E, not Enter); x or Delete =\n"
+    "  left CTRL+Delete (delete the portal at hand, twice), r or F2 = left CTRL+F2\n"
+    "  (rename this end), l or F5 = left CTRL+F5 (reload every portal)\n"
     "script commands, one a line: ";
 
 struct Options {
@@ -90,6 +90,28 @@ bool parseOptions(int argc, char** argv, Options& options) {
     }
     return true;
 }
+
+// The fresh folder a run without --dir plays in: removed, with all it holds, when the
+// sandbox ends (the working directory moves back out of it first). Empty: none was made.
+struct TemporaryFolder {
+    std::error_code unknown; // a starting folder that is gone is not gone back to
+    std::filesystem::path started = std::filesystem::current_path(unknown);
+    std::filesystem::path path;
+
+    TemporaryFolder() = default;
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+    ~TemporaryFolder() {
+        if (path.empty()) {
+            return;
+        }
+        std::error_code ignored;
+        if (!started.empty()) {
+            std::filesystem::current_path(started, ignored);
+        }
+        std::filesystem::remove_all(path, ignored);
+    }
+};
 
 // ---- terminal ------------------------------------------------------------------------------
 enum Pair : short { pairRed = 1, pairYellow, pairCyan, pairGreen, pairMagenta };
@@ -237,32 +259,38 @@ int main(int argc, char** argv) {
     // The checker is built beside the sandbox; name it by a path that works from anywhere.
     const std::filesystem::path checker =
         std::filesystem::absolute(std::filesystem::path(argv[0])).parent_path() / "portals-check";
+    // The script is opened from where the sandbox was started, before it moves, and before
+    // any folder is made for a run that cannot happen.
+    std::ifstream scriptFile;
+    if (!options.script.empty() && options.script != "-") {
+        scriptFile.open(options.script);
+        if (!scriptFile) {
+            std::fprintf(stderr, "portals-sandbox: cannot read %s\n", options.script.c_str());
+            return 2;
+        }
+    }
+    TemporaryFolder temporary;
     std::filesystem::path folder;
     try {
-        // The script is named from where the sandbox was started, before it moves.
-        if (!options.script.empty() && options.script != "-") {
-            options.script = std::filesystem::absolute(options.script).string();
+        if (options.folder.empty()) {
+            temporary.path = sandbox::makeFreshWorkFolder(PORTALS_EXAMPLES_DIR);
+            folder = temporary.path;
+        } else {
+            folder = options.folder;
         }
-        folder = options.folder.empty() ? sandbox::makeFreshWorkFolder(PORTALS_EXAMPLES_DIR)
-                                        : std::filesystem::path(options.folder);
         std::filesystem::current_path(folder);
         folder = std::filesystem::current_path();
     } catch (const std::exception& error) {
         std::fprintf(stderr, "portals-sandbox: %s\n", error.what());
         return 2;
     }
+    const char* temporaryNote =
+        temporary.path.empty() ? "" : " (a temporary folder, removed on exit)";
 
     if (!options.script.empty()) {
-        std::fprintf(stderr, "portals-sandbox: portal files are in %s\n",
-                     (folder / "Portals").c_str());
-        if (options.script == "-") {
-            return sandbox::runScript(std::cin, std::cout, std::cerr, options.loadFrames);
-        }
-        std::ifstream script(options.script);
-        if (!script) {
-            std::fprintf(stderr, "portals-sandbox: cannot read %s\n", options.script.c_str());
-            return 2;
-        }
+        std::fprintf(stderr, "portals-sandbox: portal files are in %s%s\n",
+                     (folder / "Portals").c_str(), temporaryNote);
+        std::istream& script = options.script == "-" ? std::cin : scriptFile;
         return sandbox::runScript(script, std::cout, std::cerr, options.loadFrames);
     }
 
@@ -283,8 +311,14 @@ int main(int argc, char** argv) {
         sandbox::stopWorld();
     } catch (const std::exception&) {
     }
-    std::printf("Portal files are in %s\nCheck them with: %s %s\n", info.folder.c_str(),
-                checker.c_str(), info.folder.c_str());
+    if (temporary.path.empty()) {
+        std::printf("Portal files are in %s\nCheck them with: %s %s\n", info.folder.c_str(),
+                    checker.c_str(), info.folder.c_str());
+    } else {
+        std::printf("The portal files were in %s, a temporary folder, now removed.\n"
+                    "To keep them, start the sandbox with --dir FOLDER.\n",
+                    info.folder.c_str());
+    }
     if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
         std::fputs("portals-sandbox: cannot write to standard output\n", stderr);
         return 2;

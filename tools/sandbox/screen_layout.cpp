@@ -13,12 +13,14 @@ namespace sandbox {
 
 namespace {
 // The map's symbols, then every key, one line each.
+// A faint o is each end of the portal the player is at (both fade together); the horse and
+// the wagon stay on the view's edge when outside it; an arrow is an end outside it.
 constexpr const char* helpLegend =
-    "Map: @ you  h horse  W wagon  O marker  o marker you are at  <>^v off view";
+    "@ you h horse W wagon (edge: off view) O end o both ends you're at <>^v off view";
 constexpr const char* helpKeys =
-    "wasd/arrows walk WASD x5 +/- z m horse b wagon g marker ^T ^Y t Enter q quit";
+    "wasd/arrows walk WASD x5 +/- z m horse b wagon g marker ^T ^Y t E prompt q quit";
 constexpr const char* helpActions =
-    "e/Del=LCTRL+Delete (twice: delete) r/F2=LCTRL+F2 rename l/F5=LCTRL+F5 reload";
+    "x/Del=LCTRL+Delete (twice: delete) r/F2=LCTRL+F2 rename l/F5=LCTRL+F5 reload";
 constexpr std::size_t earlierMessages = 3;
 
 Cell& cellRef(ScreenGrid& grid, int column, int row) {
@@ -129,12 +131,14 @@ void drawEntity(ScreenGrid& grid, emu::Vec3 position, Cell glyph, int top, int v
 }
 
 // Ends may stand above or below the player in a world without ground: say how far the
-// nearest one is, and its height against the player's.
+// nearest one is from the player's feet (where the wizard puts an end), and its height
+// against them.
 std::string nearestEndText(const Snapshot& snapshot) {
+    const emu::Vec3 feet{snapshot.player.x, snapshot.player.y, snapshot.player.z - standingHeight};
     const MarkerView* nearest = nullptr;
     float best = 0.0f;
     for (const MarkerView& marker : snapshot.markers) {
-        const float away = emu::straightDistance(snapshot.player, marker.position);
+        const float away = emu::straightDistance(feet, marker.position);
         if (nearest == nullptr || away < best) {
             nearest = &marker;
             best = away;
@@ -143,7 +147,7 @@ std::string nearestEndText(const Snapshot& snapshot) {
     if (nearest == nullptr) {
         return "";
     }
-    const float rise = nearest->position.z - snapshot.player.z;
+    const float rise = nearest->position.z - feet.z;
     char text[96] = {};
     std::snprintf(text, sizeof text, " | nearest end %.2f away, %.2f %s", static_cast<double>(best),
                   static_cast<double>(std::fabs(rise)), rise > 0.0f ? "above" : "below");
@@ -292,7 +296,7 @@ ScreenGrid composeScreen(const Session& session, const ScreenInfo& info, int col
         put(grid, 0, row, arrival, Style::note);
         noteColumn = static_cast<int>(arrival.size()) + 3;
     } else if (snapshot.promptShows) {
-        const std::string prompt = "[Enter] " + snapshot.promptLabel;
+        const std::string prompt = "[E] " + snapshot.promptLabel;
         put(grid, 0, row, prompt, Style::prompt);
         noteColumn = static_cast<int>(prompt.size()) + 3;
     }

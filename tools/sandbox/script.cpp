@@ -59,7 +59,9 @@ bool readFloat(const std::string& word, float& value) {
 // "ctrl+t", "rctrl+y", "t": modifiers, then one letter.
 bool readKeyName(const std::string& name, Command& command, std::string& error) {
     const std::string text = lowered(name);
-    if (text == "enter") {
+    // The prompt's control is the game's INPUT_ENTER, on the E key: "key e" presses it, and
+    // "key enter" names the control itself.
+    if (text == "e" || text == "enter") {
         command.kind = CommandKind::promptControl;
         return true;
     }

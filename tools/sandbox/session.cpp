@@ -85,8 +85,8 @@ Command commandForKey(int key) {
         return keysCommand({virtualLeftControl, virtualY});
     // A terminal shows no CTRL on Delete or the function keys: these keys stand for the
     // portal actions' chords whole.
-    case 'e':
-    case 'E':
+    case 'x':
+    case 'X':
     case keyDeleteKey:
         return keysCommand({virtualLeftControl, virtualDelete});
     case 'r':
@@ -97,8 +97,10 @@ Command commandForKey(int key) {
     case 'L':
     case keyF5Key:
         return keysCommand({virtualLeftControl, virtualF5});
-    case '\n':
-    case '\r':
+    // The prompt is on the game's INPUT_ENTER control, whose keyboard key is E; the Enter
+    // key does nothing there, as in the game.
+    case 'e':
+    case 'E':
         return simpleCommand(CommandKind::promptControl);
     case 'm':
     case 'M':
@@ -178,6 +180,10 @@ void handleKey(Session& session, int key) {
         return;
     }
     if (command.kind == CommandKind::none) {
+        if (key == '\n' || key == '\r') {
+            // A player used to other games reaches for Enter; the game's key is E.
+            session.note = "Enter is not the prompt's key: press E, as in the game";
+        }
         return;
     }
     const std::vector<Command> steps = chordSteps(command);

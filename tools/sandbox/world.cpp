@@ -36,6 +36,9 @@ World startWorld(int loadFrames) {
     emu::resetHost();
     emu::host().recordCalls = false;
     emu::setLoadFrames(loadFrames);
+    // Teleporting back and forth, or marking a spot where a teleport arrived, keeps the
+    // player's height, as in the game.
+    emu::host().pedHeightAboveFeet = standingHeight;
     World world;
     world.player = emu::host().playerPed;
     world.horse = emu::addMount(horseStart);
@@ -56,11 +59,18 @@ std::filesystem::path makeFreshWorkFolder(const std::filesystem::path& examples)
                                  std::filesystem::temp_directory_path().string());
     }
     const std::filesystem::path folder(pattern);
-    if (std::filesystem::is_directory(examples)) {
-        std::filesystem::copy(examples, folder / "Portals",
-                              std::filesystem::copy_options::recursive);
-    } else {
-        std::filesystem::create_directory(folder / "Portals");
+    try {
+        if (std::filesystem::is_directory(examples)) {
+            std::filesystem::copy(examples, folder / "Portals",
+                                  std::filesystem::copy_options::recursive);
+        } else {
+            std::filesystem::create_directory(folder / "Portals");
+        }
+    } catch (const std::filesystem::filesystem_error&) {
+        // A copy that failed half-way leaves nothing behind.
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+        throw;
     }
     return folder;
 }
@@ -173,7 +183,7 @@ std::string applyInput(World& world, const Command& command) {
     case CommandKind::promptControl: {
         const emu::PromptState& prompt = emu::host().prompt;
         if (!(prompt.enabled && prompt.visible)) {
-            return "no prompt shows: Enter does nothing";
+            return "no prompt shows: E does nothing";
         }
         emu::pressPromptControl();
         return "";

@@ -4,7 +4,9 @@
 // around it. Frames are run by the session and the transcript, not here.
 //
 // The world is flat and has no ground: entities keep their height until moved, as in the
-// emulated host.
+// emulated host. As in the game, the player's position is standingHeight above its feet:
+// the plug-in stores a spot that far below the player, and a character it moves stands on
+// its feet at the point it is given.
 #pragma once
 
 #include "emulator.h"
@@ -29,7 +31,8 @@ constexpr emu::Vec3 horseStart{3.0f, -2.0f, 0.0f};
 constexpr emu::Vec3 wagonStart{-3.0f, -2.0f, 0.0f};
 // How close the player must be to get on the horse or into the wagon.
 constexpr float reachDistance = 3.0f;
-// The wizard stores a spot 1.0 below where the player stood; "go" stands the player there.
+// How far above its feet a character's position is: the wizard stores a spot this far below
+// where the player stood, and "go" and the plug-in's teleports stand the player there.
 constexpr float standingHeight = 1.0f;
 
 // How many frames the world takes to load around a teleport's far end (the scene, the
@@ -61,7 +64,7 @@ enum class CommandKind {
     walkTo,        // the carrier to `vector`; the height kept unless `withHeight`
     walkBy,        // the carrier by `vector`
     tapKeys,       // `keys` down together for one frame
-    promptControl, // the game's Enter control
+    promptControl, // the prompt's control: the game's INPUT_ENTER, on the E key
     type,          // answers the on-screen keyboard with `text`
     keepInput,     // confirms the on-screen keyboard's text as it opened (its default)
     cancelInput,   // backs out of the on-screen keyboard

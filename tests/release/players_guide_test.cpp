@@ -1,0 +1,84 @@
+// The players' guide (release/README-players.txt.in) against what the player meets: every
+// message the plug-in shows and the checker's findings about titles and leftover files,
+// each quoted as the player reads it, the prompt's key, and the troubleshooting section.
+
+#include "support/game_facts.h"
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string guide() {
+    return support::readFile(std::filesystem::path(PORTALS_SOURCE_DIR) / "release" /
+                             "README-players.txt.in");
+}
+
+// A finding with its number written as the guide writes it: N.
+std::string titleLongAsWritten() {
+    std::string text = checkerTexts::titleLong("title", 0);
+    text.replace(text.find(" 0 "), 3, " N ");
+    return text;
+}
+
+} // namespace
+
+TEST(PlayersGuide, quotesEveryMessageThePlayerCanSee) {
+    const std::string text = guide();
+    const std::vector<std::string> quoted = {
+        messages::instructionFirst,
+        messages::instructionSecond,
+        messages::firstTitle,
+        messages::firstSaved,
+        messages::secondTitle,
+        messages::secondSaved,
+        messages::fileName,
+        messages::fileExists("NAME.ini"),
+        messages::withPath(messages::saved, "NAME.ini"),
+        messages::withPath(messages::notSaved, "NAME.ini"),
+        messages::cancelledInput,
+        messages::invalidInput,
+        messages::creationCancelled,
+        messages::portalsMissing,
+        messages::with(messages::confirmDelete, "TITLE - TITLE2"),
+        messages::deleted,
+        messages::withPath(messages::notDeleted, "NAME.ini"),
+        messages::with(messages::renamed, "NEW"),
+        messages::renameCancelled,
+        messages::titleUnchanged,
+        messages::withPath(messages::notRenamed, "NAME.ini"),
+        messages::notAtEnd,
+        messages::with(messages::loaded, "N"),
+        titleLongAsWritten(),
+        checkerTexts::leftovers,
+    };
+    for (const std::string& message : quoted) {
+        SCOPED_TRACE(message);
+        EXPECT_NE(text.find("\"" + message + "\"\n"), std::string::npos);
+    }
+}
+
+TEST(PlayersGuide, saysWhatThePlayerMustKnowToGetGoing) {
+    const std::string text = guide();
+    // The prompt is on the game's INPUT_ENTER control, whose default key is E; the keyboard
+    // takes the keys only once it is open.
+    for (const char* part :
+         {"press the key the prompt shows (E by default",
+          "Wait for the game's keyboard to open before you type", "(W, A, S and D walk)"}) {
+        SCOPED_TRACE(part);
+        EXPECT_NE(text.find(part), std::string::npos);
+    }
+    const std::size_t troubleshooting = text.find("\nTROUBLESHOOTING\n");
+    ASSERT_NE(troubleshooting, std::string::npos);
+    const std::string section = text.substr(troubleshooting);
+    for (const char* part :
+         {"\"Portals loaded: N\"", "left CTRL + F5",
+          "Script Hook RDR2 must match your game's version", "~portals-save-", "\"Could not\""}) {
+        SCOPED_TRACE(part);
+        EXPECT_NE(section.find(part), std::string::npos);
+    }
+}
