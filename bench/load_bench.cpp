@@ -1,8 +1,10 @@
 // Loading a portal folder, against the floor of any loader: opening, reading whole and
 // closing the same files in the same listing order. The counters "loadPerRead" (wall clock)
 // and "loadPerReadCpu" (processor time) are the ratio of the two, measured side by side in
-// every iteration.
+// every iteration. reloadAfterSave times the reload that follows a save of one file, which
+// reads only that file, against the same floor.
 
+#include "portals/file_format.h"
 #include "portals/loader.h"
 #include "portals/records.h"
 
@@ -51,8 +53,13 @@ struct BenchFolders {
                 "[portal]\r\nx=%f\r\ny=%f\r\nz=%f\r\nx2=%f\r\ny2=%f\r\nz2=%f\r\n"
                 "title=Camp %d\r\ntitle2=Town %d\r\n",
                 i * 1.5, i * -2.25, 40.0 + i % 7, 1000.0 - i, 2000.0 + i * 0.5, 50.0, i, i);
-            std::ofstream out(folder / ("portal " + std::to_string(i) + ".ini"), std::ios::binary);
+            const fs::path file = folder / ("portal " + std::to_string(i) + ".ini");
+            std::ofstream out(file, std::ios::binary);
             out.write(bytes, size);
+            out.close();
+            // Made long ago, as a player's portals are: only a file just written is read again
+            // by every reload.
+            fs::last_write_time(file, fs::file_time_type::clock::now() - std::chrono::hours(24));
         }
         return made.emplace(count, working.string()).first->second;
     }
@@ -154,6 +161,40 @@ void loadFolder(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+void reloadAfterSave(benchmark::State& state) {
+    InFolder inFolder(benchFolders().folderOf(static_cast<int>(state.range(0))));
+    PortalList list;
+    loadPortalsFrom(list, "Portals");
+    Spent reload;
+    Spent read;
+    float x = 0.0f;
+    for (auto _ : state) {
+        x += 1.0f;
+        writePortalFile("./Portals/portal 0.ini", WorldPosition{x, 0.0f, 40.0f},
+                        WorldPosition{1000.0f, 2000.0f, 50.0f}, "Camp 0", "Town 0");
+        const Spent thisReload =
+            timed([&] { loadPortalsFrom(list, "Portals", {}, LoadMode::changedFiles); });
+        benchmark::DoNotOptimize(portalCount(list));
+        const Spent thisRead = timed([] { benchmark::DoNotOptimize(readFolderPlainly()); });
+
+        reload.wall += thisReload.wall;
+        reload.processor += thisReload.processor;
+        read.wall += thisRead.wall;
+        read.processor += thisRead.processor;
+        state.SetIterationTime(thisReload.wall);
+    }
+    if (portalCount(list) != static_cast<std::size_t>(state.range(0))) {
+        state.SkipWithError("not every portal file was loaded");
+    }
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["files"] = static_cast<double>(state.range(0));
+    state.counters["reloadPerRead"] = read.wall > 0.0 ? reload.wall / read.wall : 0.0;
+    state.counters["reloadPerReadCpu"] =
+        read.processor > 0.0 ? reload.processor / read.processor : 0.0;
+    state.counters["plainReadMs"] = read.wall * 1000.0 / iterations;
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 void readFolder(benchmark::State& state) {
     InFolder inFolder(benchFolders().folderOf(static_cast<int>(state.range(0))));
     for (auto _ : state) {
@@ -168,6 +209,12 @@ BENCHMARK(loadFolder)
     ->Arg(100)
     ->Arg(1000)
     ->Arg(10000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(reloadAfterSave)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(1000)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(readFolder)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);

@@ -1,14 +1,17 @@
 // The reload a player waits for, measured on Windows (under Wine here): the plug-in's own
 // loader as built for Windows (its folder listing and eight GetPrivateProfileStringA reads
 // per file) against the floor of any loader, a plain listing and ReadFile of the same files
-// by the same path texts. Loads and plain reads alternate, so both see the same machine.
+// by the same path texts; and the reload after one file was saved, which reads that file
+// alone. Full loads, plain reads and reloads after a save alternate, so all see the same
+// machine.
 //
 // Usage: portals_wine_reload [--smoke]. Prints, per folder size, the median milliseconds of
-// each, their ratio and the 60 fps frames the reload fills. --smoke: one small folder, two
-// rounds, to show that the program runs.
+// each, the ratios to the plain read and the 60 fps frames they fill. --smoke: one small
+// folder, two rounds, to show that the program runs.
 
 #include "wine_bench.h"
 
+#include "portals/file_format.h"
 #include "portals/loader.h"
 #include "portals/records.h"
 
@@ -49,9 +52,20 @@ std::size_t readFolderPlainly() {
     return total;
 }
 
+// The first x of the portal the rounds save, as the list holds it.
+float savedPortalX(const PortalList& list) {
+    for (std::size_t i = 0; i < portalCount(list); ++i) {
+        if (portalFileNameAt(list, i) == "portal 0.ini") {
+            return portalAt(list, i).first.position.x;
+        }
+    }
+    return 0.0f;
+}
+
 struct Figures {
     double loadMillis = 0.0;
     double readMillis = 0.0;
+    double reloadMillis = 0.0; // after one file was saved
     int rounds = 0;
     bool complete = true; // every file loaded as a portal
 };
@@ -65,6 +79,8 @@ Figures measure(int count, bool smoke) {
 
     std::vector<double> loads;
     std::vector<double> reads;
+    std::vector<double> reloads;
+    float savedX = 0.0f;
     const int minimumRounds = smoke ? 2 : 7;
     const int maximumRounds = smoke ? 2 : 200;
     const double budgetSeconds = smoke ? 0.0 : 3.0;
@@ -78,14 +94,26 @@ Figures measure(int count, bool smoke) {
         const double loadEnd = winbench::seconds();
         const std::size_t bytes = readFolderPlainly();
         const double readEnd = winbench::seconds();
+        const bool loaded = portalCount(list) == static_cast<std::size_t>(count);
+        // The wizard's save of the first portal, then the reload that follows it.
+        savedX += 1.0f;
+        writePortalFile(".\\Portals/portal 0.ini", WorldPosition{savedX, winbench::firstY, 0.0f},
+                        WorldPosition{winbench::portalX(0), winbench::secondY, 0.0f}, "Camp 0",
+                        "Town 0");
+        const double reloadStart = winbench::seconds();
+        loadPortalsFrom(list, "Portals", {}, LoadMode::changedFiles);
+        const double reloadEnd = winbench::seconds();
         loads.push_back((loadEnd - loadStart) * 1000.0);
         reads.push_back((readEnd - loadEnd) * 1000.0);
-        figures.complete =
-            figures.complete && portalCount(list) == static_cast<std::size_t>(count) && bytes > 0;
+        reloads.push_back((reloadEnd - reloadStart) * 1000.0);
+        figures.complete = figures.complete && loaded &&
+                           portalCount(list) == static_cast<std::size_t>(count) &&
+                           savedPortalX(list) == savedX && bytes > 0;
     }
     releasePortals(list);
     figures.loadMillis = winbench::median(loads);
     figures.readMillis = winbench::median(reads);
+    figures.reloadMillis = winbench::median(reloads);
     figures.rounds = static_cast<int>(loads.size());
     return figures;
 }
@@ -97,21 +125,24 @@ int main(int argc, char** argv) {
     const bool smoke = winbench::smokeRequested(argc, argv);
     const std::vector<int> sizes = smoke ? std::vector<int>{10} : std::vector<int>{10, 100, 1000};
 
-    std::printf("Reload of the folder Portals: the plug-in's loader (GetPrivateProfileStringA,\n"
-                "eight reads per file) against a plain listing and ReadFile of the same files.\n"
+    std::printf("Reload of the folder Portals: the plug-in's loader reading every file\n"
+                "(GetPrivateProfileStringA, eight reads per file), a plain listing and ReadFile\n"
+                "of the same files, and the loader's reload after one file was saved.\n"
                 "Median of the rounds; a frame at 60 fps is %.1f ms.\n\n",
                 winbench::frameMillis);
-    std::printf("%6s %7s %10s %10s %7s %14s\n", "files", "rounds", "load ms", "read ms", "ratio",
-                "60 fps frames");
+    std::printf("%6s %7s %10s %10s %7s %8s %10s %8s %8s\n", "files", "rounds", "load ms", "read ms",
+                "ratio", "frames", "saved ms", "ratio", "frames");
     bool allLoaded = true;
     for (int count : sizes) {
         const Figures figures = measure(count, smoke);
         allLoaded = allLoaded && figures.complete;
-        const double ratio =
-            figures.readMillis > 0.0 ? figures.loadMillis / figures.readMillis : 0.0;
-        std::printf("%6d %7d %10.3f %10.3f %7.1f %14.2f\n", count, figures.rounds,
-                    figures.loadMillis, figures.readMillis, ratio,
-                    figures.loadMillis / winbench::frameMillis);
+        const auto perRead = [&](double millis) {
+            return figures.readMillis > 0.0 ? millis / figures.readMillis : 0.0;
+        };
+        std::printf("%6d %7d %10.3f %10.3f %7.1f %8.2f %10.3f %8.3f %8.2f\n", count, figures.rounds,
+                    figures.loadMillis, figures.readMillis, perRead(figures.loadMillis),
+                    figures.loadMillis / winbench::frameMillis, figures.reloadMillis,
+                    perRead(figures.reloadMillis), figures.reloadMillis / winbench::frameMillis);
     }
     if (!allLoaded) {
         std::printf("FAILED: not every portal file was loaded\n");

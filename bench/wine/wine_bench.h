@@ -14,6 +14,7 @@
 namespace winbench {
 
 constexpr double frameMillis = 1000.0 / 60.0;
+constexpr ULONGLONG ticksPerDay = 864'000'000'000; // of 100 ns, the unit of file times
 
 // Where each portal's ends stand: along x, 10 apart, far from the origin.
 inline float portalX(int index) {
@@ -53,6 +54,15 @@ struct PortalFolder {
                                       FILE_ATTRIBUTE_NORMAL, nullptr);
             DWORD written = 0;
             WriteFile(file, bytes, static_cast<DWORD>(size), &written, nullptr);
+            // Made a day ago, as a player's portals are: a reload after a save reads again
+            // only files written moments before it.
+            FILETIME now{};
+            GetSystemTimeAsFileTime(&now);
+            const ULONGLONG dayAgo =
+                ((static_cast<ULONGLONG>(now.dwHighDateTime) << 32) | now.dwLowDateTime) -
+                ticksPerDay;
+            const FILETIME made{static_cast<DWORD>(dayAgo), static_cast<DWORD>(dayAgo >> 32)};
+            SetFileTime(file, nullptr, nullptr, &made);
             CloseHandle(file);
         }
         SetCurrentDirectoryW(root.c_str());

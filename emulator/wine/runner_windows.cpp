@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <functional>
@@ -1069,6 +1070,109 @@ void portalActions() {
     unloadPlugin(plugin);
 }
 
+// ---- Reloads after hand edits --------------------------------------------------------------
+// camp.ini replaced by hand between two reloads: the listing's size and write time tell the
+// reload after a rename which files to read again. Bytes and times are set apart, so each
+// row changes only what it names.
+FILETIME writeTimeOf(const std::wstring& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    check(GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data) != FALSE,
+          "could not read a scenario file's time");
+    return data.ftLastWriteTime;
+}
+
+void setWriteTime(const std::wstring& path, const FILETIME& time) {
+    HANDLE file = CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    check(file != INVALID_HANDLE_VALUE && SetFileTime(file, nullptr, nullptr, &time) != FALSE,
+          "could not set a scenario file's time");
+    CloseHandle(file);
+}
+
+// A time `hours` after `time`.
+FILETIME hoursAfter(const FILETIME& time, int hours) {
+    constexpr std::uint64_t ticksPerHour = 36'000'000'000;
+    const std::uint64_t ticks =
+        ((static_cast<std::uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime) +
+        static_cast<std::uint64_t>(hours) * ticksPerHour;
+    return FILETIME{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
+}
+
+bool isMarkerAt(Spot spot) {
+    const std::vector<Spot> spots = markerSpots();
+    return std::any_of(spots.begin(), spots.end(), [&](Spot found) {
+        return found.x == spot.x && found.y == spot.y && found.z == spot.z;
+    });
+}
+
+// camp.ini's bytes, the same size, another first end and title.
+const std::string fortSameSizeFile = "[portal]\r\nx=77.500000\r\ny=-20.250000\r\nz=2.000000\r\n"
+                                     "x2=100.000000\r\ny2=200.000000\r\nz2=50.000000\r\n"
+                                     "title=Fort\r\ntitle2=Town\r\n";
+// Another size.
+const std::string fortLongerFile = "[portal]\r\nx=77.500000\r\ny=-20.250000\r\nz=2.000000\r\n"
+                                   "x2=100.000000\r\ny2=200.000000\r\nz2=50.000000\r\n"
+                                   "title=Fortress\r\ntitle2=Town\r\n";
+constexpr Spot fortFirst{77.5f, -20.25f, 2.0f};
+
+struct HandEdit {
+    const char* name;
+    const std::string* bytes;
+    int hoursLater; // the new write time; 0 keeps camp.ini's own
+    WORD reloadKey; // F2: the reload after a rename of creek.ini; F5: the reload key
+    bool seen;
+};
+
+const HandEdit handEdits[] = {
+    {"the same size, a new time", &fortSameSizeFile, 1, keyF2, true},
+    {"another size, the same time", &fortLongerFile, 0, keyF2, true},
+    {"the same size and time: the reload after a rename keeps what it read", &fortSameSizeFile, 0,
+     keyF2, false},
+    {"the same size and time: the reload key reads it", &fortSameSizeFile, 0, keyF5, true},
+};
+
+void playHandEdit(const HandEdit& edit) {
+    removeTree(L"Portals");
+    makeFolder(L"Portals");
+    writeFile(L"Portals\\camp.ini", campFile);
+    writeFile(L"Portals\\creek.ini", creekFile);
+    // Made long ago, as a player's portals are.
+    const FILETIME made = hoursAfter(writeTimeOf(L"Portals\\camp.ini"), -48);
+    setWriteTime(L"Portals\\camp.ini", made);
+    setWriteTime(L"Portals\\creek.ini", made);
+    HMODULE plugin = loadPlugin();
+    const emu::Handle player = emu::host().playerPed;
+    runFrames(2);
+    check(isMarkerAt(campFirst), std::string(edit.name) + ": camp.ini loaded at start-up");
+
+    writeFile(L"Portals\\camp.ini", *edit.bytes);
+    setWriteTime(L"Portals\\camp.ini", hoursAfter(made, edit.hoursLater));
+    emu::host().objectives.clear();
+    if (edit.reloadKey == keyF2) {
+        standOn(creekFirst);
+        emu::queueTypedText("Ford", 2);
+        pressChord(keyF2);
+        check(runUntil([] { return !emu::objectiveTexts().empty(); }, stepFrameLimit),
+              std::string(edit.name) + ": the rename ends with a message");
+        checkTexts(emu::objectiveTexts(), {"Portal renamed: Ford"}, edit.name);
+    } else {
+        pressChord(keyF5);
+        checkTexts(emu::objectiveTexts(), {"Portals loaded: 2"}, edit.name);
+    }
+    emu::placeEntity(player, emu::Vec3{500.0f, 500.0f, 0.0f});
+    runFrame();
+    check(isMarkerAt(edit.seen ? fortFirst : campFirst) &&
+              !isMarkerAt(edit.seen ? campFirst : fortFirst),
+          std::string(edit.name) + (edit.seen ? ": the new end is drawn" : ": the old end stays"));
+    unloadPlugin(plugin);
+}
+
+void reloadAfterHandEdits() {
+    for (const HandEdit& edit : handEdits) {
+        playHandEdit(edit);
+    }
+}
+
 // A portal whose name the code page cannot hold is listed, and so deleted, by its short
 // name: the file goes into Portals\deleted under its real (long) name, and a second one of
 // that name gets a number.
@@ -1143,6 +1247,7 @@ const Scenario scenarios[] = {
     {"save-refused", saveRefused},
     {"save-full-disk", saveFullDisk},
     {"portal-actions", portalActions},
+    {"reload-after-hand-edits", reloadAfterHandEdits},
     {"delete-short-name", deleteShortName},
     {"unload", unload},
 };

@@ -1,12 +1,14 @@
 // Folder listing on Windows over FindFirstFileExW. Names come out in the ANSI code page; a
 // name the code page cannot hold comes out as its short 8.3 name, else as "?", which no
-// filter for ".ini" accepts. Nothing throws out of here: an open that fails, for whatever
-// reason (path, search, memory), gives a null listing.
+// filter for ".ini" accepts. Entry stamps come from the find data at no extra cost. Nothing
+// throws out of here: an open that fails, for whatever reason (path, search, memory), gives
+// a null listing.
 
 #include "platform/windows_api.h"
 
 #include "platform/folder_listing.h"
 
+#include <cstdint>
 #include <memory>
 #include <new>
 
@@ -72,10 +74,16 @@ bool convertName(const wchar_t* name, char* out) {
                                             maxNameBytes + 1, nullptr, &usedDefault);
     return written > 0 && usedDefault == FALSE;
 }
+
+std::int64_t ticksOf(const FILETIME& time) {
+    return static_cast<std::int64_t>((static_cast<std::uint64_t>(time.dwHighDateTime) << 32) |
+                                     time.dwLowDateTime);
+}
 } // namespace
 
 struct FolderListing {
     HANDLE search = INVALID_HANDLE_VALUE;
+    std::int64_t openedAt = 0;
     WIN32_FIND_DATAW found{};
     bool foundPending = false; // `found` holds the first entry, not yet handed out
     char name[maxNameBytes + 1] = {};
@@ -94,6 +102,9 @@ FolderListing* openFolderListing(const char* path) {
     if (listing == nullptr) {
         return nullptr;
     }
+    FILETIME now{};
+    GetSystemTimeAsFileTime(&now);
+    listing->openedAt = ticksOf(now);
     // The standard level of information, not the basic one: it carries the 8.3 name.
     listing->search = FindFirstFileExW(pattern.get(), FindExInfoStandard, &listing->found,
                                        FindExSearchNameMatch, nullptr, 0);
@@ -119,6 +130,21 @@ const char* readFolderEntry(FolderListing* listing) {
         return listing->name;
     }
     return unconvertibleName;
+}
+
+EntryStamp readEntryStamp(FolderListing* listing) {
+    const WIN32_FIND_DATAW& found = listing->found;
+    // A link's find data is the link's own, not that of the file a read reaches through it.
+    if ((found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+        return EntryStamp{};
+    }
+    const std::uint64_t size =
+        (static_cast<std::uint64_t>(found.nFileSizeHigh) << 32) | found.nFileSizeLow;
+    return EntryStamp{true, size, ticksOf(found.ftLastWriteTime)};
+}
+
+std::int64_t listingTime(const FolderListing* listing) {
+    return listing->openedAt;
 }
 
 void closeFolderListing(FolderListing* listing) {

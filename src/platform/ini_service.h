@@ -17,5 +17,7 @@ std::uint32_t GetPrivateProfileStringA(const char* section, const char* key,
                                        const char* path);
 // Writes key=value into the section, creating the file if needed (never its folder).
 // A null value deletes the key, a null key the section. Returns 1 on success, 0 on failure.
+// Section, key and value all null flush the service's cache of the file (of every file for a
+// null path) without touching it, and return 0.
 int WritePrivateProfileStringA(const char* section, const char* key, const char* value,
                                const char* path);

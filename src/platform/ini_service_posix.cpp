@@ -331,6 +331,14 @@ std::uint32_t GetPrivateProfileStringA(const char* section, const char* key,
 int WritePrivateProfileStringA(const char* section, const char* key, const char* value,
                                const char* path) {
     std::lock_guard<std::mutex> lock(serviceMutex);
+    if (section == nullptr && key == nullptr && value == nullptr) {
+        // A flush, as on Windows: the file's cache is dropped (every file's for a null path),
+        // nothing is read or written, and the answer is 0 whatever happened.
+        if (path == nullptr || cachedFile.path == path) {
+            dropCache();
+        }
+        return 0;
+    }
     try {
         return writeString(section, key, value, path);
     } catch (...) {

@@ -164,6 +164,11 @@ PortalRecord readPortalFile(PortalList& list, const char* path) {
     return record;
 }
 
+void flushIniCache(const char* path) {
+    // Section, key and value all null ask for a flush; the answer is always "failed".
+    WritePrivateProfileStringA(nullptr, nullptr, nullptr, path);
+}
+
 bool editFileInOneStep(const char* path, const std::function<bool(const char* tempPath)>& edit,
                        LinkAtTarget link) {
     std::string tempPath;

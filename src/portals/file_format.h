@@ -60,6 +60,10 @@ float narrowToFloat(double value);
 // Missing keys take their defaults (0.0 and " "); an unreadable path gives all defaults.
 PortalRecord readPortalFile(PortalList& list, const char* path);
 
+// Makes the INI service forget what it holds of the file, without writing it, so that the
+// next read sees what the file holds now.
+void flushIniCache(const char* path);
+
 // Edits a copy of the file and puts it in place of the file in one step. `edit` makes its
 // INI writes into the path it is given (a temporary file beside `path`, holding the file's
 // bytes, so its other sections and keys stay) and says whether all of them succeeded. The

@@ -1,4 +1,5 @@
-// The portal loader and its name filter.
+// The portal loader and its name filter. What it remembers between loads is the list
+// itself: each record's file name and the stamp the listing gave that file.
 
 #include "portals/loader.h"
 
@@ -6,11 +7,17 @@
 #include "platform/folder_listing.h"
 #include "portals/file_format.h"
 
-#include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <unordered_map>
+#include <utility>
 
 namespace {
 constexpr const char* portalNameMark = ".ini";
+// File systems stamp writes in steps (2 s on FAT), so a file written this shortly before
+// the listing may be written again without its stamp moving: its record is not remembered,
+// and the next reload reads it again.
+constexpr std::int64_t settledTicks = 30'000'000; // 3 s of 100-ns ticks
 
 // Folder path texts: the plug-in's own folder keeps its fixed texts; any other folder
 // (the checker's) is listed and read by its own path.
@@ -22,15 +29,60 @@ std::string listingPathOf(const std::string& folder) {
 std::string filePrefixOf(const std::string& folder) {
     return folder == "Portals" ? platformPath(portalsFolderText) : folder + "/";
 }
+
+// The stamp a record read now keeps: none when the listing cannot speak for the file or the
+// file is too fresh to be told apart from its next write.
+FileStamp stampToKeep(const EntryStamp& stamp, std::int64_t listedAt) {
+    if (!stamp.known || listedAt - stamp.writeTime < settledTicks) {
+        return FileStamp{};
+    }
+    return FileStamp{stamp.size, stamp.writeTime};
+}
+
+// The records of the list as it was that carry a stamp, by file name.
+using RememberedFiles = std::unordered_map<std::string_view, std::size_t>;
+
+RememberedFiles rememberedFiles(const PortalList& previous) {
+    RememberedFiles files;
+    files.reserve(portalCount(previous));
+    for (std::size_t i = 0; i < portalCount(previous); ++i) {
+        if (portalFileStampAt(previous, i).size != FileStamp::noSize) {
+            files.emplace(portalFileNameAt(previous, i), i);
+        }
+    }
+    return files;
+}
+
+// The position in the list as it was of the record remembered for a file the listing shows
+// unchanged, or notRemembered.
+constexpr std::size_t notRemembered = SIZE_MAX;
+
+std::size_t unchangedRecord(const PortalList& previous, const RememberedFiles& files,
+                            const char* name, const EntryStamp& stamp) {
+    const auto found = files.find(name);
+    if (found == files.end() || !stamp.known) {
+        return notRemembered;
+    }
+    const FileStamp& kept = portalFileStampAt(previous, found->second);
+    if (kept.size != stamp.size || kept.writeTime != stamp.writeTime) {
+        return notRemembered;
+    }
+    return found->second;
+}
 } // namespace
 
 bool loadPortalsFrom(PortalList& list, const std::string& folder,
-                     const std::function<void(const FolderEntry&)>& visit) {
+                     const std::function<void(const FolderEntry&)>& visit, LoadMode mode) {
+    // The list as it was, for the records of unchanged files; freed on return, so a file
+    // gone from the folder is forgotten at once.
+    PortalList previous = std::move(list);
     clearPortals(list);
     FolderListing* listing = openFolderListing(listingPathOf(folder).c_str());
     if (listing == nullptr) {
         return false;
     }
+    const RememberedFiles remembered =
+        mode == LoadMode::changedFiles ? rememberedFiles(previous) : RememberedFiles{};
     const std::string prefix = filePrefixOf(folder);
     std::string path; // one buffer for every entry's path
     while (const char* name = readFolderEntry(listing)) {
@@ -44,7 +96,19 @@ bool loadPortalsFrom(PortalList& list, const std::string& folder,
             path.assign(prefix).append(name);
             entry.path = path;
             entry.position = portalCount(list);
-            appendPortal(list, readPortalFile(list, path.c_str()), name);
+            const EntryStamp stamp = readEntryStamp(listing);
+            const std::size_t kept = unchangedRecord(previous, remembered, name, stamp);
+            entry.remembered = kept != notRemembered;
+            if (entry.remembered) {
+                appendPortal(list, copyPortal(list, portalAt(previous, kept)), name,
+                             portalFileStampAt(previous, kept));
+            } else {
+                if (mode != LoadMode::everyFile) {
+                    flushIniCache(path.c_str());
+                }
+                appendPortal(list, readPortalFile(list, path.c_str()), name,
+                             stampToKeep(stamp, listingTime(listing)));
+            }
         }
         if (visit) {
             visit(entry);
@@ -54,12 +118,12 @@ bool loadPortalsFrom(PortalList& list, const std::string& folder,
     return true;
 }
 
-void loadPortals() {
-    if (!loadPortalsFrom(portalList, "Portals")) {
+void loadPortals(LoadMode mode) {
+    if (!loadPortalsFrom(portalList, "Portals", {}, mode)) {
         showObjective(portalsMissingMessage);
     }
 }
 
 void reloadPortalsSilently() {
-    loadPortalsFrom(portalList, "Portals");
+    loadPortalsFrom(portalList, "Portals", {}, LoadMode::changedFiles);
 }

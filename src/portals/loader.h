@@ -1,6 +1,9 @@
 // Rebuilds the portal list from the folder Portals: every entry whose name contains ".ini"
 // in any letter case becomes one record, in the order the listing delivers the entries.
-// Never writes a file, never yields. A missing folder is reported on the objective line.
+// A reload after an edit reads only the files the listing shows new or changed (size or
+// last-write time), and builds the others' records from the list as it was: a file replaced
+// by one of the same size and write time is not read again until every file is. Never
+// writes a file, never yields. A missing folder is reported on the objective line.
 #pragma once
 
 #include "platform/ascii_text.h" // containsIgnoreCase, the name filter
@@ -12,10 +15,19 @@
 
 constexpr const char* portalsMissingMessage = "Portals folder is missing. No portals were loaded";
 
+// Which files a load reads through the INI service.
+enum class LoadMode {
+    // Files new to the list, or whose stamp in the listing changed; each is first flushed
+    // from the INI service's cache, which keys a file by its write time alone.
+    changedFiles,
+    everyFile,       // every file, as at start-up
+    everyFileAfresh, // every file, each first flushed from the INI service's cache
+};
+
 // Clears the process-wide list and fills it from the folder.
-void loadPortals();
-// The same, posting nothing even for a missing folder: the reload after a failed save,
-// rename or delete, whose message must stay the last one the player sees.
+void loadPortals(LoadMode mode = LoadMode::changedFiles);
+// The reload after an edit, posting nothing even for a missing folder: the reload after a
+// failed save, rename or delete, whose message must stay the last one the player sees.
 void reloadPortalsSilently();
 
 // What became of one folder entry.
@@ -31,10 +43,12 @@ struct FolderEntry {
     std::size_t position = 0; // list position when loaded
     std::string_view path;    // the platform path the file was read by, when loaded; valid
                               // only during the visit
+    bool remembered = false;  // loaded from the list as it was, without reading the file
 };
 
 // The loader's work on any folder: clears `list` and fills it from `folder` exactly as
 // loadPortals does, telling `visit` (when given) about every entry. False when the folder
 // cannot be listed.
 bool loadPortalsFrom(PortalList& list, const std::string& folder,
-                     const std::function<void(const FolderEntry&)>& visit = {});
+                     const std::function<void(const FolderEntry&)>& visit = {},
+                     LoadMode mode = LoadMode::everyFile);

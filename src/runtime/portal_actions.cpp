@@ -150,7 +150,8 @@ void renameAtPlayer() {
 
 void reloadAll() {
     dropPendingDelete();
-    if (!loadPortalsFrom(portalList, "Portals")) {
+    // The player's way to force a fresh read, for files whose stamps did not move.
+    if (!loadPortalsFrom(portalList, "Portals", {}, LoadMode::everyFileAfresh)) {
         showObjective(portalsMissingMessage);
         return;
     }

@@ -60,7 +60,7 @@ void runTickGuarded() {
 
 void portalRuntimeMain() {
     try {
-        loadPortals();
+        loadPortals(LoadMode::everyFile);
     } catch (const std::exception&) {
         clearPortals(portalList);
     }

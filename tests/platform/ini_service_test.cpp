@@ -529,6 +529,37 @@ TEST(IniService, reportsWritesThatCannotHappen) {
     }
 }
 
+TEST(IniService, flushesWithSectionKeyAndValueAllNullAsWindowsDoes) {
+    // The answer is 0 whatever the flush did; nothing is made or written, and the next read
+    // sees the file as it is.
+    const struct {
+        const char* name;
+        const char* path;
+    } rows[] = {
+        {"a file read before", iniPath},
+        {"a missing file", "./none.ini"},
+        {"a missing folder", "./none/t.ini"},
+        {"a folder", "./folder.ini"},
+        {"every file", nullptr},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        support::WorkingFolder folder;
+        fs::create_directory("folder.ini");
+        const std::string bytes = "[s]\nk=v\n";
+        support::writeFile(iniPath, bytes);
+        EXPECT_EQ(readValue("s", "k"), "v");
+
+        EXPECT_EQ(WritePrivateProfileStringA(nullptr, nullptr, nullptr, row.path), 0);
+
+        EXPECT_EQ(support::readFile(iniPath), bytes);
+        EXPECT_FALSE(fs::exists("none.ini"));
+        EXPECT_FALSE(fs::exists("none"));
+        EXPECT_TRUE(fs::is_directory("folder.ini"));
+        EXPECT_EQ(readValue("s", "k"), "v");
+    }
+}
+
 // ---- Hostile files and the cache ---------------------------------------------------------
 
 TEST(IniService, survivesHostileFilesWithoutChangingThem) {

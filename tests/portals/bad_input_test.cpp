@@ -287,7 +287,7 @@ TEST(BadPortalInput, namesPastThePathLimitAreSkipped) {
     }
 }
 
-TEST(BadPortalInput, tenThousandFilesAreAllLoadedInListingOrder) {
+TEST(BadPortalInput, tenThousandFilesAreAllLoadedInNtfsOrder) {
     support::freshHost();
     support::WorkingFolder folder;
     fs::create_directory("Portals");
@@ -310,6 +310,7 @@ TEST(BadPortalInput, tenThousandFilesAreAllLoadedInListingOrder) {
         }
     }
     closedir(directory);
+    listed = support::inNtfsOrder(listed);
     ASSERT_EQ(listed.size(), 10000u);
     ASSERT_EQ(portalCount(portalList), 10000u);
     for (std::size_t i = 0; i < listed.size(); ++i) {

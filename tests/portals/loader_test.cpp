@@ -27,7 +27,7 @@ void writePortal(const std::string& name, int x = 1) {
                                                 "second of " + name));
 }
 
-// The folder's entry names in the order the platform lists them.
+// The folder's entry names in the order Windows lists them on NTFS.
 std::vector<std::string> listingOrder(const char* folder) {
     std::vector<std::string> names;
     DIR* directory = opendir(folder);
@@ -38,7 +38,7 @@ std::vector<std::string> listingOrder(const char* folder) {
         names.emplace_back(entry->d_name);
     }
     closedir(directory);
-    return names;
+    return support::inNtfsOrder(names);
 }
 
 // The listed names that are among `accepted`, in listing order.
@@ -299,4 +299,41 @@ TEST(LoadPortals, identicalFilesGiveTwoRecords) {
                               {10.5f, -20.25f, 2.0f, 100.0f, 200.0f, 50.0f, "Camp", "Town"});
     }
     EXPECT_NE(portalAt(portalList, 0).first.title, portalAt(portalList, 1).first.title);
+}
+
+TEST(LoadPortals, filesLoadInTheOrderWindowsListsThemOnNtfs) {
+    // Upper-cased, then byte by byte: '_' and '[' fall between the letters' two cases, and
+    // digits compare one by one, not as numbers.
+    struct Row {
+        const char* name;
+        std::vector<std::string> written; // in this order
+        std::vector<std::string> loaded;
+    };
+    const Row rows[] = {
+        {"eight portals written out of order",
+         {"p5.ini", "p1.ini", "p7.ini", "p2.ini", "p8.ini", "p3.ini", "p6.ini", "p4.ini"},
+         {"p1.ini", "p2.ini", "p3.ini", "p4.ini", "p5.ini", "p6.ini", "p7.ini", "p8.ini"}},
+        {"letter case does not count",
+         {"b.ini", "C.INI", "a.ini", "Ab.ini"},
+         {"a.ini", "Ab.ini", "b.ini", "C.INI"}},
+        {"signs between the letters' cases",
+         {"_x.ini", "a_.ini", "[y].ini", "z.ini", "A.ini2"},
+         {"A.ini2", "a_.ini", "z.ini", "[y].ini", "_x.ini"}},
+        {"digits one by one", {"p9.ini", "p10.ini", "p1.ini"}, {"p1.ini", "p10.ini", "p9.ini"}},
+        {"bytes from 128 after every letter",
+         {"\xE9t\xE9.ini", "Z.ini"},
+         {"Z.ini", "\xE9t\xE9.ini"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        support::freshHost();
+        support::WorkingFolder folder;
+        for (const std::string& name : row.written) {
+            writePortal(name);
+        }
+
+        loadPortals();
+
+        EXPECT_EQ(firstTitles(), row.loaded);
+    }
 }

@@ -37,17 +37,6 @@ std::string campWithTitles(const std::string& titleLine, const std::string& titl
            titleLine + "\r\n" + title2Line + "\r\n";
 }
 
-// Left CTRL and the key go down together for one frame and come up together, as a terminal
-// or a quick player gives them; then one frame with both up.
-void chord(int key) {
-    emu::pressKey(vk::leftControl);
-    emu::pressKey(key);
-    emu::runFrame();
-    emu::releaseKey(vk::leftControl);
-    emu::releaseKey(key);
-    emu::runFrame();
-}
-
 // Portals/camp.ini (and any other files), then the plug-in started on them.
 void startOnFiles(const std::vector<std::pair<std::string, std::string>>& extra = {}) {
     std::filesystem::remove_all("Portals");

@@ -119,6 +119,18 @@ inline void completePrompt() {
     emu::runFrame();
 }
 
+// --- Keys -----------------------------------------------------------------------------
+// Left CTRL and the key go down together for one frame and come up together, as a terminal
+// or a quick player gives them; then one frame with both up.
+inline void chord(int key) {
+    emu::pressKey(vk::leftControl);
+    emu::pressKey(key);
+    emu::runFrame();
+    emu::releaseKey(vk::leftControl);
+    emu::releaseKey(key);
+    emu::runFrame();
+}
+
 // --- What the game saw ------------------------------------------------------------------
 inline std::uint64_t frameNow() {
     return emu::host().frame;

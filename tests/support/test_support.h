@@ -17,12 +17,15 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace support {
 
@@ -92,6 +95,26 @@ inline void writePortalFile(const std::string& name, const PortalFields& portal)
                               sixDecimals(portal.first.z), sixDecimals(portal.second.x),
                               sixDecimals(portal.second.y), sixDecimals(portal.second.z),
                               portal.title, portal.title2));
+}
+
+// The names in the order Windows lists a folder on NTFS: by their upper-cased bytes, as
+// unsigned values (std::string compares them so); names equal but for letter case, which
+// only a POSIX folder can hold, by their own bytes.
+inline std::vector<std::string> inNtfsOrder(const std::vector<std::string>& names) {
+    std::vector<std::pair<std::string, std::string>> keyed;
+    for (const std::string& name : names) {
+        std::string upper = name;
+        for (char& c : upper) {
+            c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+        }
+        keyed.emplace_back(upper, name);
+    }
+    std::sort(keyed.begin(), keyed.end());
+    std::vector<std::string> sorted;
+    for (const auto& [upper, name] : keyed) {
+        sorted.push_back(name);
+    }
+    return sorted;
 }
 
 // Forgets the plug-in's process-wide state, as a fresh load of the module would have it,
