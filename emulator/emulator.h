@@ -14,8 +14,9 @@
 // who rides which mount and who sits in which vehicle, the player's last vehicle and each
 // ped's last mount; moving an entity moves whoever rides or sits in it; a top-down camera
 // that follows the player; optionally, a ped's height above its feet when set-coords places
-// it; one prompt; the on-screen keyboard; screen text and markers as
-// records; map blips as records, from a pool that a test can make run out. What it does not:
+// it; one prompt; the on-screen keyboard; screen text and markers as records; map blips as
+// records, from a pool that a test can make run out; the screen fade and the loading of the
+// world (scene, collision at a point and around an entity) as counts of frames. What it does not:
 // physics, collisions, ground height, rendering, more than one script, real time.
 #pragma once
 
@@ -47,9 +48,10 @@ struct Entity {
     Handle handle = 0;
     EntityKind kind = EntityKind::ped;
     Vec3 position;
-    Handle ridingMount = 0; // the mount this ped rides, 0 when none
-    Handle inVehicle = 0;   // the vehicle this ped or mount sits in, 0 when none
-    Handle lastMount = 0;   // the last mount this ped rode
+    Handle ridingMount = 0;         // the mount this ped rides, 0 when none
+    Handle inVehicle = 0;           // the vehicle this ped or mount sits in, 0 when none
+    Handle lastMount = 0;           // the last mount this ped rode
+    std::uint64_t movedAtFrame = 0; // the frame of its last move, itself or with its carrier
 };
 
 struct NativeCallRecord {
@@ -135,6 +137,30 @@ struct MapBlip {
     bool alive = true;
 };
 
+// The screen fade and the game's loading of the world, as the arrival's natives see them.
+// Each count of frames runs from the call that starts it (the first collision request at a
+// point; an entity's last move); a negative count means never. A test sets the counts, and
+// `screenDark` for a screen the game has darkened itself (a cut, a loading screen).
+struct WorldLoading {
+    int fadeOutFrames = 30;      // the fade out's call until IS_SCREEN_FADED_OUT holds
+    int sceneFrames = 30;        // LOAD_SCENE_START_SPHERE until IS_LOAD_SCENE_LOADED holds
+    int collisionFrames = 30;    // until _HAS_COLLISION_LOADED_AT_COORD holds at the point
+    int aroundEntityFrames = 10; // until HAS_COLLISION_LOADED_AROUND_ENTITY holds
+    bool screenDark = false;
+    bool fadingOut = false; // a fade out called and no fade in since
+    std::uint64_t fadeOutFrame = 0;
+    int fadeOuts = 0;
+    int fadeIns = 0;
+    bool sceneLoading = false; // from LOAD_SCENE_START_SPHERE to LOAD_SCENE_STOP
+    Vec3 sceneCentre;
+    float sceneRadius = 0.0f;
+    std::uint64_t sceneStartFrame = 0;
+    std::uint64_t sceneStopFrame = 0;
+    bool sceneLoadedAtStop = false;
+    int scenesStopped = 0;
+    std::vector<std::pair<Vec3, std::uint64_t>> collisionRequests; // point, first request
+};
+
 // A simple camera over the world: the screen shows `width` by `height` world units
 // around the centre, north up. Points outside give no screen point.
 struct Camera {
@@ -192,6 +218,7 @@ struct Host {
     // Game UI
     PromptState prompt;
     OnScreenKeyboard keyboard;
+    WorldLoading loading;
 
     // The map's blips, in the order they were made. The game's pool holds at most
     // `blipLimit` live ones (negative: no limit); when it is full, a new blip is 0.
@@ -266,6 +293,16 @@ const MapBlip* findBlip(Handle handle);
 std::size_t liveBlipCount();
 // The game drops a blip of its own accord (as it may on a mission or a save's load).
 void dropBlip(Handle handle);
+// --- Screen fade and world loading ----------------------------------------------------
+// What IS_SCREEN_FADED_OUT answers now.
+bool isScreenFadedOut();
+// No fade out is on the screen and the game has not darkened it: the player sees the world.
+bool isScreenClear();
+// What IS_LOAD_SCENE_LOADED answers now (a scene must be loading).
+bool isSceneLoaded();
+// The same count of frames (negative: never) for the scene, the collision at a point and
+// around an entity.
+void setLoadFrames(int frames);
 
 // --- Camera -----------------------------------------------------------------------------
 // A normalised screen point: 0..1 across from the left and down from the top.

@@ -1,6 +1,7 @@
 // The emulated host's clock, script scheduling, world model and input sources.
 //
-// Index: host state / script / world / input / frames / timing / records / faults
+// Index: host state / script / world / screen fade and world loading / input / frames /
+// timing / records / faults
 
 #include "host_internal.h"
 #include "script_context.h"
@@ -188,6 +189,7 @@ void moveCarried(Handle carrier, Vec3 position) {
         if (other.handle != carrier &&
             (other.ridingMount == carrier || other.inVehicle == carrier)) {
             other.position = position;
+            other.movedAtFrame = theHost.frame;
             moveCarried(other.handle, position);
         }
     }
@@ -222,6 +224,7 @@ void placeEntity(Handle handle, Vec3 position) {
     entity.ridingMount = 0;
     entity.inVehicle = 0;
     entity.position = position;
+    entity.movedAtFrame = theHost.frame;
     moveCarried(handle, position);
 }
 
@@ -268,6 +271,68 @@ void setLastVehicle(Handle vehicle) {
 
 void setLastMount(Handle ped, Handle mount) {
     entityOrFault(ped).lastMount = mount;
+}
+
+// ==== screen fade and world loading =======================================================
+namespace {
+// `count` frames after `since`, never for a negative count.
+bool framesHavePassed(int count, std::uint64_t since) {
+    return count >= 0 && theHost.frame >= since + static_cast<std::uint64_t>(count);
+}
+} // namespace
+
+bool isScreenFadedOut() {
+    const WorldLoading& loading = theHost.loading;
+    return loading.screenDark ||
+           (loading.fadingOut && framesHavePassed(loading.fadeOutFrames, loading.fadeOutFrame));
+}
+
+bool isScreenClear() {
+    return !theHost.loading.screenDark && !theHost.loading.fadingOut;
+}
+
+bool isSceneLoaded() {
+    const WorldLoading& loading = theHost.loading;
+    if (!loading.sceneLoading) {
+        hostFault("the load scene is asked about with none started");
+    }
+    return framesHavePassed(loading.sceneFrames, loading.sceneStartFrame);
+}
+
+void setLoadFrames(int frames) {
+    theHost.loading.sceneFrames = frames;
+    theHost.loading.collisionFrames = frames;
+    theHost.loading.aroundEntityFrames = frames;
+}
+
+namespace {
+const std::pair<Vec3, std::uint64_t>* collisionRequestAt(Vec3 point) {
+    for (const auto& request : theHost.loading.collisionRequests) {
+        const Vec3 at = request.first;
+        if (at.x == point.x && at.y == point.y && at.z == point.z) {
+            return &request;
+        }
+    }
+    return nullptr;
+}
+} // namespace
+
+void requestCollisionAt(Vec3 point) {
+    // Collision at a point loads counting from its first request.
+    if (collisionRequestAt(point) == nullptr) {
+        theHost.loading.collisionRequests.emplace_back(point, theHost.frame);
+    }
+}
+
+bool isCollisionLoadedAt(Vec3 point) {
+    const auto* request = collisionRequestAt(point);
+    return request != nullptr && framesHavePassed(theHost.loading.collisionFrames, request->second);
+}
+
+bool isCollisionLoadedAround(Handle handle) {
+    const Entity* entity = findEntity(handle);
+    return entity != nullptr &&
+           framesHavePassed(theHost.loading.aroundEntityFrames, entity->movedAtFrame);
 }
 
 const MapBlip* findBlip(Handle handle) {

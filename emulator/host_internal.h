@@ -25,6 +25,11 @@ std::uint64_t* callNative();
 std::int16_t keyStateNow(int virtualKey);
 std::int16_t asyncKeyState(int virtualKey);
 
+// The collision natives: a request, and what they answer now.
+void requestCollisionAt(Vec3 point);
+bool isCollisionLoadedAt(Vec3 point);
+bool isCollisionLoadedAround(Handle handle);
+
 // Forgets native-call state between tests.
 void resetNatives();
 

@@ -486,6 +486,72 @@ void removeBlip() {
     requireLiveBlip(static_cast<Handle>(*handle), "removeBlip").alive = false;
 }
 
+// ---- screen fade and world loading ----
+Vec3 argPoint() {
+    return Vec3{argFloat(0), argFloat(1), argFloat(2)};
+}
+
+void doScreenFadeOut() {
+    requireZeroExtended(0);
+    WorldLoading& loading = host().loading;
+    loading.fadingOut = true;
+    loading.fadeOutFrame = host().frame;
+    ++loading.fadeOuts;
+}
+
+void doScreenFadeIn() {
+    requireZeroExtended(0);
+    WorldLoading& loading = host().loading;
+    loading.fadingOut = false;
+    loading.screenDark = false;
+    ++loading.fadeIns;
+}
+
+void isScreenFadedOutNative() {
+    returnInt(isScreenFadedOut() ? 1u : 0u);
+}
+
+void requestCollisionAtCoord() {
+    requestCollisionAt(argPoint());
+}
+
+void loadSceneStartSphere() {
+    WorldLoading& loading = host().loading;
+    requireZeroExtended(4);
+    if (loading.sceneLoading) {
+        hostFault("a load scene started while another is loading");
+    }
+    loading.sceneLoading = true;
+    loading.sceneCentre = argPoint();
+    loading.sceneRadius = argFloat(3);
+    loading.sceneStartFrame = host().frame;
+    returnInt(1);
+}
+
+void isLoadSceneLoaded() {
+    returnInt(isSceneLoaded() ? 1u : 0u);
+}
+
+void loadSceneStop() {
+    WorldLoading& loading = host().loading;
+    if (!loading.sceneLoading) {
+        hostFault("a load scene stopped that never started");
+    }
+    loading.sceneLoadedAtStop = isSceneLoaded();
+    loading.sceneLoading = false;
+    loading.sceneStopFrame = host().frame;
+    ++loading.scenesStopped;
+}
+
+void hasCollisionLoadedAtCoord() {
+    returnInt(isCollisionLoadedAt(argPoint()) ? 1u : 0u);
+}
+
+void hasCollisionLoadedAroundEntity() {
+    requireZeroExtended(0);
+    returnInt(isCollisionLoadedAround(argInt(0)) ? 1u : 0u);
+}
+
 void isPromptCompleted() {
     requirePrompt(0);
     PromptState& prompt = host().prompt;
@@ -554,6 +620,17 @@ constexpr NativeEntry nativeTable[] = {
     {native::setBlipName, "setBlipName", 2, setBlipName},
     {native::doesBlipExist, "doesBlipExist", 1, doesBlipExist},
     {native::removeBlip, "removeBlip", 1, removeBlip},
+    // Screen fade and world loading
+    {native::doScreenFadeOut, "doScreenFadeOut", 1, doScreenFadeOut},
+    {native::doScreenFadeIn, "doScreenFadeIn", 1, doScreenFadeIn},
+    {native::isScreenFadedOut, "isScreenFadedOut", 0, isScreenFadedOutNative},
+    {native::requestCollisionAtCoord, "requestCollisionAtCoord", 3, requestCollisionAtCoord},
+    {native::loadSceneStartSphere, "loadSceneStartSphere", 5, loadSceneStartSphere},
+    {native::isLoadSceneLoaded, "isLoadSceneLoaded", 0, isLoadSceneLoaded},
+    {native::loadSceneStop, "loadSceneStop", 0, loadSceneStop},
+    {native::hasCollisionLoadedAtCoord, "hasCollisionLoadedAtCoord", 3, hasCollisionLoadedAtCoord},
+    {native::hasCollisionLoadedAroundEntity, "hasCollisionLoadedAroundEntity", 1,
+     hasCollisionLoadedAroundEntity},
 };
 
 const NativeEntry* findNative(std::uint64_t hash) {

@@ -1,5 +1,6 @@
 // A few frames of the real plug-in in the emulated host, printed: start-up, a walk to the
-// first portal, the prompt, a teleport. Run it in a folder that holds a Portals folder.
+// first portal, the prompt, a teleport behind the screen fade. Run it in a folder that holds a
+// Portals folder.
 
 #include "emulator.h"
 #include "runtime/entry.h"
@@ -32,9 +33,14 @@ int main() {
         }
         emu::pressPromptControl();
         emu::runFrame();
+        // The arrival goes on behind the screen fade until the screen is clear again.
+        const std::uint64_t pressed = emu::host().frame;
+        emu::runUntil([] { return emu::isScreenClear(); }, 1000);
         emu::Vec3 at = emu::positionOf(emu::host().playerPed);
-        std::printf("after Enter: player at (%.2f, %.2f, %.2f)\n", static_cast<double>(at.x),
-                    static_cast<double>(at.y), static_cast<double>(at.z));
+        std::printf("after Enter and %llu frames behind the fade: player at (%.2f, %.2f, %.2f)\n",
+                    static_cast<unsigned long long>(emu::host().frame - pressed),
+                    static_cast<double>(at.x), static_cast<double>(at.y),
+                    static_cast<double>(at.z));
     }
     handleModuleEvent(emu::pluginModule(), processDetach);
     return 0;

@@ -340,6 +340,12 @@ void awaitSecondSpot() {
           "the second spot's instruction shows");
 }
 
+// Runs frames until the arrival behind the screen fade has faded the screen in again.
+void awaitArrival() {
+    check(runUntil([] { return emu::host().loading.fadeIns > 0; }, stepFrameLimit),
+          "the arrival ends with the screen faded in");
+}
+
 // ==== scenarios ===============================================================================
 void missingFolder() {
     HMODULE plugin = loadPlugin();
@@ -547,6 +553,7 @@ void teleportVehicle() {
     check(emu::host().prompt.visible, "the prompt shows at the first end");
     emu::pressPromptControl();
     runFrame();
+    awaitArrival();
     check(isAt(player, campSecond), "the player is at the other end");
     check(isAt(wagon, Spot{103.0f, 200.0f, 50.0f}), "the wagon stands 3.0 beside the other end");
     check(emu::host().teleports == 2, "two entities moved");
@@ -735,10 +742,65 @@ void teleportSeatedWithHorse() {
     check(emu::host().prompt.visible, "the prompt shows at the first end");
     emu::pressPromptControl();
     runFrame();
+    awaitArrival();
     check(isAt(wagon, campSecond), "the wagon carries the player to the other end");
     check(isAt(player, campSecond), "the player is at the other end");
     check(isAt(horse, Spot{103.0f, 200.0f, 50.0f}), "the horse stands 3.0 beside the other end");
     check(emu::host().teleports == 3, "three moves: wagon, horse, wagon with the player");
+    unloadPlugin(plugin);
+}
+
+// ---- the arrival behind the screen fade --------------------------------------------------
+constexpr std::uint64_t hashFadeOut = 0x40C719A5E410B9E4;
+constexpr std::uint64_t hashFadeIn = 0x6A053CF596F67DF7;
+constexpr std::uint64_t hashLoadSceneStop = 0x5A8B01199C3E79C3;
+
+// The fade calls so far, in order: 'o' for out, 'i' for in.
+std::string fadeCalls() {
+    std::string fades;
+    for (const emu::NativeCallRecord& call : emu::host().calls) {
+        if (call.hash == hashFadeOut || call.hash == hashFadeIn) {
+            fades.push_back(call.hash == hashFadeOut ? 'o' : 'i');
+        }
+    }
+    return fades;
+}
+
+// A slow load at the far end: dark after 30 frames, the scene after 90 more and the collision
+// after 100; nobody moves until both are there, and the screen comes back at the end.
+void arrivalSlowLoad() {
+    makeFolder(L"Portals");
+    writeFile(L"Portals\\camp.ini", campFile);
+    HMODULE plugin = loadPlugin();
+    emu::WorldLoading& loading = emu::host().loading;
+    loading.fadeOutFrames = 30;
+    loading.sceneFrames = 90;
+    loading.collisionFrames = 100;
+    loading.aroundEntityFrames = 10;
+    const emu::Handle player = emu::host().playerPed;
+    emu::placeEntity(player, emu::Vec3{campFirst.x, campFirst.y, campFirst.z});
+    runFrame();
+    check(emu::host().prompt.visible, "the prompt shows at the first end");
+    emu::pressPromptControl();
+    runFrame();
+    check(fadeCalls() == "o", "the completion fades the screen out");
+    check(!emu::host().prompt.visible, "the prompt is off while the screen is dark");
+    runFrames(30);
+    check(loading.sceneLoading, "the world at the other end is loading");
+    const emu::Vec3 centre = loading.sceneCentre;
+    check(centre.x == campSecond.x && centre.y == campSecond.y && centre.z == campSecond.z,
+          "the world loads around the other end");
+    runFrames(99);
+    check(isAt(player, campFirst), "nobody moves while the collision is still loading");
+    runFrame();
+    check(isAt(player, campSecond), "the player moves once the world is there");
+    check(loading.scenesStopped == 1 && loading.sceneLoadedAtStop, "the loaded scene is stopped");
+    check(fadeCalls() == "o", "the screen stays dark until the ground settles");
+    awaitArrival();
+    check(fadeCalls() == "oi", "the last fade is the fade in");
+    check(emu::isScreenClear(), "the screen is clear again");
+    check(emu::callsOf(hashLoadSceneStop).size() == 1, "one load scene stopped");
+    check(emu::host().teleports == 1, "one move: the player");
     unloadPlugin(plugin);
 }
 
@@ -1298,6 +1360,7 @@ const Scenario scenarios[] = {
     {"wizard-empty-name", wizardEmptyName},
     {"wizard-taken-name", wizardTakenName},
     {"teleport-seated-horse", teleportSeatedWithHorse},
+    {"arrival-slow-load", arrivalSlowLoad},
     {"save-in-one-step", saveInOneStep},
     {"save-over-link", saveOverLink},
     {"save-refused", saveRefused},

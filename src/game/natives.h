@@ -51,4 +51,14 @@ constexpr std::uint64_t setBlipSprite = 0x74F74D3207ED525C;    // blip, sprite, 
 constexpr std::uint64_t setBlipName = 0x9CB1A1623062F402;      // blip, string
 constexpr std::uint64_t doesBlipExist = 0xCD82FA174080B3B1;    // blip -> exists
 constexpr std::uint64_t removeBlip = 0xF2C3C9DA47AAA54A;       // &blip
+// Screen fade and the world's loading around a point
+constexpr std::uint64_t doScreenFadeOut = 0x40C719A5E410B9E4;                // duration ms
+constexpr std::uint64_t doScreenFadeIn = 0x6A053CF596F67DF7;                 // duration ms
+constexpr std::uint64_t isScreenFadedOut = 0xF5472C80DF2FF847;               // -> bool
+constexpr std::uint64_t requestCollisionAtCoord = 0x0A3720F162A033C9;        // x, y, z
+constexpr std::uint64_t loadSceneStartSphere = 0x513F8AA5BF2F17CF;           // x, y, z, r, 0
+constexpr std::uint64_t isLoadSceneLoaded = 0x0909F71B5C070797;              // -> bool
+constexpr std::uint64_t loadSceneStop = 0x5A8B01199C3E79C3;                  // -
+constexpr std::uint64_t hasCollisionLoadedAtCoord = 0xDA8B2EAF29E872E2;      // x, y, z -> bool
+constexpr std::uint64_t hasCollisionLoadedAroundEntity = 0xBEB1600952B9CF5C; // entity -> bool
 } // namespace native

@@ -6,11 +6,13 @@
 #include "game/position.h"
 #include "game/prompt.h"
 #include "game/screen.h"
+#include "game/world_loading.h"
 #include "input/keys.h"
 #include "log/log.h"
 #include "portals/loader.h"
 #include "portals/markers.h"
 #include "portals/records.h"
+#include "runtime/arrival.h"
 #include "runtime/portal_actions.h"
 #include "runtime/teleport.h"
 #include "settings/settings.h"
@@ -37,6 +39,15 @@ void switchPromptOff() {
 
 bool isPlayerAt(const PortalEndpoint& end) {
     return isPlayerWithin(end.position, portalNearRadius);
+}
+
+// Behind the screen fade, or in one frame when the player has turned the fade off.
+void travelTo(const PortalEndpoint& destination, std::int32_t position) {
+    if (settings.arrivalFade) {
+        arriveBehindFade(destination, position);
+    } else {
+        teleportWithCompanions(destination, position);
+    }
 }
 
 // Runs the tick; an exception (memory running out in the wizard, say) costs that one
@@ -105,13 +116,18 @@ void portalTick() {
         if (!isPromptCompleted(teleportPrompt.handle)) {
             continue;
         }
+        // A screen already dark is the game's own (a cut, a loading screen): the press is
+        // dropped, nobody moves and the screen is left to the game.
+        if (settings.arrivalFade && isScreenFadedOut()) {
+            return;
+        }
         const auto position = static_cast<std::int32_t>(i);
         if (isPlayerAt(record.first)) {
-            teleportWithCompanions(record.second, position);
+            travelTo(record.second, position);
             return;
         }
         if (isPlayerAt(record.second)) {
-            teleportWithCompanions(record.first, position);
+            travelTo(record.first, position);
             return;
         }
     }

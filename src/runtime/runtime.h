@@ -1,6 +1,7 @@
 // The script's whole life after start-up: load the portals, register the prompt, then one
 // tick per frame, forever. The tick draws markers and nearby titles, offers the prompt at
-// a portal end, teleports on completion, and starts the creation wizard on left CTRL+T.
+// a portal end, teleports on completion (behind a screen fade unless the player turned it
+// off), and starts the creation wizard on left CTRL+T.
 #pragma once
 
 // The player is at a portal while within this distance of either of its ends.
@@ -13,6 +14,6 @@ constexpr float labelLift = 1.0f;
 // Never returns. Called once, by the script entry.
 void portalRuntimeMain();
 
-// One frame of the portals. Waits only inside the creation wizard; allocates nothing and
-// copies no record otherwise.
+// One frame of the portals. Waits only inside the creation wizard and the arrival behind
+// the fade; allocates nothing and copies no record otherwise.
 void portalTick();

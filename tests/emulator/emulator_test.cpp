@@ -107,6 +107,20 @@ std::vector<FaultRow> protocolFaults() {
                           static_cast<std::uint32_t>(gameValues::blipSpriteWarp), true);
          },
          "setBlipSprite on unknown blip handle 0"},
+        {"load scene stopped that never started", [] { invokeNative(hashes::loadSceneStop); },
+         "a load scene stopped that never started"},
+        {"load scene asked about with none started",
+         [] { invokeNative(hashes::isLoadSceneLoaded); },
+         "the load scene is asked about with none started"},
+        {"second load scene while one loads",
+         [] {
+             for (int i = 0; i < 2; ++i) {
+                 invokeNative(hashes::loadSceneStartSphere, 1.0f, 2.0f, 3.0f, 50.0f, 0);
+             }
+         },
+         "a load scene started while another is loading"},
+        {"fade with too many slots", [] { invokeNative(hashes::doScreenFadeOut, 500, 0); },
+         "takes 1 slots, got 2"},
     };
 }
 
@@ -509,6 +523,54 @@ TEST(KeySource, eitherControlKeyHoldsTheGenericOne) {
         EXPECT_EQ(GetKeyState(0xA3) < 0, row.rightDown);
         EXPECT_EQ(GetKeyState(0x11) < 0, row.eitherDown);
     }
+}
+
+// The screen fade and the world's loading, as counts of frames from the calls that start them.
+TEST(WorldLoading, fadeSceneAndCollisionAnswerAfterTheirFramesOrNever) {
+    emu::resetHost();
+    emu::WorldLoading& loading = emu::host().loading;
+    loading.fadeOutFrames = 2;
+    loading.sceneFrames = 3;
+    loading.collisionFrames = -1;
+    loading.aroundEntityFrames = 2;
+    struct Answers {
+        bool fadedOut, sceneLoaded, collisionHere, collisionElsewhere, aroundPlayer;
+    };
+    std::vector<Answers> frames;
+    emu::startScript([&frames] {
+        invokeNative(hashes::doScreenFadeOut, 500);
+        invokeNative(hashes::loadSceneStartSphere, 1.0f, 2.0f, 3.0f, 50.0f, 0);
+        for (;;) {
+            invokeNative(hashes::requestCollisionAtCoord, 1.0f, 2.0f, 3.0f);
+            frames.push_back(
+                {readBool(invokeNative(hashes::isScreenFadedOut)),
+                 readBool(invokeNative(hashes::isLoadSceneLoaded)),
+                 readBool(invokeNative(hashes::hasCollisionLoadedAtCoord, 1.0f, 2.0f, 3.0f)),
+                 readBool(invokeNative(hashes::hasCollisionLoadedAtCoord, 1.0f, 2.0f, 4.0f)),
+                 readBool(
+                     invokeNative(hashes::hasCollisionLoadedAroundEntity, emu::host().playerPed))});
+            scriptWait(0);
+        }
+    });
+    emu::runFrames(4);
+    ASSERT_EQ(frames.size(), 4u);
+    const bool fadedOut[] = {false, false, true, true};
+    const bool sceneLoaded[] = {false, false, false, true};
+    // The player was put in place before the first frame.
+    const bool aroundPlayer[] = {false, true, true, true};
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        SCOPED_TRACE("frame " + std::to_string(i));
+        EXPECT_EQ(frames[i].fadedOut, fadedOut[i]);
+        EXPECT_EQ(frames[i].sceneLoaded, sceneLoaded[i]);
+        EXPECT_FALSE(frames[i].collisionHere);
+        EXPECT_FALSE(frames[i].collisionElsewhere);
+        EXPECT_EQ(frames[i].aroundPlayer, aroundPlayer[i]);
+    }
+    EXPECT_FALSE(emu::isScreenClear());
+    emu::placeEntity(emu::host().playerPed, {5.0f, 0.0f, 0.0f});
+    emu::runFrame();
+    EXPECT_FALSE(frames.back().aroundPlayer) << "a move unloads the ground around";
+    emu::resetHost();
 }
 
 // The game timer is game time: it advances 1/60 s with each frame (waits included) and

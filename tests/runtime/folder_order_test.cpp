@@ -37,6 +37,7 @@ void startOnEightPortals() {
                                                        "P" + std::to_string(number), "Q"});
     }
     startClean();
+    teleportInOneFrame();
 }
 
 std::vector<std::string> loadedNames() {

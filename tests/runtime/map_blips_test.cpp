@@ -351,6 +351,7 @@ TEST(MapBlips, fullBlipPoolLeavesTheRestWithoutBlipsAndPlayGoesOn) {
     ASSERT_EQ(made.size(), 1u);
 
     // Markers, prompt and teleport as ever.
+    teleportInOneFrame();
     emu::runFrame();
     EXPECT_EQ(markersNow().size(), 4u);
     standAt(campFirst);
@@ -456,8 +457,11 @@ Session playStartTeleportAndWizard(bool blips) {
     if (!blips) {
         support::writeFile("Portals.ini", "[map]\r\nblips = off\r\n");
     }
+    support::freshHost();
     settings.mapBlips = blips;
-    support::startPlugin();
+    handleModuleEvent(emu::pluginModule(), processAttach);
+    emu::runFrame();
+    teleportInOneFrame();
     emu::runFrame();
     standAt(campFirst);
     emu::runFrame();

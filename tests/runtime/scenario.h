@@ -5,6 +5,7 @@
 
 #include "emulator.h"
 #include "portals/records.h"
+#include "settings/settings.h"
 #include "support/game_facts.h"
 #include "support/native_log.h"
 #include "support/test_support.h"
@@ -104,6 +105,12 @@ inline std::string where(emu::Handle entity) {
 
 inline bool promptShows() {
     return emu::host().prompt.enabled && emu::host().prompt.visible;
+}
+
+// Today's teleport in one frame, as "[teleport] fade = off" has it. Set once the plug-in has
+// started, since its start-up reads the settings.
+inline void teleportInOneFrame() {
+    settings.arrivalFade = false;
 }
 
 // The player presses the prompt's control; the next frame's tick sees the completion.

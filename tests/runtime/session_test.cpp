@@ -29,6 +29,7 @@ TEST(PortalSession, examplesThenANewPortalThereAndBackWithCompanions) {
     support::WorkingFolder folder;
     copyExampleFolder();
     startClean();
+    teleportInOneFrame();
 
     // Start-up: the two example portals, all far from the player at the origin.
     emu::runFrame();

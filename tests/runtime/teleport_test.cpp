@@ -1,11 +1,16 @@
 // The teleport with companions as the game sees it: which entities the set-coords native
-// moves, in which order, to which point, and where everyone stands afterwards.
+// moves, in which order, to which point, and where everyone stands afterwards. Each case
+// runs in one frame ("fade = off") and, from the same world, behind the screen fade, whose
+// moves must be the same calls.
 
 #include "runtime/scenario.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
 
 using namespace scenario;
 
@@ -31,12 +36,92 @@ emu::Vec3 secondEnd(int position) {
     return emu::Vec3{1000.0f + 100.0f * static_cast<float>(position), 500.0f, 10.0f};
 }
 
-// The player where it stands: the prompt shows, then is completed.
-void teleportFromHere() {
+using CallList = std::vector<std::pair<std::uint64_t, std::vector<std::uint64_t>>>;
+
+CallList callList(std::vector<emu::NativeCallRecord>::const_iterator from,
+                  std::vector<emu::NativeCallRecord>::const_iterator to) {
+    CallList calls;
+    for (auto call = from; call != to; ++call) {
+        calls.emplace_back(call->hash, call->args);
+    }
+    return calls;
+}
+
+// Where everyone stands and who carries whom.
+std::vector<std::string> worldState() {
+    std::vector<std::string> state;
+    for (const emu::Entity& entity : emu::host().entities) {
+        state.push_back(std::to_string(entity.handle) + " at " + pointText(entity.position) +
+                        " riding " + std::to_string(entity.ridingMount) + " in " +
+                        std::to_string(entity.inVehicle));
+    }
+    return state;
+}
+
+// The prompt completed where the player stands and the arrival behind the screen fade run to
+// its fade in. Gives the calls of its moves (those after the load scene's stop, before the
+// question about the ground around the player), how many calls the completion frame spent finding
+// the end the player is at, and where everyone ended.
+void arriveFromHere(CallList& moves, std::size_t& endChecks, std::vector<std::string>& arrived) {
+    emu::WorldLoading& loading = emu::host().loading;
+    loading.fadeOutFrames = 2;
+    loading.sceneFrames = 3;
+    loading.collisionFrames = 3;
+    loading.aroundEntityFrames = 2;
     emu::runFrame();
     ASSERT_TRUE(promptShows());
     emu::clearRecords();
     completePrompt();
+    ASSERT_TRUE(emu::runUntil([] { return emu::host().loading.fadeIns == 1; }, 100));
+
+    const std::vector<emu::NativeCallRecord>& calls = emu::host().calls;
+    const auto isHash = [](std::uint64_t hash) {
+        return [hash](const emu::NativeCallRecord& call) { return call.hash == hash; };
+    };
+    const auto fadedOutAsked =
+        std::find_if(calls.begin(), calls.end(), isHash(hashes::isScreenFadedOut));
+    const auto timerRead = std::find_if(fadedOutAsked, calls.end(), isHash(hashes::getGameTimer));
+    ASSERT_NE(timerRead, calls.end());
+    endChecks = static_cast<std::size_t>(timerRead - fadedOutAsked) - 1;
+    const auto stop = std::find_if(calls.begin(), calls.end(), isHash(hashes::loadSceneStop));
+    ASSERT_NE(stop, calls.end());
+    const auto groundAsked =
+        std::find_if(stop, calls.end(), isHash(hashes::hasCollisionLoadedAroundEntity));
+    ASSERT_NE(groundAsked, calls.end());
+    ASSERT_EQ(groundAsked->frame, stop->frame);
+    // The player's character is asked for just before.
+    moves = callList(stop + 1, groundAsked - 1);
+    arrived = worldState();
+}
+
+// The player where it stands completes the prompt twice, from the same world: first behind the
+// screen fade, whose moves must be the one-frame teleport's own calls and slots and leave
+// everyone where it does; then in one frame, as "fade = off" has it, which the test checks.
+void teleportFromHere() {
+    const std::vector<emu::Entity> world = emu::host().entities;
+    const emu::Handle lastVehicle = emu::host().lastVehicle;
+    CallList arrivalMoves;
+    std::size_t endChecks = 0;
+    std::vector<std::string> arrived;
+    ASSERT_NO_FATAL_FAILURE(arriveFromHere(arrivalMoves, endChecks, arrived));
+
+    emu::host().entities = world;
+    emu::host().lastVehicle = lastVehicle;
+    teleportInOneFrame();
+    emu::runFrame();
+    ASSERT_TRUE(promptShows());
+    emu::clearRecords();
+    completePrompt();
+
+    const std::vector<emu::NativeCallRecord>& calls = emu::host().calls;
+    const auto completed = std::find_if(calls.begin(), calls.end(), [](const auto& call) {
+        return call.hash == hashes::isPromptCompleted && call.result[0] != 0;
+    });
+    ASSERT_NE(completed, calls.end());
+    ASSERT_GE(static_cast<std::size_t>(calls.end() - completed), endChecks + 1);
+    EXPECT_EQ(callList(completed + 1 + static_cast<long>(endChecks), calls.end()), arrivalMoves)
+        << "the moves behind the fade differ from the one-frame teleport's";
+    EXPECT_EQ(worldState(), arrived);
 }
 
 void teleportFrom(emu::Vec3 end) {

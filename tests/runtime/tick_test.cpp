@@ -241,6 +241,7 @@ TEST(PortalTick, playerAtTwoPortalsSwitchesTheOnePromptOnTwice) {
 TEST(PortalTick, firstPortalInListOrderTeleportsAndEndsTheFrame) {
     support::WorkingFolder folder;
     startWithRecords(crowdedPortals());
+    teleportInOneFrame();
     standAt({1000.25f, 0.0f, 0.0f});
     emu::runFrame();
 
@@ -277,6 +278,7 @@ TEST(PortalTick, completionGoesToTheOtherEndAndToSecondWhenAtBoth) {
         SCOPED_TRACE(row.label);
         startWithRecords(
             {support::PortalFields{{1000.0f, 0.0f, 0.0f}, {1002.0f, 0.0f, 0.0f}, "W", "E"}});
+        teleportInOneFrame();
         standAt({row.playerX, 0.0f, 0.0f});
         emu::runFrame();
         ASSERT_TRUE(promptShows());
@@ -291,6 +293,7 @@ TEST(PortalTick, completionGoesToTheOtherEndAndToSecondWhenAtBoth) {
 TEST(PortalTick, frameAfterATeleportShowsThePromptAndMovesNobody) {
     support::WorkingFolder folder;
     startWithRecords({millPortal()});
+    teleportInOneFrame();
     standAt({1000.0f, 20.0f, 5.0f});
     emu::runFrame();
     completePrompt();
@@ -384,6 +387,7 @@ TEST(PortalTick, nonFiniteRecordKeepsItsListPosition) {
     portals[3].second.x = std::numeric_limits<float>::infinity();
     support::WorkingFolder folder;
     startWithRecords(portals);
+    teleportInOneFrame();
     standAt({1700.0f, 0.0f, 0.0f});
     const emu::Handle wagon = emu::addVehicle({1710.0f, 0.0f, 0.0f});
     emu::setLastVehicle(wagon);

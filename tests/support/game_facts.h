@@ -56,6 +56,16 @@ constexpr std::uint64_t setBlipSprite = 0x74F74D3207ED525C;
 constexpr std::uint64_t setBlipName = 0x9CB1A1623062F402;
 constexpr std::uint64_t doesBlipExist = 0xCD82FA174080B3B1;
 constexpr std::uint64_t removeBlip = 0xF2C3C9DA47AAA54A;
+// Screen fade and the world's loading
+constexpr std::uint64_t doScreenFadeOut = 0x40C719A5E410B9E4;
+constexpr std::uint64_t doScreenFadeIn = 0x6A053CF596F67DF7;
+constexpr std::uint64_t isScreenFadedOut = 0xF5472C80DF2FF847;
+constexpr std::uint64_t requestCollisionAtCoord = 0x0A3720F162A033C9;
+constexpr std::uint64_t loadSceneStartSphere = 0x513F8AA5BF2F17CF;
+constexpr std::uint64_t isLoadSceneLoaded = 0x0909F71B5C070797;
+constexpr std::uint64_t loadSceneStop = 0x5A8B01199C3E79C3;
+constexpr std::uint64_t hasCollisionLoadedAtCoord = 0xDA8B2EAF29E872E2;
+constexpr std::uint64_t hasCollisionLoadedAroundEntity = 0xBEB1600952B9CF5C;
 } // namespace hashes
 
 // --- The game's names and values the plug-in passes -------------------------------------
@@ -161,6 +171,10 @@ constexpr const char* settingsOnModifier =
     "Portals.ini: create is on the modifier (Left Shift); using T";
 constexpr const char* settingsFolder =
     "Portals.ini is a folder, not a settings file; using the defaults";
+// Portals.log: an arrival that reached a limit, after "Teleport to (X, Y, Z): "
+constexpr const char* fadeOutTimedOut = "the screen did not fade out within 1 s";
+constexpr const char* worldLoadTimedOut = "the world did not load within 10 s";
+constexpr const char* groundTimedOut = "the ground around the player did not load within 2 s";
 
 // A message and the name, number or title that follows it.
 inline std::string with(const char* message, const std::string& rest) {

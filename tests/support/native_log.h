@@ -61,7 +61,8 @@ inline std::string hexText(std::uint64_t value) {
     return buffer;
 }
 
-// These calls are exactly `expected`; resultOf positions count within `calls`.
+// These calls (the whole log, or a stretch of it) are exactly `expected`. A result slot is
+// looked up among `calls` themselves.
 inline void expectCalls(const std::vector<emu::NativeCallRecord>& calls,
                         const std::vector<ExpectedCall>& expected) {
     ASSERT_EQ(calls.size(), expected.size()) << "number of native calls";

@@ -9,6 +9,7 @@
 #include "log/log.h"
 #include "portals/portal_blips.h"
 #include "portals/records.h"
+#include "runtime/arrival.h"
 #include "runtime/entry.h"
 #include "runtime/portal_actions.h"
 #include "settings/settings.h"
@@ -151,10 +152,12 @@ inline void resetPluginState() {
     stopLog();
     // The blips belonged to the host that is being replaced.
     portalBlips = PortalBlips{};
+    settings = Settings{};
+    setArrivalLog(logLine);
 }
 
 // Settings are the plug-in's defaults at the start of every test, whatever an earlier test in
-// the process set; a test changes them after this, before it starts the plug-in.
+// the process set; freshHost resets them too, so a test changes them after that.
 struct DefaultSettingsEachTest : ::testing::EmptyTestEventListener {
     void OnTestStart(const ::testing::TestInfo&) override { settings = Settings{}; }
 };

@@ -4,6 +4,7 @@
 
 #include "support/game_facts.h"
 #include "support/process_runner.h"
+#include "support/sandbox_fixtures.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -103,6 +104,39 @@ TEST(SandboxProgram, exampleScriptMakesAPortalAndTravelsThroughIt) {
     EXPECT_EQ(support::readFile("work/Portals/lookout.ini"),
               support::portalFileBytes("0.000000", "0.000000", "-1.000000", "20.000000",
                                        "10.000000", "-1.000000", "Home", "Lookout"));
+}
+
+// --load sets how long the world takes to load at the far end; "never" makes the plug-in give
+// up after its 10 s and still move the player and give the screen back.
+TEST(SandboxProgram, loadOptionSetsHowLongTheWorldTakesToLoad) {
+    struct Row {
+        const char* load;
+        int status;
+        const char* expected;
+    };
+    const Row rows[] = {
+        {"12", 0, "  world loaded in 12 frames\n"},
+        {"never", 0, "  world not loaded, gave up after 600 frames\n"},
+        {"soon", 2, "usage: portals-sandbox"},
+        {"-1", 2, "usage: portals-sandbox"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.load);
+        support::WorkingFolder folder;
+        support::writeCreekPortal();
+        support::writeFile("script.txt", "walk -5 3\nkey enter\n");
+        const std::string command = std::string(PORTALS_SANDBOX_PROGRAM) + " --dir . --load " +
+                                    row.load + " --script script.txt 2>&1";
+        const support::ProgramRun run = support::runProgram(command);
+
+        EXPECT_EQ(run.status, row.status) << run.output;
+        EXPECT_NE(run.output.find(row.expected), std::string::npos) << run.output;
+        if (row.status == 0) {
+            EXPECT_NE(run.output.find("  player (5.00, -3.00, 0.00) on foot\n"), std::string::npos)
+                << run.output;
+            EXPECT_NE(run.output.find("  screen fading in\n"), std::string::npos) << run.output;
+        }
+    }
 }
 
 // The delete's second press counts within 5 s of game time: 600 frames are 10 s of it,

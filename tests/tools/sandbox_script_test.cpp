@@ -140,6 +140,8 @@ TEST(SandboxScript, transcriptOfAWalkAndATeleport) {
     std::istringstream script("# to the creek and through\nwalk -5 3\nkey e\nwait 1\n");
     std::ostringstream out;
     std::ostringstream errors;
+    // The plug-in reads its settings as it starts: the one-frame teleport from the file.
+    support::writeFile("Portals.ini", "[teleport]\r\nfade = off\r\n");
 
     EXPECT_EQ(sandbox::runScript(script, out, errors), 0);
 
@@ -284,6 +286,8 @@ TEST(SandboxScript, transcriptShowsControlBytesOfTitlesEscaped) {
     std::istringstream script("walk -5 3\nkey e\nwait 1\n");
     std::ostringstream out;
     std::ostringstream errors;
+    // The plug-in reads its settings as it starts: the one-frame teleport from the file.
+    support::writeFile("Portals.ini", "[teleport]\r\nfade = off\r\n");
 
     EXPECT_EQ(sandbox::runScript(script, out, errors), 0);
 
@@ -324,4 +328,45 @@ TEST(SandboxActions, scriptRenamesKeepsDeletesAndReloads) {
     EXPECT_EQ(support::readFile("Portals/creek.ini"),
               support::portalFileBytes("-5.000000", "3.000000", "-1.000000", "5.000000",
                                        "-3.000000", "-1.000000", "Creek", "Lake"));
+}
+
+// Behind the screen fade a teleport takes frames: the transcript shows the screen fading, the
+// world loading at the far end and how long it took, and the next command waits for the
+// screen to clear.
+TEST(SandboxScript, transcriptOfAnArrivalBehindTheFade) {
+    support::freshHost();
+    support::WorkingFolder folder;
+    support::writeCreekPortal();
+    std::istringstream script("walk -5 3\nkey enter\nwait 1\n");
+    std::ostringstream out;
+    std::ostringstream errors;
+
+    EXPECT_EQ(sandbox::runScript(script, out, errors, 3), 0);
+
+    EXPECT_EQ(errors.str(), "");
+    const std::string transcript = out.str();
+    const std::size_t from = transcript.find("> key enter\n");
+    ASSERT_NE(from, std::string::npos) << transcript;
+    EXPECT_EQ(transcript.substr(from), "> key enter\n"
+                                       "frame 3\n"
+                                       "  prompt: none\n"
+                                       "  screen fading\n"
+                                       "frame 4\n"
+                                       "  markers: none\n"
+                                       "  texts: none\n"
+                                       "frame 33\n"
+                                       "  screen dark\n"
+                                       "  loading the world at (5.00, -3.00, -1.00)\n"
+                                       "frame 36\n"
+                                       "  player (5.00, -3.00, 0.00) on foot\n"
+                                       "  world loaded in 3 frames\n"
+                                       "frame 39\n"
+                                       "  screen fading in\n"
+                                       "> wait 1\n"
+                                       "frame 40\n"
+                                       "  marker (-5.00, 3.00, -1.00) alpha 75\n"
+                                       "  marker (5.00, -3.00, -1.00) alpha 75\n"
+                                       "  text \"Pond\" at (0.500, 0.500)\n"
+                                       "  prompt: Teleport\n"
+                                       "end at frame 40\n");
 }

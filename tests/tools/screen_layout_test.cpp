@@ -132,6 +132,28 @@ TEST(SandboxScreen, atAPortalTheMarkersFadeAndThePromptShows) {
     expectCell(grid, 0, promptRow, '[', Style::prompt);
 }
 
+// Behind the screen fade the prompt's row says what the player sees: the fade, then the
+// world loading at the far end and for how many frames so far.
+TEST(SandboxScreen, arrivalShowsTheFadeAndTheLoadingOnThePromptRow) {
+    support::freshHost();
+    support::WorkingFolder folder;
+    writeCreekPortal();
+    sandbox::Session session = support::startedSession();
+    emu::setLoadFrames(sandbox::neverLoads);
+    emu::host().loading.fadeOutFrames = 2;
+    walkTo(session, {-5.0f, 3.0f, 0.0f});
+    sandbox::handleKey(session, 'e');
+    sandbox::runSessionFrame(session);
+
+    expectText(screenOf(session), 0, promptRow, "screen fading   ");
+    expectCell(screenOf(session), 0, promptRow, 's', Style::note);
+    for (int i = 0; i < 6; ++i) {
+        sandbox::runSessionFrame(session);
+    }
+    expectText(screenOf(session), 0, promptRow,
+               "screen dark, loading the world at (5.00, -2.62, -1.00): 4 frames   ");
+}
+
 TEST(SandboxScreen, wizardInstructionIsCentredNearTheBottom) {
     support::freshHost();
     support::WorkingFolder folder;

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -22,13 +23,16 @@ namespace {
 constexpr auto framePeriod = std::chrono::microseconds(16667);
 constexpr int fastSpeed = 10;
 constexpr int escapeDelayMs = 25;
+constexpr long maxLoadFrames = 36000;
 
 constexpr const char* usage =
-    "usage: portals-sandbox [--dir FOLDER] [--speed N | --fast] [--script FILE]\n"
+    "usage: portals-sandbox [--dir FOLDER] [--speed N | --fast] [--load FRAMES] [--script FILE]\n"
     "  --dir FOLDER   run in FOLDER, whose Portals folder the plug-in loads and saves to\n"
     "                 (and whose Portals.ini it reads, and Portals.log it writes)\n"
     "                 (default: a fresh folder with a copy of the bundled examples)\n"
     "  --speed N      run N emulated frames per 1/60 s (default 1); --fast is --speed 10\n"
+    "  --load FRAMES  frames the world takes to load at a teleport's far end (default 30),\n"
+    "                 or 'never'\n"
     "  --script FILE  no screen: run the commands in FILE ('-' reads standard input) and\n"
     "                 print what changed in each frame\n"
     "keys: wasd/arrows walk, m horse, b wagon, g next marker, q quit; CTRL+T, t, CTRL+Y\n"
@@ -41,8 +45,24 @@ struct Options {
     std::string folder;
     std::string script;
     int speed = 1;
+    int loadFrames = sandbox::defaultLoadFrames;
     bool help = false;
 };
+
+// A count of frames up to ten minutes, or "never".
+bool readLoadFrames(const std::string& text, int& frames) {
+    if (text == "never") {
+        frames = sandbox::neverLoads;
+        return true;
+    }
+    char* end = nullptr;
+    const long value = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || value < 0 || value > maxLoadFrames) {
+        return false;
+    }
+    frames = static_cast<int>(value);
+    return true;
+}
 
 bool parseOptions(int argc, char** argv, Options& options) {
     for (int i = 1; i < argc; ++i) {
@@ -55,6 +75,10 @@ bool parseOptions(int argc, char** argv, Options& options) {
         } else if (arg == "--speed" && hasValue) {
             options.speed = std::atoi(argv[++i]);
             if (options.speed < 1 || options.speed > 1000) {
+                return false;
+            }
+        } else if (arg == "--load" && hasValue) {
+            if (!readLoadFrames(argv[++i], options.loadFrames)) {
                 return false;
             }
         } else if (arg == "--fast") {
@@ -191,9 +215,9 @@ void startTerminal() {
 
 // Frames run on a steady clock, `speed` at a time every sixtieth of a second, while keys are
 // read in between; a key is handled as it arrives, before the next frame.
-void play(const sandbox::ScreenInfo& info) {
+void play(const sandbox::ScreenInfo& info, int loadFrames) {
     sandbox::Session session;
-    session.world = sandbox::startWorld();
+    session.world = sandbox::startWorld(loadFrames);
     auto next = std::chrono::steady_clock::now();
     while (!session.quit) {
         const auto now = std::chrono::steady_clock::now();
@@ -270,7 +294,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "portals-sandbox: settings in %s, the log in %s\n",
                      (folder / "Portals.ini").c_str(), (folder / "Portals.log").c_str());
         std::istream& script = options.script == "-" ? std::cin : scriptFile;
-        return sandbox::runScript(script, std::cout, std::cerr);
+        return sandbox::runScript(script, std::cout, std::cerr, options.loadFrames);
     }
 
     sandbox::ScreenInfo info;
@@ -279,7 +303,7 @@ int main(int argc, char** argv) {
     int status = 0;
     startTerminal();
     try {
-        play(info);
+        play(info, options.loadFrames);
     } catch (const std::exception& error) {
         endwin();
         std::fprintf(stderr, "portals-sandbox: %s\n", error.what());

@@ -292,7 +292,11 @@ ScreenGrid composeScreen(const Session& session, const ScreenInfo& info, int col
 
     ++row;
     int noteColumn = 0;
-    if (snapshot.promptShows) {
+    const std::string arrival = arrivalText(snapshot);
+    if (!arrival.empty()) {
+        put(grid, 0, row, arrival, Style::note);
+        noteColumn = static_cast<int>(arrival.size()) + 3;
+    } else if (snapshot.promptShows) {
         const std::string prompt = "[E] " + snapshot.promptLabel;
         put(grid, 0, row, prompt, Style::prompt);
         noteColumn = static_cast<int>(prompt.size()) + 3;

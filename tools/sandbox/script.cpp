@@ -262,10 +262,10 @@ bool runCommand(World& world, Transcript& transcript, const Command& command, st
 }
 } // namespace
 
-int runScript(std::istream& script, std::ostream& out, std::ostream& errors) {
+int runScript(std::istream& script, std::ostream& out, std::ostream& errors, int loadFrames) {
     int status = 0;
     try {
-        World world = startWorld();
+        World world = startWorld(loadFrames);
         Transcript transcript;
         stepFrame(world, transcript);
         flush(transcript, out);
@@ -295,6 +295,10 @@ int runScript(std::istream& script, std::ostream& out, std::ostream& errors) {
                 errors << "script line " << number << ": " << common::escapeControlBytes(error)
                        << '\n';
                 status = 1;
+            }
+            // A teleport behind the fade takes frames: the next command comes after it.
+            for (int i = 0; i < arrivalWaitLimit && !emu::isScreenClear(); ++i) {
+                stepFrame(world, transcript);
             }
             flush(transcript, out);
         }

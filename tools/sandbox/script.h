@@ -28,13 +28,19 @@ Command parseScriptLine(std::string_view line, std::string& error);
 
 // How many frames "type", "keep" and "cancel" wait for the keyboard to open.
 constexpr int keyboardWaitLimit = 600;
+// How many frames after a command an arrival behind the screen fade may take before the
+// next command comes anyway (the plug-in gives up on loading within 13.5 s).
+constexpr int arrivalWaitLimit = 1200;
 
-// Starts the world, runs one frame, then each command of the script with its frames,
-// writing the transcript to `out` as it goes. A command runs one frame after its input;
-// "type" and "cancel" first run frames until the keyboard opens (at most
-// keyboardWaitLimit). 0 when the script ran to its end, 1 on a bad line or a keyboard that
-// never opened, 2 on a fault of the emulated host or a transcript that cannot be written.
-// Control bytes in what it writes are escaped (common::escapeControlBytes).
-int runScript(std::istream& script, std::ostream& out, std::ostream& errors);
+// Starts the world (loading takes `loadFrames`), runs one frame, then each command of the
+// script with its frames, writing the transcript to `out` as it goes. A command runs one
+// frame after its input; "type" and "cancel" first run frames until the keyboard opens (at
+// most keyboardWaitLimit); while the screen is not clear after a command (a teleport behind
+// the fade), frames run on until it is (at most arrivalWaitLimit). 0 when the script ran to its
+// end, 1 on a bad line or a keyboard that never opened, 2 on a fault of the emulated host or a
+// transcript that cannot be written. Control bytes in what it writes are escaped
+// (common::escapeControlBytes).
+int runScript(std::istream& script, std::ostream& out, std::ostream& errors,
+              int loadFrames = defaultLoadFrames);
 
 } // namespace sandbox

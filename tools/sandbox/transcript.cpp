@@ -62,7 +62,26 @@ Snapshot takeSnapshot(const World& world) {
     snapshot.promptLabel = host.prompt.label;
     snapshot.keyboardOpen = host.keyboard.open;
     snapshot.messageCount = host.objectives.size();
+    const emu::WorldLoading& loading = host.loading;
+    snapshot.screen = emu::isScreenFadedOut() ? "dark" : emu::isScreenClear() ? "clear" : "fading";
+    snapshot.loading = loading.sceneLoading;
+    snapshot.loadingAt = loading.sceneCentre;
+    snapshot.loadingFrames =
+        (loading.sceneLoading ? host.frame : loading.sceneStopFrame) - loading.sceneStartFrame;
+    snapshot.loadsStopped = loading.scenesStopped;
+    snapshot.loadedAtStop = loading.sceneLoadedAtStop;
     return snapshot;
+}
+
+std::string arrivalText(const Snapshot& snapshot) {
+    if (snapshot.screen == "clear") {
+        return std::string();
+    }
+    if (snapshot.screen == "fading" || !snapshot.loading) {
+        return "screen " + snapshot.screen;
+    }
+    return "screen dark, loading the world at " + vecText(snapshot.loadingAt) + ": " +
+           std::to_string(snapshot.loadingFrames) + " frames";
 }
 
 std::vector<std::string> describeChanges(const Snapshot& before, const Snapshot& after) {
@@ -99,6 +118,18 @@ std::vector<std::string> describeChanges(const Snapshot& before, const Snapshot&
     }
     if (all || before.keyboardOpen != after.keyboardOpen) {
         lines.push_back(after.keyboardOpen ? "  keyboard: open" : "  keyboard: closed");
+    }
+    if (before.screen != after.screen) {
+        lines.push_back(after.screen == "clear" ? "  screen fading in"
+                                                : "  screen " + after.screen);
+    }
+    if (after.loading && !before.loading) {
+        lines.push_back("  loading the world at " + vecText(after.loadingAt));
+    }
+    if (after.loadsStopped != before.loadsStopped) {
+        const std::string frames = std::to_string(after.loadingFrames) + " frames";
+        lines.push_back(after.loadedAtStop ? "  world loaded in " + frames
+                                           : "  world not loaded, gave up after " + frames);
     }
     const std::vector<emu::ObjectiveMessage>& messages = emu::host().objectives;
     const std::size_t from = all ? 0 : before.messageCount;

@@ -36,8 +36,19 @@ struct Snapshot {
     std::string promptLabel;
     bool keyboardOpen = false;
     std::size_t messageCount = 0;
+    // The screen fade and the world's loading around a teleport's far end.
+    std::string screen = "clear"; // "clear", "fading" (out) or "dark"
+    bool loading = false;
+    emu::Vec3 loadingAt;
+    std::uint64_t loadingFrames = 0; // so far, or in all when it stopped
+    int loadsStopped = 0;
+    bool loadedAtStop = false;
 };
 Snapshot takeSnapshot(const World& world);
+
+// What the player sees of an arrival: "screen fading", "screen dark", or "screen dark,
+// loading the world at (x, y, z): N frames"; empty while the screen is clear.
+std::string arrivalText(const Snapshot& snapshot);
 
 // Lines telling what differs in `after` from `before`, starting with "frame N"; empty when
 // nothing does. Messages posted since `before` are listed in order.

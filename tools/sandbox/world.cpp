@@ -32,9 +32,10 @@ const emu::Entity& entity(emu::Handle handle) {
 } // namespace
 
 // ==== world ===================================================================================
-World startWorld() {
+World startWorld(int loadFrames) {
     emu::resetHost();
     emu::host().recordCalls = false;
+    emu::setLoadFrames(loadFrames);
     // Teleporting back and forth, or marking a spot where a teleport arrived, keeps the
     // player's height, as in the game.
     emu::host().pedHeightAboveFeet = standingHeight;

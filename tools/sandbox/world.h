@@ -35,11 +35,16 @@ constexpr float reachDistance = 3.0f;
 // where the player stood, and "go" and the plug-in's teleports stand the player there.
 constexpr float standingHeight = 1.0f;
 
+// How many frames the world takes to load around a teleport's far end (the scene, the
+// collision there, and the ground around the player once moved); neverLoads for never.
+constexpr int defaultLoadFrames = 30;
+constexpr int neverLoads = -1;
+
 // A fresh emulated host with the horse and the wagon beside the player, and the plug-in
 // attached as the loader would attach it; its script starts with the first frame. The
 // call log is off, since the sandbox may run for hours. Uses the working directory's
 // Portals folder.
-World startWorld();
+World startWorld(int loadFrames = defaultLoadFrames);
 // Detaches the plug-in, which stops its script.
 void stopWorld();
 

@@ -1,0 +1,29 @@
+// The arrival behind a screen fade: the screen goes dark, the world at the far end loads,
+// everyone moves as the one-frame teleport moves them, the ground settles around the player,
+// and the screen comes back. It waits frames inside the tick's call, as the wizard does; no
+// key is looked at and nothing is drawn meanwhile. Each wait has a limit in game time, and
+// every way through, a limit reached or a failure inside, ends with the fade in: a screen
+// left dark would end the game for the player. Owns nothing between arrivals.
+#pragma once
+
+#include "portals/records.h"
+
+#include <cstdint>
+#include <string_view>
+
+// Fade durations, and each step's limit in milliseconds of game time from its first call.
+constexpr std::int32_t arrivalFadeMilliseconds = 500;
+constexpr std::int32_t fadeOutLimit = 1000;
+constexpr std::int32_t worldLoadLimit = 10000;
+constexpr std::int32_t groundSettleLimit = 2000;
+// The world within this radius of the destination is loaded before anyone moves.
+constexpr float arrivalSceneRadius = 50.0f;
+
+// Takes the player and companions to `destination` (the record at `position`) behind the
+// fade. Called by the tick in the frame the prompt completed; returns in the frame of the
+// fade in.
+void arriveBehindFade(const PortalEndpoint& destination, std::int32_t position);
+
+// Where an arrival that reached a limit is written down: logLine, unless a test looks.
+using ArrivalLog = void (*)(std::string_view line);
+void setArrivalLog(ArrivalLog log);
