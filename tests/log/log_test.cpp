@@ -58,15 +58,6 @@ void expectNext(std::vector<std::string>& lines, const std::vector<std::string>&
     }
 }
 
-void chord(int key) {
-    emu::pressKey(vk::leftControl);
-    emu::pressKey(key);
-    emu::runFrame();
-    emu::releaseKey(vk::leftControl);
-    emu::releaseKey(key);
-    emu::runFrame();
-}
-
 const std::vector<std::string> brokenLines = {
     "\"broken.ini\": key z is missing: the plug-in takes 0",
     "\"broken.ini\": x = \"abc\" is not a number: the plug-in reads 0",

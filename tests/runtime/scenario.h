@@ -120,13 +120,13 @@ inline void completePrompt() {
 }
 
 // --- Keys -----------------------------------------------------------------------------
-// Left CTRL and the key go down together for one frame and come up together, as a terminal
-// or a quick player gives them; then one frame with both up.
-inline void chord(int key) {
-    emu::pressKey(vk::leftControl);
+// The modifier (left CTRL unless rebound) and the key go down together for one frame and come
+// up together, as a terminal or a quick player gives them; then one frame with both up.
+inline void chord(int key, int modifier = vk::leftControl) {
+    emu::pressKey(modifier);
     emu::pressKey(key);
     emu::runFrame();
-    emu::releaseKey(vk::leftControl);
+    emu::releaseKey(modifier);
     emu::releaseKey(key);
     emu::runFrame();
 }

@@ -28,15 +28,6 @@ void startRebound() {
     startClean();
 }
 
-void shiftChord(int key) {
-    emu::pressKey(vk::leftShift);
-    emu::pressKey(key);
-    emu::runFrame();
-    emu::releaseKey(vk::leftShift);
-    emu::releaseKey(key);
-    emu::runFrame();
-}
-
 TEST(ReboundKeys, wizardRunsOnTheReboundKeysAndNamesThem) {
     support::WorkingFolder folder;
     startRebound();
@@ -61,7 +52,7 @@ TEST(ReboundKeys, wizardRunsOnTheReboundKeysAndNamesThem) {
     EXPECT_TRUE(emu::objectiveTexts().empty());
     EXPECT_EQ(textsNow(), std::vector<std::string>{messages::instructionFirstRebound});
     // Left SHIFT+K cancels.
-    shiftChord(vk::k);
+    chord(vk::k, vk::leftShift);
     EXPECT_EQ(emu::objectiveTexts(), std::vector<std::string>{messages::creationCancelled});
 
     emu::clearRecords();
@@ -86,22 +77,22 @@ TEST(ReboundKeys, deleteRenameAndReloadRunOnTheReboundKeys) {
     }
     EXPECT_TRUE(emu::objectiveTexts().empty());
 
-    shiftChord(vk::f8);
+    chord(vk::f8, vk::leftShift);
     EXPECT_EQ(emu::objectiveTexts(),
               std::vector<std::string>{messages::with(messages::loaded, "1")});
 
     emu::clearRecords();
     emu::queueTypedText("Fort");
-    shiftChord(vk::numpad5);
+    chord(vk::numpad5, vk::leftShift);
     emu::runFrames(3);
     EXPECT_EQ(emu::objectiveTexts(),
               std::vector<std::string>{messages::with(messages::renamed, "Fort")});
 
     emu::clearRecords();
-    shiftChord(vk::home);
+    chord(vk::home, vk::leftShift);
     EXPECT_EQ(emu::objectiveTexts(), std::vector<std::string>{messages::with(
                                          messages::confirmDeleteRebound, "Fort - Town")});
-    shiftChord(vk::home);
+    chord(vk::home, vk::leftShift);
     EXPECT_EQ(emu::objectiveTexts().back(), messages::deleted);
     EXPECT_FALSE(std::filesystem::exists("Portals/camp.ini"));
 }
