@@ -4,7 +4,7 @@
 
 #include "platform/ascii_text.h"
 #include "platform/log_services.h"
-#include "portals/file_format.h"
+#include "platform/paths.h"
 #include "portals_version.h"
 
 namespace {

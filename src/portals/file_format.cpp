@@ -104,24 +104,6 @@ const char* readTitle(PortalList& list, const char* path, const char* key,
 }
 } // namespace
 
-std::string portalPathText(std::string_view fileName) {
-    std::string text(portalsFolderText);
-    text.append(fileName);
-    return text;
-}
-
-std::string platformPath(std::string_view pathText) {
-#if defined(_WIN32)
-    return std::string(pathText);
-#else
-    std::string path(pathText);
-    if (path.size() >= 2 && path[0] == '.' && path[1] == '\\') {
-        path[1] = '/';
-    }
-    return path;
-#endif
-}
-
 void formatFloat(float value, char* out) {
     std::snprintf(out, iniBufferSize, "%f", static_cast<double>(value));
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/file_replace.h"
+#include "platform/paths.h"
 #include "portals/records.h"
 
 #include <array>
@@ -14,12 +15,6 @@
 #include <string>
 #include <string_view>
 
-// The folder part of every portal file's path text, as the player is shown it.
-constexpr std::string_view portalsFolderText = ".\\Portals/";
-// The path text by which the folder is listed.
-constexpr const char* portalsListingText = "Portals/";
-// Longest path text the 256-byte path buffers carry before their terminator.
-constexpr std::size_t maxPathTextLength = 254;
 // Size of the buffers INI values pass through.
 constexpr std::size_t iniBufferSize = 256;
 
@@ -34,12 +29,6 @@ constexpr const char* titleDefault = " ";
 // The size every read of the file passes, numbers and titles alike: the title buffer's, so
 // a title keeps at most its first titleBufferSize - 1 characters.
 constexpr std::uint32_t portalReadSize = static_cast<std::uint32_t>(titleBufferSize);
-
-// ".\Portals/" followed by the file name.
-std::string portalPathText(std::string_view fileName);
-// The path the platform's file services take for a path text: off Windows the leading
-// ".\" of the folder part becomes "./"; on Windows the text is taken as it is.
-std::string platformPath(std::string_view pathText);
 
 // "%f" of the value widened to double; `out` holds iniBufferSize bytes.
 void formatFloat(float value, char* out);

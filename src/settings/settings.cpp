@@ -8,7 +8,7 @@
 #include "log/log.h"
 #include "platform/ascii_text.h"
 #include "platform/file_system.h"
-#include "portals/file_format.h"
+#include "platform/paths.h"
 
 #if defined(_WIN32)
 #include "platform/windows_api.h"

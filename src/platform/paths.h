@@ -1,0 +1,21 @@
+// The path texts of the plug-in's files, as the player is told of them, and the paths the
+// platform's file services take for them. Every path is relative to the current folder,
+// which the game sets to its own folder: the plug-in's files sit beside the game.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// The folder part of every portal file's path text, as the player is shown it.
+constexpr std::string_view portalsFolderText = ".\\Portals/";
+// The path text by which the portals folder is listed.
+constexpr const char* portalsListingText = "Portals/";
+// Longest path text the 256-byte path buffers carry before their terminator.
+constexpr std::size_t maxPathTextLength = 254;
+
+// ".\Portals/" followed by the file name.
+std::string portalPathText(std::string_view fileName);
+// The path the platform's file services take for a path text: off Windows the leading
+// ".\" of the folder part becomes "./"; on Windows the text is taken as it is.
+std::string platformPath(std::string_view pathText);
