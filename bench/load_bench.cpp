@@ -140,7 +140,7 @@ void loadFolder(benchmark::State& state) {
     Spent load;
     Spent read;
     for (auto _ : state) {
-        const Spent thisLoad = timed([&] { loadPortalsFrom(list, "Portals"); });
+        const Spent thisLoad = timed([&] { loadPortalsFrom(list, pluginPortalsFolder()); });
         benchmark::DoNotOptimize(portalCount(list));
         const Spent thisRead = timed([] { benchmark::DoNotOptimize(readFolderPlainly()); });
 
@@ -164,7 +164,7 @@ void loadFolder(benchmark::State& state) {
 void reloadAfterSave(benchmark::State& state) {
     InFolder inFolder(benchFolders().folderOf(static_cast<int>(state.range(0))));
     PortalList list;
-    loadPortalsFrom(list, "Portals");
+    loadPortalsFrom(list, pluginPortalsFolder());
     Spent reload;
     Spent read;
     float x = 0.0f;
@@ -172,8 +172,8 @@ void reloadAfterSave(benchmark::State& state) {
         x += 1.0f;
         writePortalFile("./Portals/portal 0.ini", WorldPosition{x, 0.0f, 40.0f},
                         WorldPosition{1000.0f, 2000.0f, 50.0f}, "Camp 0", "Town 0");
-        const Spent thisReload =
-            timed([&] { loadPortalsFrom(list, "Portals", {}, LoadMode::changedFiles); });
+        const Spent thisReload = timed(
+            [&] { loadPortalsFrom(list, pluginPortalsFolder(), {}, LoadMode::changedFiles); });
         benchmark::DoNotOptimize(portalCount(list));
         const Spent thisRead = timed([] { benchmark::DoNotOptimize(readFolderPlainly()); });
 

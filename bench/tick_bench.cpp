@@ -12,7 +12,9 @@
 #include "host/native_call.h"
 #include "input/keys.h"
 #include "platform/keyboard_service.h"
+#include "portals/end_at_player.h"
 #include "portals/records.h"
+#include "runtime/plugin_state.h"
 #include "runtime/runtime.h"
 
 #include <benchmark/benchmark.h>
@@ -67,25 +69,23 @@ namespace {
 // player stands on the first end of the middle record.
 void setUpWorld(std::size_t records, bool nearOne) {
     emu::resetHost();
-    keyStateTable = KeyStateTable{};
-    teleportPrompt = TeleportPrompt{};
-    releasePortals(portalList);
-    registerTeleportPrompt();
+    resetPluginState();
+    pluginState().prompt = registerTeleportPrompt();
     for (std::size_t i = 0; i < records; ++i) {
         PortalRecord record;
         const float x = 100.0f + 10.0f * static_cast<float>(i);
         record.first.position = WorldPosition{x, 50.0f, 0.0f};
         record.second.position = WorldPosition{x, -50.0f, 0.0f};
-        char* first = allocateTitle(portalList);
+        char* first = allocateTitle(pluginState().portals);
         std::strcpy(first, "Camp");
-        char* second = allocateTitle(portalList);
+        char* second = allocateTitle(pluginState().portals);
         std::strcpy(second, "Town");
         record.first.title = first;
         record.second.title = second;
-        appendPortal(portalList, record);
+        appendPortal(pluginState().portals, record);
     }
     if (nearOne) {
-        const WorldPosition& at = portalAt(portalList, records / 2).first.position;
+        const WorldPosition& at = portalAt(pluginState().portals, records / 2).first.position;
         emu::placeEntity(emu::host().playerPed, emu::Vec3{at.x, at.y, at.z});
     }
     emu::host().recordCalls = false;
@@ -198,9 +198,10 @@ using Clock = std::chrono::steady_clock;
 void portalTickBenchmark(benchmark::State& state) {
     const auto records = static_cast<std::size_t>(state.range(0));
     setUpWorld(records, state.range(1) != 0);
-    const std::uint32_t prompt = teleportPrompt.handle;
-    if (!sameCalls(callsOfOneRun([] { portalTick(); }),
-                   callsOfOneRun([] { bareTick(portalList, teleportPrompt.handle); }))) {
+    const std::uint32_t prompt = pluginState().prompt.handle;
+    if (!sameCalls(callsOfOneRun([] { portalTick(pluginState()); }), callsOfOneRun([] {
+                       bareTick(pluginState().portals, pluginState().prompt.handle);
+                   }))) {
         state.SkipWithError("the bare sequence differs from the tick's native calls");
         return;
     }
@@ -211,10 +212,10 @@ void portalTickBenchmark(benchmark::State& state) {
     for (auto _ : state) {
         const std::uint64_t allocationsBefore = allocations.load(std::memory_order_relaxed);
         const auto start = Clock::now();
-        portalTick();
+        portalTick(pluginState());
         const auto tickEnd = Clock::now();
         tickAllocations += allocations.load(std::memory_order_relaxed) - allocationsBefore;
-        bareTick(portalList, prompt);
+        bareTick(pluginState().portals, prompt);
         const auto bareEnd = Clock::now();
         const double tick = std::chrono::duration<double>(tickEnd - start).count();
         tickSeconds += tick;
@@ -226,17 +227,17 @@ void portalTickBenchmark(benchmark::State& state) {
     state.counters["bareNs"] = bareSeconds / iterations * 1e9;
     state.counters["allocationsPerTick"] = static_cast<double>(tickAllocations) / iterations;
     state.counters["records"] = static_cast<double>(records);
-    releasePortals(portalList);
+    releasePortals(pluginState().portals);
 }
 
 // The floor alone.
 void bareNativeSequenceBenchmark(benchmark::State& state) {
     setUpWorld(static_cast<std::size_t>(state.range(0)), state.range(1) != 0);
-    const std::uint32_t prompt = teleportPrompt.handle;
+    const std::uint32_t prompt = pluginState().prompt.handle;
     for (auto _ : state) {
-        bareTick(portalList, prompt);
+        bareTick(pluginState().portals, prompt);
     }
-    releasePortals(portalList);
+    releasePortals(pluginState().portals);
 }
 
 } // namespace

@@ -74,7 +74,7 @@ Figures measure(int count, bool smoke) {
     winbench::PortalFolder folder("reload", count);
     PortalList list;
     // One round untimed, so that neither side pays for the first touch of the files.
-    loadPortalsFrom(list, "Portals");
+    loadPortalsFrom(list, pluginPortalsFolder());
     readFolderPlainly();
 
     std::vector<double> loads;
@@ -90,7 +90,7 @@ Figures measure(int count, bool smoke) {
            (static_cast<int>(loads.size()) < minimumRounds ||
             winbench::seconds() - start < budgetSeconds)) {
         const double loadStart = winbench::seconds();
-        loadPortalsFrom(list, "Portals");
+        loadPortalsFrom(list, pluginPortalsFolder());
         const double loadEnd = winbench::seconds();
         const std::size_t bytes = readFolderPlainly();
         const double readEnd = winbench::seconds();
@@ -101,7 +101,7 @@ Figures measure(int count, bool smoke) {
                         WorldPosition{winbench::portalX(0), winbench::secondY, 0.0f}, "Camp 0",
                         "Town 0");
         const double reloadStart = winbench::seconds();
-        loadPortalsFrom(list, "Portals", {}, LoadMode::changedFiles);
+        loadPortalsFrom(list, pluginPortalsFolder(), {}, LoadMode::changedFiles);
         const double reloadEnd = winbench::seconds();
         loads.push_back((loadEnd - loadStart) * 1000.0);
         reads.push_back((readEnd - loadEnd) * 1000.0);

@@ -11,12 +11,11 @@
 #include "platform/ascii_text.h"
 #include "platform/file_system.h"
 #include "platform/log_services.h"
+#include "platform/paths.h"
 #include "portals/file_format.h"
-#include "portals/loader.h"
 #include "portals/markers.h"
 #include "portals/portal_files.h"
 #include "portals/value_findings.h"
-#include "settings/settings.h"
 
 #include <array>
 
@@ -52,24 +51,31 @@ constexpr std::array<std::string_view, 32> reservedNames = {
 
 enum class Capture { recorded, cancelled };
 
-// One frame per pass until T records the spot or left CTRL+Y cancels (the keys the
-// settings give). With the instruction, every portal's markers stay in sight (as for a
+// What one run of the wizard reads and writes besides the game.
+struct WizardRun {
+    const KeySettings& keys;
+    KeyStateTable& latches;
+    const PortalList& portals;
+    Log& log;
+};
+
+// One frame per pass until the create key records the spot or the modifier with the cancel
+// key cancels. With the instruction, every portal's markers stay in sight (as for a
 // player at none of them), and the first spot's marker, faint, while the second is awaited:
 // the player sees where the new portal stands among the others. Labels, the prompt and
 // teleports wait for the tick.
-Capture awaitSpot(bool secondSpot, const WorldPosition* firstSpot) {
-    const std::string instruction = spotInstruction(secondSpot);
-    const KeySettings& keys = settings.keys;
+Capture awaitSpot(const WizardRun& run, bool secondSpot, const WorldPosition* firstSpot) {
+    const std::string instruction = spotInstruction(run.keys, secondSpot);
     for (;;) {
-        if (isKeyJustPressed(keys.create)) {
+        if (isKeyJustPressed(run.latches, run.keys.create)) {
             return Capture::recorded;
         }
         drawScreenText(instruction.c_str(), instructionX, instructionY, true);
-        drawMarkersAway(portalList);
+        drawMarkersAway(run.portals);
         if (firstSpot != nullptr) {
             drawMarkerIfFinite(*firstSpot, markerAlphaNear);
         }
-        if (isKeyHeld(keys.modifier) && isKeyJustPressed(keys.cancel)) {
+        if (isKeyHeld(run.keys.modifier) && isKeyJustPressed(run.latches, run.keys.cancel)) {
             showObjective(messageCancelled);
             return Capture::cancelled;
         }
@@ -108,12 +114,12 @@ std::string pathOfFile(const std::string& fileName) {
 }
 
 // The typed file name made safe; a change is logged, so that a player finds the file.
-std::string readFileName() {
+std::string readFileName(Log& log) {
     const std::string typed = readTextInput();
     std::string name = safePortalFileName(typed);
     if (name != typed) {
-        logLine("Typed file name " + quotedText(typed) + " changed to " + quotedText(name) +
-                " to be safe");
+        logLine(log, "Typed file name " + quotedText(typed) + " changed to " + quotedText(name) +
+                         " to be safe");
     }
     return name;
 }
@@ -121,12 +127,12 @@ std::string readFileName() {
 // The typed file name, made safe, once the player has settled on it: a name whose file
 // exists is asked again, and only the same name again (as Windows compares names) replaces
 // that file. Empty when the player cancelled or typed nothing; the message is posted then.
-std::string settleFileName() {
-    std::string name = readFileName();
+std::string settleFileName(Log& log) {
+    std::string name = readFileName(log);
     while (!name.empty() && pathExists(pathOfFile(name).c_str())) {
         showAndPause(
             (messageExistsBefore + name + std::string(fileSuffix) + messageExistsAfter).c_str());
-        const std::string again = readFileName();
+        const std::string again = readFileName(log);
         if (again.empty()) {
             name.clear();
         } else if (equalsIgnoreCase(again, name)) {
@@ -159,25 +165,25 @@ std::string titleValue(const std::string& typed) {
     return iniValueOfTitle(safePortalTitle(typed));
 }
 
-// True when saved; either way the outcome is posted.
-bool savePortals(const std::string& fileName, const WorldPosition& first,
-                 const WorldPosition& second, const std::string& firstTitle,
-                 const std::string& secondTitle) {
+// Either way the outcome is posted.
+EditOutcome savePortals(Log& log, const std::string& fileName, const WorldPosition& first,
+                        const WorldPosition& second, const std::string& firstTitle,
+                        const std::string& secondTitle) {
     const std::string pathText = portalPathText(fileName + std::string(fileSuffix));
     makePortalsFolderIfMissing();
     // A file replaced keeps its name whatever letter case the player typed, as on Windows.
     const std::string path = pathOfFile(fileName);
     const bool saved = writePortalFile(path.c_str(), first, second, titleValue(firstTitle).c_str(),
                                        titleValue(secondTitle).c_str());
-    if (saved) {
-        logLine("Saved " + pathText);
-        showObjective((messageSaved + pathText).c_str());
-    } else {
-        logLine(failureText("Could not save", pathText, lastSystemError()));
+    if (!saved) {
+        logLine(log, failureText("Could not save", pathText, lastSystemError()));
         // The save is all or nothing: a refused save leaves no half-written file behind.
         showObjective((messageNotSaved + pathText).c_str());
+        return EditOutcome::failed;
     }
-    return saved;
+    logLine(log, "Saved " + pathText);
+    showObjective((messageSaved + pathText).c_str());
+    return EditOutcome::written;
 }
 } // namespace
 
@@ -211,15 +217,17 @@ std::string safePortalTitle(std::string_view typed) {
     return title;
 }
 
-std::string spotInstruction(bool secondSpot) {
-    return "Creating portal: press " + keyName(settings.keys.create) +
+std::string spotInstruction(const KeySettings& keys, bool secondSpot) {
+    return "Creating portal: press " + keyName(keys.create) +
            " to add your current location as the " + (secondSpot ? "second" : "first") +
-           " portal. Press " + chordText(settings.keys.cancel) + " to cancel";
+           " portal. Press " + chordText(keys.modifier, keys.cancel) + " to cancel";
 }
 
-void createPortals() {
-    if (awaitSpot(false, nullptr) == Capture::cancelled) {
-        return;
+EditOutcome createPortals(const KeySettings& keys, KeyStateTable& latches,
+                          const PortalList& portals, Log& log) {
+    const WizardRun run{keys, latches, portals, log};
+    if (awaitSpot(run, false, nullptr) == Capture::cancelled) {
+        return EditOutcome::nothingWritten;
     }
     // The spot is where the player stood when T was pressed, not where the player has
     // ridden to by the time the title is typed.
@@ -229,12 +237,12 @@ void createPortals() {
     const std::string firstTitle = readTextInput();
     if (firstTitle.empty()) {
         showObjective(messageInvalid);
-        return;
+        return EditOutcome::nothingWritten;
     }
     showAndPause(messageFirstSaved);
 
-    if (awaitSpot(true, &first) == Capture::cancelled) {
-        return;
+    if (awaitSpot(run, true, &first) == Capture::cancelled) {
+        return EditOutcome::nothingWritten;
     }
     // The same character as the first spot's: no second lookup.
     const WorldPosition second = spotOf(character);
@@ -242,18 +250,14 @@ void createPortals() {
     const std::string secondTitle = readTextInput();
     if (secondTitle.empty()) {
         showObjective(messageInvalid);
-        return;
+        return EditOutcome::nothingWritten;
     }
     showAndPause(messageSecondSaved);
     showAndPause(messageFileName);
 
-    const std::string fileName = settleFileName();
+    const std::string fileName = settleFileName(log);
     if (fileName.empty()) {
-        return;
+        return EditOutcome::nothingWritten;
     }
-    if (savePortals(fileName, first, second, firstTitle, secondTitle)) {
-        loadPortals();
-    } else {
-        reloadPortalsSilently();
-    }
+    return savePortals(log, fileName, first, second, firstTitle, secondTitle);
 }

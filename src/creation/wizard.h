@@ -1,10 +1,17 @@
-// The left CTRL+T wizard: the player marks two spots with T (each read in the frame of its
-// press), types a title for each and a file name, and the pair is written to a portal file,
-// after which every portal is reloaded. Left CTRL+Y cancels while a spot is awaited; an
-// empty or cancelled title or file name cancels too. A file name already taken is asked
-// again: only the same name again replaces that file. A missing Portals folder is made just
-// before the write. Runs to its end inside the tick that started it, waiting itself.
+// The creation wizard, started by the modifier with the create key: the player marks two
+// spots with the create key (each read in the frame of its press), types a title for each
+// and a file name, and the pair is written to a portal file; the caller then reloads the
+// portals. The modifier with the cancel key cancels while a spot is awaited; an empty or
+// cancelled title or file name cancels too. A file name already taken is asked again: only
+// the same name again replaces that file. A missing Portals folder is made just before the
+// write. Runs to its end inside the tick that started it, waiting itself.
 #pragma once
+
+#include "input/keys.h"
+#include "log/log.h"
+#include "portals/portal_files.h"
+#include "portals/records.h"
+#include "settings/settings.h"
 
 #include <string>
 #include <string_view>
@@ -12,10 +19,12 @@
 // The instruction drawn while a spot is awaited, naming the keys the settings give:
 // "Creating portal: press T to add your current location as the first portal. Press
 // CTRL + Y to cancel".
-std::string spotInstruction(bool secondSpot);
+std::string spotInstruction(const KeySettings& keys, bool secondSpot);
 
-// Runs the whole wizard; returns on a cancel, an empty answer, or after the save and reload.
-void createPortals();
+// Runs the whole wizard: reads the keys through `latches`, keeps `portals` in sight and logs
+// to `log`. Returns on a cancel or an empty answer (nothing written), or after the save.
+EditOutcome createPortals(const KeySettings& keys, KeyStateTable& latches,
+                          const PortalList& portals, Log& log);
 
 // The typed file name made safe to use as one file name inside the portals folder:
 // separators and bytes Windows refuses become '_', a reserved device name gets a leading

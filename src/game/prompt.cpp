@@ -6,8 +6,6 @@
 #include "game/screen.h"
 #include "host/native_call.h"
 
-TeleportPrompt teleportPrompt;
-
 namespace {
 constexpr const char* promptControl = "INPUT_ENTER";
 constexpr const char* promptLabel = "Teleport";
@@ -15,16 +13,18 @@ constexpr bool standardModeOn = true;
 constexpr std::int32_t completedQueryFlag = 0;
 } // namespace
 
-void registerTeleportPrompt() {
-    teleportPrompt.handle = readInt(invokeNative(native::beginPrompt));
+TeleportPrompt registerTeleportPrompt() {
+    TeleportPrompt prompt;
+    prompt.handle = readInt(invokeNative(native::beginPrompt));
     std::uint32_t control = hashOfName(promptControl);
-    invokeNative(native::setPromptControl, teleportPrompt.handle, control);
+    invokeNative(native::setPromptControl, prompt.handle, control);
     GameString label = makeLiteralString(promptLabel);
-    invokeNative(native::setPromptText, teleportPrompt.handle, label);
-    invokeNative(native::setPromptStandardMode, teleportPrompt.handle, standardModeOn);
-    invokeNative(native::endPrompt, teleportPrompt.handle);
-    setPromptEnabled(teleportPrompt.handle, false);
-    setPromptVisible(teleportPrompt.handle, false);
+    invokeNative(native::setPromptText, prompt.handle, label);
+    invokeNative(native::setPromptStandardMode, prompt.handle, standardModeOn);
+    invokeNative(native::endPrompt, prompt.handle);
+    setPromptEnabled(prompt.handle, false);
+    setPromptVisible(prompt.handle, false);
+    return prompt;
 }
 
 std::uint32_t hashOfName(const char* name) {

@@ -1,6 +1,6 @@
 // The one "Teleport" prompt on the game's INPUT_ENTER control (the E key by default). Registered
 // once at start-up, disabled and hidden; the tick switches it off every frame and on for each
-// portal the player stands at. Owns the process-wide TeleportPrompt.
+// portal the player stands at. The handle is kept by the caller (the plug-in's state).
 #pragma once
 
 #include <cstdint>
@@ -9,12 +9,9 @@ struct TeleportPrompt {
     std::uint32_t handle = 0;
 };
 
-// Process-wide. Zero until registerTeleportPrompt stores the game's handle; written
-// nowhere else, never released.
-extern TeleportPrompt teleportPrompt;
-
-// Registers the prompt (label, control, press mode) and leaves it disabled and hidden.
-void registerTeleportPrompt();
+// Registers the prompt (label, control, press mode) and leaves it disabled and hidden; the
+// game's handle for it, never released.
+TeleportPrompt registerTeleportPrompt();
 // The game's 32-bit hash of a name, such as a control name.
 std::uint32_t hashOfName(const char* name);
 void setPromptEnabled(std::uint32_t prompt, bool on);

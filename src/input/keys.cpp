@@ -8,8 +8,6 @@
 #include "platform/keyboard_service.h"
 #endif
 
-KeyStateTable keyStateTable;
-
 namespace {
 #if defined(_WIN32)
 using ProcessId = DWORD;
@@ -36,13 +34,13 @@ bool isDownNow(int virtualKey) {
     return GetKeyState(virtualKey) < 0 && isGameInFront();
 }
 
-KeyState& entryOf(int virtualKey) {
-    return keyStateTable.keys[static_cast<std::size_t>(virtualKey) & 0xFFu];
+std::size_t indexOf(int virtualKey) {
+    return static_cast<std::size_t>(virtualKey) & 0xFFu;
 }
 } // namespace
 
-bool isKeyJustPressed(int virtualKey) {
-    KeyState& entry = entryOf(virtualKey);
+bool isKeyJustPressed(KeyStateTable& table, int virtualKey) {
+    KeyState& entry = table.keys[indexOf(virtualKey)];
     bool downNow = isDownNow(virtualKey);
     if (downNow && entry.down == 0) {
         entry.down = 1;
@@ -55,6 +53,10 @@ bool isKeyJustPressed(int virtualKey) {
         }
     }
     return false;
+}
+
+bool isKeyLatched(const KeyStateTable& table, int virtualKey) {
+    return table.keys[indexOf(virtualKey)].down != 0;
 }
 
 bool isKeyHeld(int virtualKey) {

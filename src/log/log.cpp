@@ -10,14 +10,6 @@
 namespace {
 constexpr std::string_view lineEnd = "\r\n";
 
-struct LogState {
-    LineFile* file = nullptr;
-    std::size_t written = 0;
-};
-
-// Written by startLog, logLine and stopLog, on the script's context only.
-LogState logState;
-
 std::string stamped(std::string_view text) {
     std::string line = timeOfDayText();
     line.append(" ").append(escapeControlBytes(text)).append(lineEnd);
@@ -25,40 +17,40 @@ std::string stamped(std::string_view text) {
 }
 
 // A failed write ends the log: a half-written line would make what follows unreadable.
-void write(const std::string& line) {
-    if (!writeToLineFile(logState.file, line)) {
-        stopLog();
+void write(Log& log, const std::string& line) {
+    if (!writeToLineFile(log.file, line)) {
+        stopLog(log);
         return;
     }
-    logState.written += line.size();
+    log.written += line.size();
 }
 } // namespace
 
-void startLog(const char* path) {
-    stopLog();
-    logState.file = createLineFile(path != nullptr ? path : platformPath(logPathText).c_str());
-    logLine(std::string("Portals ") + portalsVersion + " started");
-    logLine("Game folder: " + currentFolderText());
+void startLog(Log& log, const char* path) {
+    stopLog(log);
+    log.file = createLineFile(path != nullptr ? path : platformPath(logPathText).c_str());
+    logLine(log, std::string("Portals ") + portalsVersion + " started");
+    logLine(log, "Game folder: " + currentFolderText());
 }
 
-void logLine(std::string_view text) {
-    if (logState.file == nullptr) {
+void logLine(Log& log, std::string_view text) {
+    if (log.file == nullptr) {
         return;
     }
     const std::string line = stamped(text);
     // Room is always kept for the full line, so that a full log says so.
     const std::size_t fullLineSize = stamped(logFullText).size();
-    if (logState.written + line.size() + fullLineSize > logCapBytes) {
-        write(stamped(logFullText));
-        stopLog();
+    if (log.written + line.size() + fullLineSize > logCapBytes) {
+        write(log, stamped(logFullText));
+        stopLog(log);
         return;
     }
-    write(line);
+    write(log, line);
 }
 
-void stopLog() {
-    closeLineFile(logState.file);
-    logState = LogState{};
+void stopLog(Log& log) {
+    closeLineFile(log.file);
+    log = Log{};
 }
 
 std::string failureText(std::string_view what, std::string_view path, int errorCode) {

@@ -1,12 +1,15 @@
 // Portals.log beside the plug-in: one line per event, each after the time of day, for the
 // player to read or send, since the game has no console. Made anew at each start; at most
 // logCapBytes a run, then one line says it is full. Writing it never stops play: a log that
-// cannot be made or written is skipped without a word. Owns the process-wide log state.
+// cannot be made or written is skipped without a word. The open log is a Log the caller
+// keeps (the plug-in's state holds the one it writes).
 #pragma once
 
 #include <cstddef>
 #include <string>
 #include <string_view>
+
+struct LineFile;
 
 // The log's path text, as the player is told of it.
 constexpr const char* logPathText = ".\\Portals.log";
@@ -16,14 +19,19 @@ constexpr std::size_t logCapBytes = 1024 * 1024;
 constexpr const char* logFullText =
     "Portals.log is full; nothing more is logged until the next start";
 
+struct Log {
+    LineFile* file = nullptr; // null before the start, once full or failed, and after the stop
+    std::size_t written = 0;  // bytes written this run
+};
+
 // Makes the log anew at the platform path `path` (Portals.log by default) and writes the
 // start-up lines: the version and the game folder.
-void startLog(const char* path = nullptr);
+void startLog(Log& log, const char* path = nullptr);
 // Appends one line, after the time of day; control bytes in it are escaped, so that it stays
 // one line. Nothing happens before startLog, or once the log is full or failed.
-void logLine(std::string_view text);
+void logLine(Log& log, std::string_view text);
 // Closes the log; logLine does nothing until the next startLog.
-void stopLog();
+void stopLog(Log& log);
 
 // "<what> <path>: <system text>" for a failure, with the system's text for `errorCode`.
 std::string failureText(std::string_view what, std::string_view path, int errorCode);

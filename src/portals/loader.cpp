@@ -3,12 +3,9 @@
 
 #include "portals/loader.h"
 
-#include "game/screen.h"
-#include "log/log.h"
-#include "platform/file_system.h"
 #include "platform/folder_listing.h"
+#include "platform/paths.h"
 #include "portals/file_format.h"
-#include "portals/portal_blips.h"
 #include "portals/value_findings.h"
 
 #include <cstdint>
@@ -23,17 +20,6 @@ constexpr const char* portalNameMark = ".ini";
 // the listing may be written again without its stamp moving: its record is not remembered,
 // and the next reload reads it again.
 constexpr std::int64_t settledTicks = 30'000'000; // 3 s of 100-ns ticks
-
-// Folder path texts: the plug-in's own folder keeps its fixed texts; any other folder
-// (the checker's) is listed and read by its own path.
-std::string listingPathOf(const std::string& folder) {
-    return folder == "Portals" ? std::string(portalsListingText) : folder + "/";
-}
-
-// What comes before an entry's name in the path it is read by.
-std::string filePrefixOf(const std::string& folder) {
-    return folder == "Portals" ? platformPath(portalsFolderText) : folder + "/";
-}
 
 // The stamp a record read now keeps: none when the listing cannot speak for the file or the
 // file is too fresh to be told apart from its next write.
@@ -75,29 +61,29 @@ std::size_t unchangedRecord(const PortalList& previous, const RememberedFiles& f
     return found->second;
 }
 
-// Every load of the process-wide list: the old list's map blips go before the list does,
-// the new list's follow it. False when the folder cannot be listed.
-bool rebuildPortalList(LoadMode mode, const std::function<void(const FolderEntry&)>& visit) {
-    removePortalBlips();
-    const bool listed = loadPortalsFrom(portalList, "Portals", visit, mode);
-    addPortalBlips(portalList);
-    return listed;
-}
 } // namespace
 
-bool loadPortalsFrom(PortalList& list, const std::string& folder,
+PortalFolder pluginPortalsFolder() {
+    return PortalFolder{portalsListingText, platformPath(portalsFolderText)};
+}
+
+PortalFolder portalFolderAt(const std::string& folder) {
+    return PortalFolder{folder + "/", folder + "/"};
+}
+
+bool loadPortalsFrom(PortalList& list, const PortalFolder& folder,
                      const std::function<void(const FolderEntry&)>& visit, LoadMode mode) {
     // The list as it was, for the records of unchanged files; freed on return, so a file
     // gone from the folder is forgotten at once.
     PortalList previous = std::move(list);
     clearPortals(list);
-    FolderListing* listing = openFolderListing(listingPathOf(folder).c_str());
+    FolderListing* listing = openFolderListing(folder.listingPath.c_str());
     if (listing == nullptr) {
         return false;
     }
     const RememberedFiles remembered =
         mode == LoadMode::changedFiles ? rememberedFiles(previous) : RememberedFiles{};
-    const std::string prefix = filePrefixOf(folder);
+    const std::string& prefix = folder.filePrefix;
     std::string path;       // one buffer for every entry's path
     ValueFindings findings; // and one for every entry's findings
     while (const char* name = readFolderEntry(listing)) {
@@ -134,69 +120,4 @@ bool loadPortalsFrom(PortalList& list, const std::string& folder,
     }
     closeFolderListing(listing);
     return true;
-}
-
-namespace {
-// The loader's pass over the plug-in's folder, logged; the missing folder's message posted
-// only when `announce` is set.
-bool loadAndLog(bool announce, LoadMode mode) {
-    std::size_t entries = 0;
-    std::vector<std::string> lines; // logged after the count they explain
-    const bool listed = rebuildPortalList(mode, [&](const FolderEntry& entry) {
-        const std::string_view name = entry.name;
-        if (name == "." || name == "..") {
-            return;
-        }
-        ++entries;
-        const std::string shown = quotedText(entry.name);
-        switch (entry.outcome) {
-        case EntryOutcome::loaded:
-            // A file kept from the list as it was was told of when it was read.
-            if (entry.findings == nullptr) {
-                break;
-            }
-            // A file with no value at all may be a folder: said so in the checker's words.
-            // Asked only then, so that a load of sound files asks the file system nothing.
-            if (entry.findings->items.size() == 1 && entry.findings->items[0].key.empty() &&
-                isFolder(std::string(entry.path).c_str())) {
-                lines.push_back(shown + ": " + notAFileText(true));
-                break;
-            }
-            for (const ValueFinding& finding : entry.findings->items) {
-                lines.push_back(shown + ": " + finding.message);
-            }
-            break;
-        case EntryOutcome::notPortalName:
-            lines.push_back("Skipped " + shown + ": no \".ini\" in its name");
-            break;
-        case EntryOutcome::pathTooLong:
-            lines.push_back("Skipped " + shown + ": its path is longer than " +
-                            std::to_string(maxPathTextLength) + " bytes");
-            break;
-        }
-    });
-    if (!listed) {
-        logLine(std::string("Loaded no portals: ") + portalsMissingMessage);
-        if (announce) {
-            showObjective(portalsMissingMessage);
-        }
-        return false;
-    }
-    const std::size_t loaded = portalCount(portalList);
-    logLine("Loaded " + std::to_string(loaded) + (loaded == 1 ? " portal" : " portals") + " from " +
-            std::to_string(entries) + (entries == 1 ? " file" : " files") + " in " +
-            std::string(portalsFolderText));
-    for (const std::string& line : lines) {
-        logLine(line);
-    }
-    return true;
-}
-} // namespace
-
-bool loadPortals(LoadMode mode) {
-    return loadAndLog(true, mode);
-}
-
-void reloadPortalsSilently() {
-    loadAndLog(false, LoadMode::changedFiles);
 }

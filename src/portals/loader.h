@@ -1,9 +1,10 @@
-// Rebuilds the portal list from the folder Portals: every entry whose name contains ".ini"
-// in any letter case becomes one record, in the order the listing delivers the entries.
-// A reload after an edit reads only the files the listing shows new or changed (size or
-// last-write time), and builds the others' records from the list as it was: a file replaced
-// by one of the same size and write time is not read again until every file is. Never
-// writes a file, never yields. A missing folder is reported on the objective line.
+// Rebuilds a portal list from a folder: every entry whose name contains ".ini" in any letter
+// case becomes one record, in the order the listing delivers the entries. A reload after an
+// edit reads only the files the listing shows new or changed (size or last-write time), and
+// builds the others' records from the list as it was: a file replaced by one of the same
+// size and write time is not read again until every file is. Pure: folder in, list and
+// what each entry gave out; it never writes a file, never yields, and shows, logs and
+// places nothing. The plug-in's load and the checker share it.
 #pragma once
 
 #include "platform/ascii_text.h" // containsIgnoreCase, the name filter
@@ -24,15 +25,15 @@ enum class LoadMode {
     everyFileAfresh, // every file, each first flushed from the INI service's cache
 };
 
-// Clears the process-wide list and fills it from the folder, logging how many portals came
-// from how many entries, the entries skipped and the files read now whose values were not
-// all read. Every load of the list, this and the silent one, puts the portals' map blips on
-// the game's map afresh. False when the folder cannot be listed (its message is posted then).
-bool loadPortals(LoadMode mode = LoadMode::changedFiles);
-// The reload after an edit, posting nothing even for a missing folder: the reload after a
-// failed save, rename or delete, whose message must stay the last one the player sees.
-// Logged all the same.
-void reloadPortalsSilently();
+// A folder as the loader lists it and reads its files.
+struct PortalFolder {
+    std::string listingPath; // the path the folder is listed by
+    std::string filePrefix;  // what comes before an entry's name in the path it is read by
+};
+// The plug-in's own Portals folder, by its fixed path texts.
+PortalFolder pluginPortalsFolder();
+// Any other folder (the checker's), listed and read by its own path.
+PortalFolder portalFolderAt(const std::string& folder);
 
 // What became of one folder entry.
 enum class EntryOutcome {
@@ -54,9 +55,8 @@ struct FolderEntry {
                                              // valid only during the visit
 };
 
-// The loader's work on any folder: clears `list` and fills it from `folder` exactly as
-// loadPortals does, telling `visit` (when given) about every entry. False when the folder
-// cannot be listed.
-bool loadPortalsFrom(PortalList& list, const std::string& folder,
+// Clears `list` and fills it from `folder`, telling `visit` (when given) about every entry.
+// False when the folder cannot be listed.
+bool loadPortalsFrom(PortalList& list, const PortalFolder& folder,
                      const std::function<void(const FolderEntry&)>& visit = {},
                      LoadMode mode = LoadMode::everyFile);

@@ -8,6 +8,13 @@
 #include <string>
 #include <string_view>
 
+// How an edit of a portal file from the game ended, for the ending every edit shares.
+enum class EditOutcome {
+    nothingWritten, // cancelled, unchanged, or asked to confirm
+    written,        // the file was saved, renamed, moved away
+    failed,         // the write was refused; the file is as it was
+};
+
 // The folder moved portal files go to, as the player is told of it.
 constexpr const char* deletedFolderName = "deleted";
 

@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <cstring>
 
-PortalList portalList;
-
 void clearPortals(PortalList& list) {
     list.records.clear();
     list.titleBuffers.clear();

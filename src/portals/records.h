@@ -1,7 +1,7 @@
-// The in-memory portals: records of two endpoints in one process-wide ordered list.
+// The in-memory portals: records of two endpoints in one ordered list.
 // Only the loader writes the list (clear, then append); the tick reads it in place.
 // The list owns its records' title buffers: a clear frees the titles of the records it
-// drops, so reloads do not leak. Owns the process-wide PortalList.
+// drops, so reloads do not leak. The plug-in's state holds the list the game sees.
 #pragma once
 
 #include "host/world_position.h"
@@ -44,9 +44,6 @@ struct PortalList {
     // The stamp of each record's file, by the record's position.
     std::vector<FileStamp> fileStamps;
 };
-
-// Process-wide, empty at load; released by its destructor at module unload.
-extern PortalList portalList;
 
 // Empties the list and frees the title buffers of the records it held.
 void clearPortals(PortalList& list);

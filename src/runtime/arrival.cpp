@@ -8,14 +8,13 @@
 #include "game/world_loading.h"
 #include "host/hook.h"
 #include "log/log.h"
+#include "runtime/plugin_state.h"
 #include "runtime/teleport.h"
 
 #include <cstdio>
 #include <exception>
 
 namespace {
-ArrivalLog arrivalLog = logLine;
-
 // Milliseconds from `start` to `now` on the game's clock, across its wrap.
 std::int32_t elapsedSince(std::int32_t start, std::int32_t now) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(now) -
@@ -39,19 +38,20 @@ bool waitFrames(Done done, std::int32_t start, std::int32_t limit, std::int32_t&
     }
 }
 
-void logLimitReached(const WorldPosition& destination, const char* what) {
+void logLimitReached(Log& log, const WorldPosition& destination, const char* what) {
     char line[192] = {};
     std::snprintf(line, sizeof line, "Teleport to (%.2f, %.2f, %.2f): %s",
                   static_cast<double>(destination.x), static_cast<double>(destination.y),
                   static_cast<double>(destination.z), what);
-    arrivalLog(line);
+    logLine(log, line);
 }
 
 // Everything after the fade out: load, move, settle.
-void arriveInTheDark(const PortalEndpoint& destination, std::int32_t position, std::int32_t& now) {
+void arriveInTheDark(PluginState& state, const PortalEndpoint& destination, std::int32_t position,
+                     std::int32_t& now) {
     const WorldPosition& d = destination.position;
     if (!waitFrames(isScreenFadedOut, now, fadeOutLimit, now)) {
-        logLimitReached(d, "the screen did not fade out within 1 s");
+        logLimitReached(state.log, d, "the screen did not fade out within 1 s");
     }
     requestCollisionAt(d);
     startLoadScene(d, arrivalSceneRadius);
@@ -70,32 +70,29 @@ void arriveInTheDark(const PortalEndpoint& destination, std::int32_t position, s
     }
     stopLoadScene();
     if (!loaded) {
-        logLimitReached(d, "the world did not load within 10 s");
+        logLimitReached(state.log, d, "the world did not load within 10 s");
     }
-    teleportWithCompanions(destination, position);
+    teleportWithCompanions(destination, position, state.settings.companionPortals);
     // Asked at once, in the frame of the moves, where this step's wait starts.
     const auto groundIsThere = [] { return hasCollisionLoadedAround(getPlayerPed()); };
     if (!groundIsThere() && !waitFrames(groundIsThere, now, groundSettleLimit, now)) {
-        logLimitReached(d, "the ground around the player did not load within 2 s");
+        logLimitReached(state.log, d, "the ground around the player did not load within 2 s");
     }
 }
 } // namespace
 
-void arriveBehindFade(const PortalEndpoint& destination, std::int32_t position) {
+void arriveBehindFade(PluginState& state, const PortalEndpoint& destination,
+                      std::int32_t position) {
     std::int32_t now = getGameTimer();
-    setPromptEnabled(teleportPrompt.handle, false);
-    setPromptVisible(teleportPrompt.handle, false);
+    setPromptEnabled(state.prompt.handle, false);
+    setPromptVisible(state.prompt.handle, false);
     fadeScreenOut(arrivalFadeMilliseconds);
     try {
-        arriveInTheDark(destination, position, now);
+        arriveInTheDark(state, destination, position, now);
     } catch (const std::exception&) {
         // The frame is lost to the failure, but the player gets the screen back.
         fadeScreenIn(arrivalFadeMilliseconds);
         throw;
     }
     fadeScreenIn(arrivalFadeMilliseconds);
-}
-
-void setArrivalLog(ArrivalLog log) {
-    arrivalLog = log;
 }

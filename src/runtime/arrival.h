@@ -9,7 +9,8 @@
 #include "portals/records.h"
 
 #include <cstdint>
-#include <string_view>
+
+struct PluginState;
 
 // Fade durations, and each step's limit in milliseconds of game time from its first call.
 constexpr std::int32_t arrivalFadeMilliseconds = 500;
@@ -22,8 +23,5 @@ constexpr float arrivalSceneRadius = 50.0f;
 // Takes the player and companions to `destination` (the record at `position`) behind the
 // fade. Called by the tick in the frame the prompt completed; returns in the frame of the
 // fade in.
-void arriveBehindFade(const PortalEndpoint& destination, std::int32_t position);
-
-// Where an arrival that reached a limit is written down: logLine, unless a test looks.
-using ArrivalLog = void (*)(std::string_view line);
-void setArrivalLog(ArrivalLog log);
+// A limit reached is written to the log.
+void arriveBehindFade(PluginState& state, const PortalEndpoint& destination, std::int32_t position);

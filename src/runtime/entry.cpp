@@ -3,6 +3,7 @@
 #include "runtime/entry.h"
 
 #include "log/log.h"
+#include "runtime/plugin_state.h"
 #include "runtime/runtime.h"
 
 int handleModuleEvent(ModuleHandle module, std::uint32_t reason) {
@@ -11,7 +12,7 @@ int handleModuleEvent(ModuleHandle module, std::uint32_t reason) {
     } else if (reason == processDetach) {
         scriptUnregister(module);
         // The script has stopped: the log is complete and free for others to open.
-        stopLog();
+        stopLog(pluginState().log);
     }
     return 1;
 }

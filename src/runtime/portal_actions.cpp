@@ -4,18 +4,18 @@
 
 #include "creation/wizard.h"
 #include "game/game_time.h"
-#include "game/position.h"
 #include "game/screen.h"
 #include "game/text_input.h"
 #include "input/keys.h"
 #include "log/log.h"
 #include "platform/log_services.h"
-#include "portals/file_format.h"
-#include "portals/loader.h"
+#include "platform/paths.h"
+#include "portals/end_at_player.h"
 #include "portals/portal_files.h"
 #include "portals/records.h"
 #include "portals/value_findings.h"
-#include "runtime/runtime.h"
+#include "runtime/plugin_state.h"
+#include "runtime/refresh.h"
 #include "settings/settings.h"
 
 namespace {
@@ -29,37 +29,6 @@ constexpr const char* messageRenamed = "Portal renamed: ";
 constexpr const char* messageRenameCancelled = "Rename cancelled";
 constexpr const char* messageTitleUnchanged = "Title unchanged";
 constexpr const char* messageNotRenamed = "Could not rename portal: ";
-constexpr const char* messageLoaded = "Portals loaded: ";
-
-// The portal end the player stands at: the first record in list order with an end within
-// the near radius, its first end before its second, as the teleport prompt takes them.
-struct EndAtPlayer {
-    bool found = false;
-    std::size_t position = 0;
-    bool secondEnd = false;
-};
-
-bool isPlayerAt(const PortalEndpoint& end) {
-    return isPlayerWithin(end.position, portalNearRadius);
-}
-
-EndAtPlayer findEndAtPlayer() {
-    const std::size_t count = portalCount(portalList);
-    for (std::size_t i = 0; i < count; ++i) {
-        const PortalRecord& record = portalAt(portalList, i);
-        // A record with a non-finite end offers no prompt, and so no action either.
-        if (!isFinitePosition(record.first.position) || !isFinitePosition(record.second.position)) {
-            continue;
-        }
-        if (isPlayerAt(record.first)) {
-            return EndAtPlayer{true, i, false};
-        }
-        if (isPlayerAt(record.second)) {
-            return EndAtPlayer{true, i, true};
-        }
-    }
-    return EndAtPlayer{};
-}
 
 std::string titleText(const char* title) {
     return title != nullptr ? std::string(title) : std::string();
@@ -77,135 +46,120 @@ void showWithPath(const char* message, const std::string& fileName) {
     showObjective((message + portalPathText(fileName)).c_str());
 }
 
-// A chord key is tested while left CTRL is held, as T is. A key still latched from its
-// last press is also tested without CTRL until it is seen up: else a chord whose CTRL went
-// up first (or together with it) would leave the key latched, and the next chord pressed
-// in one go would be lost. A frame with no latch set and CTRL up queries nothing more.
-bool testChordKey(int virtualKey, bool controlHeld) {
-    const bool latched = keyStateTable.keys[static_cast<std::size_t>(virtualKey)].down != 0;
-    if (!controlHeld && !latched) {
+// A chord key is tested while the modifier is held, as the create key is. A key still
+// latched from its last press is also tested without the modifier until it is seen up: else
+// a chord whose modifier went up first (or together with it) would leave the key latched,
+// and the next chord pressed in one go would be lost. A frame with no latch set and the
+// modifier up queries nothing more.
+bool testChordKey(KeyStateTable& keys, int virtualKey, bool modifierHeld) {
+    if (!modifierHeld && !isKeyLatched(keys, virtualKey)) {
         return false;
     }
-    return isKeyJustPressed(virtualKey) && controlHeld;
+    return isKeyJustPressed(keys, virtualKey) && modifierHeld;
 }
 
-void deleteAtPlayer() {
-    const EndAtPlayer end = findEndAtPlayer();
+EditOutcome deleteAtPlayer(PluginState& state) {
+    const EndAtPlayer end = findEndAtPlayer(state.portals);
     if (!end.found) {
-        dropPendingDelete();
+        dropPendingDelete(state);
         showObjective(messageNotAtEnd);
-        return;
+        return EditOutcome::nothingWritten;
     }
-    const std::string& fileName = portalFileNameAt(portalList, end.position);
+    const std::string& fileName = portalFileNameAt(state.portals, end.position);
     const std::int32_t now = getGameTimer();
-    const bool confirms = pendingDelete.active && pendingDelete.position == end.position &&
-                          pendingDelete.secondEnd == end.secondEnd &&
-                          pendingDelete.fileName == fileName &&
-                          isWithinConfirmTime(pendingDelete.askedAt, now);
+    const PendingDelete& pending = state.pendingDelete;
+    const bool confirms = pending.active && pending.position == end.position &&
+                          pending.secondEnd == end.secondEnd && pending.fileName == fileName &&
+                          isWithinConfirmTime(pending.askedAt, now);
     if (!confirms) {
-        const PortalRecord& record = portalAt(portalList, end.position);
-        pendingDelete = PendingDelete{true, end.position, end.secondEnd, fileName, now};
-        const std::string message = messageConfirmDeleteBefore + chordText(settings.keys.remove) +
+        const PortalRecord& record = portalAt(state.portals, end.position);
+        state.pendingDelete = PendingDelete{true, end.position, end.secondEnd, fileName, now};
+        const KeySettings& keys = state.settings.keys;
+        const std::string message = messageConfirmDeleteBefore +
+                                    chordText(keys.modifier, keys.remove) +
                                     messageConfirmDeleteAfter + titleText(record.first.title) +
                                     " - " + titleText(record.second.title);
         showObjective(message.c_str());
-        return;
+        return EditOutcome::nothingWritten;
     }
-    // A copy: the reload below drops the list's names.
+    // A copy: the reload after the move drops the list's names.
     const std::string name = fileName;
-    dropPendingDelete();
-    if (movePortalFileToDeleted(name)) {
-        logLine("Deleted " + portalPathText(name) + " (moved into " +
-                portalPathText(deletedFolderName) + ")");
-        showObjective(messageDeleted);
-        loadPortals();
-    } else {
-        logLine(failureText("Could not delete", portalPathText(name), lastSystemError()));
+    dropPendingDelete(state);
+    if (!movePortalFileToDeleted(name)) {
+        logLine(state.log,
+                failureText("Could not delete", portalPathText(name), lastSystemError()));
         showWithPath(messageNotDeleted, name);
-        reloadPortalsSilently();
+        return EditOutcome::failed;
     }
+    logLine(state.log, "Deleted " + portalPathText(name) + " (moved into " +
+                           portalPathText(deletedFolderName) + ")");
+    showObjective(messageDeleted);
+    return EditOutcome::written;
 }
 
-void renameAtPlayer() {
-    dropPendingDelete();
-    const EndAtPlayer end = findEndAtPlayer();
+EditOutcome renameAtPlayer(PluginState& state) {
+    dropPendingDelete(state);
+    const EndAtPlayer end = findEndAtPlayer(state.portals);
     if (!end.found) {
         showObjective(messageNotAtEnd);
-        return;
+        return EditOutcome::nothingWritten;
     }
-    const PortalRecord& record = portalAt(portalList, end.position);
-    const std::string fileName = portalFileNameAt(portalList, end.position);
+    const PortalRecord& record = portalAt(state.portals, end.position);
+    const std::string fileName = portalFileNameAt(state.portals, end.position);
     const std::string current = titleText(end.secondEnd ? record.second.title : record.first.title);
     // Copied at once: the keyboard's text belongs to the game.
     const std::string typed = readTextInput(current.c_str());
     if (typed.empty()) {
         showObjective(messageRenameCancelled);
-        return;
+        return EditOutcome::nothingWritten;
     }
     // The keyboard opens on the title cut to its limit: confirming that as it stands must not
     // cut a longer title in the file.
     const char* endName = end.secondEnd ? "second" : "first";
     if (typed == current.substr(0, static_cast<std::size_t>(textInputMaxLength))) {
-        logLine("Rename of the " + std::string(endName) + " end of " + portalPathText(fileName) +
-                ": title unchanged, nothing written");
+        logLine(state.log, "Rename of the " + std::string(endName) + " end of " +
+                               portalPathText(fileName) + ": title unchanged, nothing written");
         showObjective(messageTitleUnchanged);
-        return;
+        return EditOutcome::nothingWritten;
     }
     const std::string title = safePortalTitle(typed);
-    if (writePortalTitle(fileName, end.secondEnd, title)) {
-        logLine("Renamed the " + std::string(endName) + " end of " + portalPathText(fileName) +
-                " to " + quotedText(title));
-        showObjective((messageRenamed + title).c_str());
-        loadPortals();
-    } else {
-        logLine(failureText("Could not rename the " + std::string(endName) + " end of",
-                            portalPathText(fileName), lastSystemError()));
+    if (!writePortalTitle(fileName, end.secondEnd, title)) {
+        logLine(state.log, failureText("Could not rename the " + std::string(endName) + " end of",
+                                       portalPathText(fileName), lastSystemError()));
         showWithPath(messageNotRenamed, fileName);
-        reloadPortalsSilently();
+        return EditOutcome::failed;
     }
-}
-
-void reloadAll() {
-    dropPendingDelete();
-    logLine("Reload");
-    // The settings first: their keys count from the next frame, and a problem with them is
-    // the last message, shown over the load's.
-    const std::string settingsMessage = loadSettings();
-    // The player's way to force a fresh read, for files whose stamps did not move.
-    if (loadPortals(LoadMode::everyFileAfresh)) {
-        showObjective((messageLoaded + std::to_string(portalCount(portalList))).c_str());
-    }
-    if (!settingsMessage.empty()) {
-        showObjective(settingsMessage.c_str());
-    }
+    logLine(state.log, "Renamed the " + std::string(endName) + " end of " +
+                           portalPathText(fileName) + " to " + quotedText(title));
+    showObjective((messageRenamed + title).c_str());
+    return EditOutcome::written;
 }
 } // namespace
 
-PendingDelete pendingDelete;
-
-void runPortalActions(bool controlHeld) {
-    const KeySettings& keys = settings.keys;
-    const bool deletePressed = testChordKey(keys.remove, controlHeld);
-    const bool renamePressed = testChordKey(keys.rename, controlHeld);
-    const bool reloadPressed = testChordKey(keys.reload, controlHeld);
-    if (!controlHeld) {
+void runPortalActions(PluginState& state, bool modifierHeld) {
+    const KeySettings keys = state.settings.keys;
+    const bool deletePressed = testChordKey(state.keys, keys.remove, modifierHeld);
+    const bool renamePressed = testChordKey(state.keys, keys.rename, modifierHeld);
+    const bool reloadPressed = testChordKey(state.keys, keys.reload, modifierHeld);
+    if (!modifierHeld) {
         return;
     }
     if (deletePressed) {
-        deleteAtPlayer();
+        endEdit(state, deleteAtPlayer(state));
     } else if (renamePressed) {
-        renameAtPlayer();
+        endEdit(state, renameAtPlayer(state));
     } else if (reloadPressed) {
-        reloadAll();
+        dropPendingDelete(state);
+        refreshPortals(state, RefreshCause::reloadKey);
     }
 }
 
-void dropPendingDelete() {
-    pendingDelete = PendingDelete{};
+void dropPendingDelete(PluginState& state) {
+    state.pendingDelete = PendingDelete{};
 }
 
-void notePortalNear(std::size_t position, bool near) {
-    if (pendingDelete.active && pendingDelete.position == position && !near) {
-        dropPendingDelete();
+void notePortalNear(PluginState& state, std::size_t position, bool near) {
+    if (state.pendingDelete.active && state.pendingDelete.position == position && !near) {
+        dropPendingDelete(state);
     }
 }

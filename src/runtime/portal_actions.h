@@ -1,14 +1,16 @@
-// The in-game portal actions on left CTRL: Delete removes the portal the player stands at
-// (after a second press within 5 seconds of game time, still at that end), F2 renames the end the
-// player stands at through the on-screen keyboard, F5 reloads every portal from the folder. Each
-// ends with a message on the objective line. Called from the tick before it walks the list; in a
-// frame with none of the chords it makes no native call, only key-state queries. Owns the
-// process-wide PendingDelete.
+// The in-game portal actions, each the modifier with its key: delete removes the portal the
+// player stands at (after a second press within 5 seconds of game time, still at that end),
+// rename renames the end the player stands at through the on-screen keyboard, reload reloads
+// every portal and the settings from their files. Each ends with a message on the objective
+// line. Called from the tick before it walks the list; in a frame with none of the chords it
+// makes no native call, only key-state queries.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+
+struct PluginState;
 
 // A delete asked for once and awaiting its confirming second press.
 struct PendingDelete {
@@ -19,18 +21,16 @@ struct PendingDelete {
     std::int32_t askedAt = 0; // the game timer at the first press
 };
 
-// Process-wide. Set by the first CTRL+Delete; dropped by any other action, by the player
-// leaving the portal (seen by the tick), by a reload, and by a press that comes too late.
-extern PendingDelete pendingDelete;
-
 // The game time a confirming second press has, inclusive.
 constexpr std::uint32_t deleteConfirmMilliseconds = 5000;
 
-// Tests the chords' key latches and runs the action of the first chord pressed (Delete, then
-// F2, then F5). `controlHeld` is this frame's left CTRL test.
-void runPortalActions(bool controlHeld);
-// Drops the pending delete: another action (the wizard) is starting.
-void dropPendingDelete();
+// Tests the chords' key latches and runs the action of the first chord pressed (delete, then
+// rename, then reload). `modifierHeld` is this frame's test of the modifier key.
+void runPortalActions(PluginState& state, bool modifierHeld);
+// The pending delete, dropped: another action (the wizard) is starting. It is also dropped
+// by any other action, by the player leaving the portal (seen by the tick), by a reload, and
+// by a press that comes too late.
+void dropPendingDelete(PluginState& state);
 // The tick's near test for the record at `position` in this frame; a pending delete of that
 // portal is dropped once the player is no longer at it.
-void notePortalNear(std::size_t position, bool near);
+void notePortalNear(PluginState& state, std::size_t position, bool near);

@@ -9,16 +9,16 @@
 #include "game/world_loading.h"
 #include "input/keys.h"
 #include "log/log.h"
-#include "portals/loader.h"
+#include "portals/end_at_player.h"
 #include "portals/markers.h"
 #include "portals/records.h"
 #include "runtime/arrival.h"
+#include "runtime/plugin_state.h"
 #include "runtime/portal_actions.h"
+#include "runtime/refresh.h"
 #include "runtime/teleport.h"
-#include "settings/settings.h"
 
 #include <exception>
-#include <string>
 
 namespace {
 void drawTitleIfClose(const PortalEndpoint& end) {
@@ -32,102 +32,93 @@ void drawTitleIfClose(const PortalEndpoint& end) {
     }
 }
 
-void switchPromptOff() {
-    setPromptEnabled(teleportPrompt.handle, false);
-    setPromptVisible(teleportPrompt.handle, false);
-}
-
-bool isPlayerAt(const PortalEndpoint& end) {
-    return isPlayerWithin(end.position, portalNearRadius);
+void switchPromptOff(const PluginState& state) {
+    setPromptEnabled(state.prompt.handle, false);
+    setPromptVisible(state.prompt.handle, false);
 }
 
 // Behind the screen fade, or in one frame when the player has turned the fade off.
-void travelTo(const PortalEndpoint& destination, std::int32_t position) {
-    if (settings.arrivalFade) {
-        arriveBehindFade(destination, position);
+void travelTo(PluginState& state, const PortalEndpoint& destination, std::int32_t position) {
+    if (state.settings.arrivalFade) {
+        arriveBehindFade(state, destination, position);
     } else {
-        teleportWithCompanions(destination, position);
+        teleportWithCompanions(destination, position, state.settings.companionPortals);
     }
 }
 
 // Runs the tick; an exception (memory running out in the wizard, say) costs that one
 // frame, not the script.
-void runTickGuarded() {
+void runTickGuarded(PluginState& state) {
     try {
-        portalTick();
+        portalTick(state);
     } catch (const std::exception&) {
     }
 }
 } // namespace
 
 void portalRuntimeMain() {
-    startLog();
-    std::string settingsMessage;
+    PluginState& state = pluginState();
+    startLog(state.log);
     try {
-        settingsMessage = loadSettings();
-        loadPortals(LoadMode::everyFile);
+        refreshPortals(state, RefreshCause::start);
     } catch (const std::exception&) {
-        clearPortals(portalList);
+        clearPortals(state.portals);
     }
-    // After the load's own message, so that a problem with the settings is the one shown.
-    if (!settingsMessage.empty()) {
-        showObjective(settingsMessage.c_str());
-    }
-    registerTeleportPrompt();
+    state.prompt = registerTeleportPrompt();
     for (;;) {
-        runTickGuarded();
+        runTickGuarded(state);
         scriptWait(0);
     }
 }
 
-void portalTick() {
-    const bool controlHeld = isKeyHeld(settings.keys.modifier);
-    if (controlHeld && isKeyJustPressed(settings.keys.create)) {
-        dropPendingDelete();
+void portalTick(PluginState& state) {
+    const KeySettings& keys = state.settings.keys;
+    const bool modifierHeld = isKeyHeld(keys.modifier);
+    if (modifierHeld && isKeyJustPressed(state.keys, keys.create)) {
+        dropPendingDelete(state);
         // The prompt the last frame left on would show, and could be completed, all through
         // the wizard, and teleport the player once it ends: it goes off first.
-        switchPromptOff();
-        createPortals();
+        switchPromptOff(state);
+        // A copy of the keys: the reload after the save reads the settings' list anew.
+        const KeySettings wizardKeys = keys;
+        endEdit(state, createPortals(wizardKeys, state.keys, state.portals, state.log));
     } else {
         // Delete, rename and reload; like the wizard, they may reload the list.
-        runPortalActions(controlHeld);
+        runPortalActions(state, modifierHeld);
     }
-    switchPromptOff();
+    switchPromptOff(state);
 
     // The wizard or an action may have reloaded the list: it is read only from here on.
-    const std::size_t count = portalCount(portalList);
+    const PortalList& portals = state.portals;
+    const std::size_t count = portalCount(portals);
     for (std::size_t i = 0; i < count; ++i) {
-        const PortalRecord& record = portalAt(portalList, i);
+        const PortalRecord& record = portalAt(portals, i);
         drawTitleIfClose(record.first);
         drawTitleIfClose(record.second);
 
         // A record with a non-finite end never offers the prompt and never teleports.
-        const bool usable =
-            isFinitePosition(record.first.position) && isFinitePosition(record.second.position);
-        const bool near = usable && (isPlayerAt(record.first) || isPlayerAt(record.second));
-        notePortalNear(i, near);
+        const bool near = endAtPlayer(record) != EndAt::none;
+        notePortalNear(state, i, near);
         const std::int32_t alpha = near ? markerAlphaNear : markerAlphaAway;
         drawRecordMarkers(record, alpha);
         if (!near) {
             continue;
         }
-        setPromptEnabled(teleportPrompt.handle, true);
-        setPromptVisible(teleportPrompt.handle, true);
-        if (!isPromptCompleted(teleportPrompt.handle)) {
+        setPromptEnabled(state.prompt.handle, true);
+        setPromptVisible(state.prompt.handle, true);
+        if (!isPromptCompleted(state.prompt.handle)) {
             continue;
         }
         // A screen already dark is the game's own (a cut, a loading screen): the press is
         // dropped, nobody moves and the screen is left to the game.
-        if (settings.arrivalFade && isScreenFadedOut()) {
+        if (state.settings.arrivalFade && isScreenFadedOut()) {
             return;
         }
-        const auto position = static_cast<std::int32_t>(i);
-        if (isPlayerAt(record.first)) {
-            travelTo(record.second, position);
-            return;
-        }
-        if (isPlayerAt(record.second)) {
-            travelTo(record.first, position);
+        // Asked again: the player may have moved since the near test, in the wizard's frames.
+        const EndAt end = endAtPlayer(record);
+        if (end != EndAt::none) {
+            travelTo(state, end == EndAt::first ? record.second : record.first,
+                     static_cast<std::int32_t>(i));
             return;
         }
     }

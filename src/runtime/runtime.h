@@ -1,11 +1,11 @@
 // The script's whole life after start-up: load the portals, register the prompt, then one
 // tick per frame, forever. The tick draws markers and nearby titles, offers the prompt at
 // a portal end, teleports on completion (behind a screen fade unless the player turned it
-// off), and starts the creation wizard on left CTRL+T.
+// off), and starts the creation wizard and the other actions on their chords.
 #pragma once
 
-// The player is at a portal while within this distance of either of its ends.
-constexpr float portalNearRadius = 1.5f;
+struct PluginState;
+
 // An end's title is drawn while the player is within this distance of it, this far above
 // the end's position (a label at the ground marker's height would sit inside it).
 constexpr float labelRadius = 4.5f;
@@ -16,4 +16,4 @@ void portalRuntimeMain();
 
 // One frame of the portals. Waits only inside the creation wizard and the arrival behind
 // the fade; allocates nothing and copies no record otherwise.
-void portalTick();
+void portalTick(PluginState& state);

@@ -3,9 +3,9 @@
 #include "runtime/teleport.h"
 
 #include "game/position.h"
-#include "settings/settings.h"
 
-void teleportWithCompanions(const PortalEndpoint& destination, std::int32_t position) {
+void teleportWithCompanions(const PortalEndpoint& destination, std::int32_t position,
+                            int companionPortals) {
     const WorldPosition& d = destination.position;
     const WorldPosition beside{d.x + companionOffset, d.y, d.z};
     // Both companions are chosen from where the player stands at this end, before anything
@@ -14,7 +14,7 @@ void teleportWithCompanions(const PortalEndpoint& destination, std::int32_t posi
     // The order of each pair is part of what the game sees: the vehicle's distance is asked
     // of the game for every portal, and only then is the list position tested; the mount's
     // position test comes first, so past the seventh portal the mount costs no native call.
-    const std::int32_t companionLimit = settings.companionPortals;
+    const std::int32_t companionLimit = companionPortals;
     const bool vehicleComes = isLastVehicleNear() && position < companionLimit;
     const bool mountComes = position < companionLimit && isLastMountNear();
     if (vehicleComes) {

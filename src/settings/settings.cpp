@@ -1,14 +1,12 @@
-// The settings file's reader: key names, numbers and switches through the INI service, the
-// checks between keys, and the texts that name keys.
+// The settings file's reader: one row per setting, read through the INI service, the checks
+// between keys, and the lines that tell what was read.
 //
-// Index: key names / reading values / the file / loading / texts
+// Index: the table / reading values / the file / telling
 
 #include "settings/settings.h"
 
-#include "log/log.h"
 #include "platform/ascii_text.h"
 #include "platform/file_system.h"
-#include "platform/paths.h"
 
 #if defined(_WIN32)
 #include "platform/windows_api.h"
@@ -17,163 +15,79 @@
 #endif
 
 #include <array>
-#include <cstdio>
 #include <string_view>
 
-Settings settings;
-
-// ==== key names =============================================================================
+// ==== the table =============================================================================
 namespace {
-struct NamedKey {
-    const char* name;
-    int code;
+// How a setting's text is read and its value shown.
+enum class SettingKind {
+    modifier,  // a modifier's key name, "Left Ctrl"
+    actionKey, // an action key's name, "F5"; no two on one key, none on the modifier
+    count,     // a whole number from 0 to the row's maximum
+    onOff,     // "on" or "off"
 };
 
-// Windows virtual-key codes with a name of their own in the settings file.
-constexpr int keyInsert = 0x2D;
-constexpr int keyHome = 0x24;
-constexpr int keyEnd = 0x23;
-constexpr int keyPageUp = 0x21;
-constexpr int keyPageDown = 0x22;
-constexpr int keyDigit0 = 0x30;
-constexpr int keyLetterA = 0x41;
-constexpr int keyNumpad0 = 0x60;
-constexpr int keyF1 = 0x70;
-constexpr int functionKeyCount = 24;
-constexpr int keyShift = 0x10;
-constexpr int keyControl = 0x11;
-constexpr int keyAlt = 0x12;
-constexpr int keyLeftShift = 0xA0;
-constexpr int keyRightShift = 0xA1;
-constexpr int keyRightControl = 0xA3;
-constexpr int keyLeftAlt = 0xA4;
-constexpr int keyRightAlt = 0xA5;
-
-constexpr std::array<NamedKey, 6> namedKeys = {{{"Delete", keyDelete},
-                                                {"Insert", keyInsert},
-                                                {"Home", keyHome},
-                                                {"End", keyEnd},
-                                                {"Page Up", keyPageUp},
-                                                {"Page Down", keyPageDown}}};
-
-// The modifiers, with the text a message shows for each: left CTRL keeps its old "CTRL".
-struct Modifier {
-    const char* name;
-    int code;
-    const char* text;
+// One setting. Exactly one field pointer is set, the one its kind reads into.
+struct SettingRow {
+    const char* section;
+    const char* key;
+    SettingKind kind;
+    int KeySettings::*keyField;
+    int Settings::*countField;
+    bool Settings::*switchField;
+    int maximum;         // of a count
+    const char* comment; // the shipped file's comment line above the setting
 };
-constexpr std::array<Modifier, 9> modifiers = {{{"Left Ctrl", keyLeftControl, "CTRL"},
-                                                {"Right Ctrl", keyRightControl, "Right CTRL"},
-                                                {"Ctrl", keyControl, "CTRL"},
-                                                {"Left Shift", keyLeftShift, "Left SHIFT"},
-                                                {"Right Shift", keyRightShift, "Right SHIFT"},
-                                                {"Shift", keyShift, "SHIFT"},
-                                                {"Left Alt", keyLeftAlt, "Left ALT"},
-                                                {"Right Alt", keyRightAlt, "Right ALT"},
-                                                {"Alt", keyAlt, "ALT"}}};
 
-// The name folded as names are matched: without case or spaces.
-std::string folded(std::string_view text) {
-    std::string out;
-    for (char c : text) {
-        if (c != ' ') {
-            out.push_back(lowerAscii(c));
-        }
-    }
-    return out;
+constexpr const char* keysSection = "keys";
+constexpr const char* teleportSection = "teleport";
+constexpr const char* mapSection = "map";
+
+// In the shipped file's order, which is also the order problems are told in.
+constexpr std::array<SettingRow, 9> settingRows = {{
+    {keysSection, "modifier", SettingKind::modifier, &KeySettings::modifier, nullptr, nullptr, 0,
+     "Left Ctrl, Right Ctrl, Ctrl (either), Left Shift, Right Shift, Shift, Left Alt, Right Alt, "
+     "Alt"},
+    {keysSection, "create", SettingKind::actionKey, &KeySettings::create, nullptr, nullptr, 0,
+     "with the modifier starts the wizard; alone it marks a spot"},
+    {keysSection, "cancel", SettingKind::actionKey, &KeySettings::cancel, nullptr, nullptr, 0,
+     "with the modifier cancels while a spot is awaited"},
+    {keysSection, "delete", SettingKind::actionKey, &KeySettings::remove, nullptr, nullptr, 0,
+     "with the modifier, twice at a portal end, deletes that portal"},
+    {keysSection, "rename", SettingKind::actionKey, &KeySettings::rename, nullptr, nullptr, 0,
+     "with the modifier renames the portal end you stand at"},
+    {keysSection, "reload", SettingKind::actionKey, &KeySettings::reload, nullptr, nullptr, 0,
+     "with the modifier reloads every portal and these settings"},
+    {teleportSection, "companion portals", SettingKind::count, nullptr, &Settings::companionPortals,
+     nullptr, maxCompanionPortals,
+     "how many portals, in folder order, take the nearby wagon and horse (0 to 1000)"},
+    {teleportSection, "fade", SettingKind::onOff, nullptr, nullptr, &Settings::arrivalFade, 0,
+     "on or off: the arrival waits behind a screen fade for the world to load"},
+    {mapSection, "blips", SettingKind::onOff, nullptr, nullptr, &Settings::mapBlips, 0,
+     "on or off: every portal end shows a blip on the game's map"},
+}};
+
+std::string onOff(bool on) {
+    return on ? "on" : "off";
 }
 
-int hexDigitValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
+// The row's value in `values` as the file writes it.
+std::string shownValue(const SettingRow& row, const Settings& values) {
+    switch (row.kind) {
+    case SettingKind::modifier:
+    case SettingKind::actionKey:
+        return keyName(values.keys.*row.keyField);
+    case SettingKind::count:
+        return std::to_string(values.*row.countField);
+    case SettingKind::onOff:
+        return onOff(values.*row.switchField);
     }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    return -1;
+    return std::string();
 }
 
-// "0x2E": one or two hexadecimal digits, a code from 0x01 to 0xFE. -1 otherwise.
-int parseKeyCode(const std::string& name) {
-    if (name.size() < 3 || name.size() > 4 || name[0] != '0' || name[1] != 'x') {
-        return -1;
-    }
-    int code = 0;
-    for (std::size_t i = 2; i < name.size(); ++i) {
-        const int digit = hexDigitValue(name[i]);
-        if (digit < 0) {
-            return -1;
-        }
-        code = code * 16 + digit;
-    }
-    return code >= 0x01 && code <= 0xFE ? code : -1;
-}
-
-// An action key's code for its name, -1 for a name that is none.
-int actionKeyCode(std::string_view text) {
-    const std::string name = folded(text);
-    if (name.size() == 1 && name[0] >= 'a' && name[0] <= 'z') {
-        return keyLetterA + (name[0] - 'a');
-    }
-    if (name.size() == 1 && name[0] >= '0' && name[0] <= '9') {
-        return keyDigit0 + (name[0] - '0');
-    }
-    for (const NamedKey& key : namedKeys) {
-        if (name == folded(key.name)) {
-            return key.code;
-        }
-    }
-    for (int number = 1; number <= functionKeyCount; ++number) {
-        if (name == "f" + std::to_string(number)) {
-            return keyF1 + number - 1;
-        }
-    }
-    for (int digit = 0; digit <= 9; ++digit) {
-        if (name == "numpad" + std::to_string(digit)) {
-            return keyNumpad0 + digit;
-        }
-    }
-    return parseKeyCode(name);
-}
-
-int modifierCode(std::string_view text) {
-    const std::string name = folded(text);
-    for (const Modifier& modifier : modifiers) {
-        if (name == folded(modifier.name)) {
-            return modifier.code;
-        }
-    }
-    return -1;
-}
-
-// Left or right of Ctrl, Shift, Alt, or the key for either: the family's either-side code.
-int modifierFamily(int code) {
-    switch (code) {
-    case keyControl:
-    case keyLeftControl:
-    case keyRightControl:
-        return keyControl;
-    case keyShift:
-    case keyLeftShift:
-    case keyRightShift:
-        return keyShift;
-    case keyAlt:
-    case keyLeftAlt:
-    case keyRightAlt:
-        return keyAlt;
-    default:
-        return 0;
-    }
-}
-
-// A key that is the modifier, or held with it whenever it is: Ctrl for left CTRL, say.
-bool overlapsModifier(int key, int modifier) {
-    if (key == modifier) {
-        return true;
-    }
-    const int family = modifierFamily(key);
-    return family != 0 && family == modifierFamily(modifier) &&
-           (key == family || modifier == family);
+// Both values of the row are equal.
+bool sameValue(const SettingRow& row, const Settings& a, const Settings& b) {
+    return shownValue(row, a) == shownValue(row, b);
 }
 } // namespace
 
@@ -183,10 +97,6 @@ namespace {
 constexpr const char* missingMark = "\x01portals: no such key\x01";
 constexpr std::uint32_t valueSize = 256;
 constexpr std::uint32_t listSize = 32 * 1024;
-
-constexpr const char* keysSection = "keys";
-constexpr const char* teleportSection = "teleport";
-constexpr const char* mapSection = "map";
 
 struct ValueRead {
     bool present = false;
@@ -225,111 +135,15 @@ std::string problem(const std::string& text) {
     return std::string(settingsFileName) + ": " + text;
 }
 
-// The action keys in the order of the file, with their names there.
-struct ActionKey {
-    const char* name;
-    int KeySettings::*field;
-};
-constexpr std::array<ActionKey, 5> actionKeys = {{{"create", &KeySettings::create},
-                                                  {"cancel", &KeySettings::cancel},
-                                                  {"delete", &KeySettings::remove},
-                                                  {"rename", &KeySettings::rename},
-                                                  {"reload", &KeySettings::reload}}};
-
-struct Switch {
-    const char* section;
-    const char* name;
-    bool Settings::*field;
-};
-constexpr std::array<Switch, 2> switches = {{{teleportSection, "fade", &Settings::arrivalFade},
-                                             {mapSection, "blips", &Settings::mapBlips}}};
-
-constexpr const char* companionKey = "companion portals";
-
-// The known sections with their keys, for telling unknown ones apart.
-struct KnownSection {
-    const char* name;
-    std::array<const char*, 6> keys;
-};
-constexpr std::array<KnownSection, 3> knownSections = {
-    {{keysSection, {"modifier", "create", "cancel", "delete", "rename", "reload"}},
-     {teleportSection, {companionKey, "fade", nullptr, nullptr, nullptr, nullptr}},
-     {mapSection, {"blips", nullptr, nullptr, nullptr, nullptr, nullptr}}}};
-
-std::string onOff(bool on) {
-    return on ? "on" : "off";
-}
-
-void readKeys(const char* path, SettingsRead& read) {
-    const KeySettings defaults;
-    KeySettings& keys = read.values.keys;
-    const ValueRead modifier = readValue(path, keysSection, "modifier");
-    if (modifier.present) {
-        const int code = modifierCode(modifier.text);
-        if (code < 0) {
-            read.problems.push_back(problem(quoted(modifier.text) +
-                                            " is not a modifier key name; using " +
-                                            keyName(defaults.modifier)));
-        } else {
-            keys.modifier = code;
+// The word folded as switches are matched: without case or spaces.
+std::string foldedWord(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        if (c != ' ') {
+            out.push_back(lowerAscii(c));
         }
     }
-    // One problem at most per key (a key whose name is bad keeps its default, which no key
-    // set in the file is moved back to), told of in the order of the keys.
-    std::array<std::string, actionKeys.size()> keyProblems;
-    std::array<bool, actionKeys.size()> fromFile{};
-    for (std::size_t i = 0; i < actionKeys.size(); ++i) {
-        const ActionKey& action = actionKeys[i];
-        const ValueRead value = readValue(path, keysSection, action.name);
-        if (!value.present) {
-            continue;
-        }
-        const int code = actionKeyCode(value.text);
-        if (code < 0) {
-            keyProblems[i] = problem(quoted(value.text) + " is not a key name for " + action.name +
-                                     "; using " + keyName(defaults.*action.field));
-            continue;
-        }
-        keys.*action.field = code;
-        fromFile[i] = code != defaults.*action.field;
-    }
-    // Each clash puts one key set in the file back to its default (the later one of two set
-    // there); defaults never clash, so this ends.
-    for (bool clashed = true; clashed;) {
-        clashed = false;
-        for (std::size_t i = 0; i < actionKeys.size() && !clashed; ++i) {
-            const ActionKey& action = actionKeys[i];
-            if (fromFile[i] && overlapsModifier(keys.*action.field, keys.modifier)) {
-                keyProblems[i] =
-                    problem(std::string(action.name) + " is on the modifier (" +
-                            keyName(keys.modifier) + "); using " + keyName(defaults.*action.field));
-                keys.*action.field = defaults.*action.field;
-                fromFile[i] = false;
-                clashed = true;
-                break;
-            }
-            for (std::size_t j = i + 1; j < actionKeys.size(); ++j) {
-                const ActionKey& other = actionKeys[j];
-                if (keys.*action.field != keys.*other.field) {
-                    continue;
-                }
-                const std::size_t back = fromFile[j] ? j : i;
-                const ActionKey& moved = actionKeys[back];
-                keyProblems[back] = problem(keyName(keys.*action.field) + " is both " +
-                                            action.name + " and " + other.name + "; using " +
-                                            keyName(defaults.*moved.field) + " for " + moved.name);
-                keys.*moved.field = defaults.*moved.field;
-                fromFile[back] = false;
-                clashed = true;
-                break;
-            }
-        }
-    }
-    for (const std::string& clash : keyProblems) {
-        if (!clash.empty()) {
-            read.problems.push_back(clash);
-        }
-    }
+    return out;
 }
 
 // A whole number in decimal, a sign allowed; false for anything else.
@@ -354,67 +168,121 @@ bool parseWholeNumber(const std::string& text, long long& number) {
     return true;
 }
 
-void readTeleport(const char* path, SettingsRead& read) {
+// Reads one row's text into `values`; the problem with it, empty when none.
+std::string readRow(const SettingRow& row, const std::string& text, Settings& values) {
     const Settings defaults;
-    const ValueRead companions = readValue(path, teleportSection, companionKey);
-    if (!companions.present) {
-        return;
+    const std::string usingDefault = "; using " + shownValue(row, defaults);
+    switch (row.kind) {
+    case SettingKind::modifier: {
+        const int code = modifierKeyCode(text);
+        if (code < 0) {
+            return problem(quoted(text) + " is not a modifier key name" + usingDefault);
+        }
+        values.keys.*row.keyField = code;
+        return std::string();
     }
-    long long number = 0;
-    if (companions.text.empty() || !parseWholeNumber(companions.text, number)) {
-        read.problems.push_back(problem(quoted(companions.text) + " is not a number for " +
-                                        companionKey + "; using " +
-                                        std::to_string(defaults.companionPortals)));
-    } else if (number < 0 || number > maxCompanionPortals) {
-        read.problems.push_back(problem(quoted(companions.text) + " is out of range for " +
-                                        companionKey + " (0 to " +
-                                        std::to_string(maxCompanionPortals) + "); using " +
-                                        std::to_string(defaults.companionPortals)));
-    } else {
-        read.values.companionPortals = static_cast<int>(number);
+    case SettingKind::actionKey: {
+        const int code = actionKeyCode(text);
+        if (code < 0) {
+            return problem(quoted(text) + " is not a key name for " + row.key + usingDefault);
+        }
+        values.keys.*row.keyField = code;
+        return std::string();
+    }
+    case SettingKind::count: {
+        long long number = 0;
+        if (text.empty() || !parseWholeNumber(text, number)) {
+            return problem(quoted(text) + " is not a number for " + row.key + usingDefault);
+        }
+        if (number < 0 || number > row.maximum) {
+            return problem(quoted(text) + " is out of range for " + row.key + " (0 to " +
+                           std::to_string(row.maximum) + ")" + usingDefault);
+        }
+        values.*row.countField = static_cast<int>(number);
+        return std::string();
+    }
+    case SettingKind::onOff: {
+        const std::string word = foldedWord(text);
+        if (word != "on" && word != "off") {
+            return problem(quoted(text) + " is not on or off for " + row.key + usingDefault);
+        }
+        values.*row.switchField = word == "on";
+        return std::string();
+    }
+    }
+    return std::string();
+}
+
+// Each clash puts one action key set in the file back to its default (the later one of two
+// set there); defaults never clash, so this ends. `fromFile` marks the rows whose key the
+// file moved; `problems` gets one problem at most per row.
+void settleKeyClashes(KeySettings& keys, std::array<bool, settingRows.size()>& fromFile,
+                      std::array<std::string, settingRows.size()>& problems) {
+    const KeySettings defaults;
+    const auto isActionKey = [](std::size_t i) {
+        return settingRows[i].kind == SettingKind::actionKey;
+    };
+    for (bool clashed = true; clashed;) {
+        clashed = false;
+        for (std::size_t i = 0; i < settingRows.size() && !clashed; ++i) {
+            if (!isActionKey(i)) {
+                continue;
+            }
+            const SettingRow& action = settingRows[i];
+            if (fromFile[i] && overlapsModifier(keys.*action.keyField, keys.modifier)) {
+                problems[i] = problem(std::string(action.key) + " is on the modifier (" +
+                                      keyName(keys.modifier) + "); using " +
+                                      keyName(defaults.*action.keyField));
+                keys.*action.keyField = defaults.*action.keyField;
+                fromFile[i] = false;
+                clashed = true;
+                break;
+            }
+            for (std::size_t j = i + 1; j < settingRows.size(); ++j) {
+                const SettingRow& other = settingRows[j];
+                if (!isActionKey(j) || keys.*action.keyField != keys.*other.keyField) {
+                    continue;
+                }
+                const std::size_t back = fromFile[j] ? j : i;
+                const SettingRow& moved = settingRows[back];
+                problems[back] = problem(keyName(keys.*action.keyField) + " is both " + action.key +
+                                         " and " + other.key + "; using " +
+                                         keyName(defaults.*moved.keyField) + " for " + moved.key);
+                keys.*moved.keyField = defaults.*moved.keyField;
+                fromFile[back] = false;
+                clashed = true;
+                break;
+            }
+        }
     }
 }
 
-void readSwitches(const char* path, SettingsRead& read) {
-    const Settings defaults;
-    for (const Switch& entry : switches) {
-        const ValueRead value = readValue(path, entry.section, entry.name);
-        if (!value.present) {
-            continue;
-        }
-        const std::string word = folded(value.text);
-        if (word == "on" || word == "off") {
-            read.values.*entry.field = word == "on";
-        } else {
-            read.problems.push_back(problem(quoted(value.text) + " is not on or off for " +
-                                            entry.name + "; using " +
-                                            onOff(defaults.*entry.field)));
+bool isKnownSection(const std::string& name) {
+    for (const SettingRow& row : settingRows) {
+        if (equalsIgnoreCase(name, row.section)) {
+            return true;
         }
     }
+    return false;
 }
 
-const KnownSection* knownSectionOf(const std::string& name) {
-    for (const KnownSection& section : knownSections) {
-        if (equalsIgnoreCase(name, section.name)) {
-            return &section;
+bool isKnownKey(const std::string& section, const std::string& key) {
+    for (const SettingRow& row : settingRows) {
+        if (equalsIgnoreCase(section, row.section) && equalsIgnoreCase(key, row.key)) {
+            return true;
         }
     }
-    return nullptr;
+    return false;
 }
 
 void noteUnknownNames(const char* path, SettingsRead& read) {
     for (const std::string& section : readNames(path, nullptr)) {
-        const KnownSection* known = knownSectionOf(section);
-        if (known == nullptr) {
+        if (!isKnownSection(section)) {
             read.ignored.push_back(problem("unknown section [" + section + "], ignored"));
             continue;
         }
-        for (const std::string& key : readNames(path, known->name)) {
-            bool isKnown = false;
-            for (const char* name : known->keys) {
-                isKnown = isKnown || (name != nullptr && equalsIgnoreCase(key, name));
-            }
-            if (!isKnown) {
+        for (const std::string& key : readNames(path, section.c_str())) {
+            if (!isKnownKey(section, key)) {
                 read.ignored.push_back(
                     problem("unknown key \"" + key + "\" in [" + section + "], ignored"));
             }
@@ -436,98 +304,62 @@ SettingsRead readSettingsFile(const char* path) {
     if (!read.found) {
         return read;
     }
-    readKeys(path, read);
-    readTeleport(path, read);
-    readSwitches(path, read);
+    const Settings defaults;
+    // One problem at most per row (a key whose name is bad keeps its default, which no key
+    // set in the file is moved back to), told of in the rows' order.
+    std::array<std::string, settingRows.size()> problems;
+    std::array<bool, settingRows.size()> fromFile{};
+    for (std::size_t i = 0; i < settingRows.size(); ++i) {
+        const SettingRow& row = settingRows[i];
+        const ValueRead value = readValue(path, row.section, row.key);
+        if (value.present) {
+            problems[i] = readRow(row, value.text, read.values);
+            fromFile[i] = problems[i].empty() && !sameValue(row, read.values, defaults);
+        }
+    }
+    settleKeyClashes(read.values.keys, fromFile, problems);
+    for (const std::string& text : problems) {
+        if (!text.empty()) {
+            read.problems.push_back(text);
+        }
+    }
     noteUnknownNames(path, read);
     return read;
 }
 
+// ==== telling ===============================================================================
 std::vector<std::string> describeChangedSettings(const Settings& values) {
     const Settings defaults;
     std::vector<std::string> lines;
-    auto addKey = [&](const char* name, int value, int standard) {
-        if (value != standard) {
-            lines.push_back(std::string(name) + " = " + keyName(value) + " (default " +
-                            keyName(standard) + ")");
-        }
-    };
-    addKey("modifier", values.keys.modifier, defaults.keys.modifier);
-    for (const ActionKey& action : actionKeys) {
-        addKey(action.name, values.keys.*action.field, defaults.keys.*action.field);
-    }
-    if (values.companionPortals != defaults.companionPortals) {
-        lines.push_back(std::string(companionKey) + " = " +
-                        std::to_string(values.companionPortals) + " (default " +
-                        std::to_string(defaults.companionPortals) + ")");
-    }
-    for (const Switch& entry : switches) {
-        if (values.*entry.field != defaults.*entry.field) {
-            lines.push_back(std::string(entry.name) + " = " + onOff(values.*entry.field) +
-                            " (default " + onOff(defaults.*entry.field) + ")");
+    for (const SettingRow& row : settingRows) {
+        if (!sameValue(row, values, defaults)) {
+            lines.push_back(std::string(row.key) + " = " + shownValue(row, values) + " (default " +
+                            shownValue(row, defaults) + ")");
         }
     }
     return lines;
 }
 
-// ==== loading ===============================================================================
-std::string loadSettings() {
-    const SettingsRead read = readSettingsFile(platformPath(settingsPathText).c_str());
-    settings = read.values;
-    logLine(std::string("Settings: ") + settingsPathText +
-            (read.folder  ? " is not a file"
-             : read.found ? " read"
-                          : " not found; using the defaults"));
-    for (const std::string& line : read.problems) {
-        logLine(line);
+std::vector<std::string> settingsLogLines(const SettingsRead& read) {
+    std::vector<std::string> lines;
+    lines.push_back(std::string("Settings: ") + settingsPathText +
+                    (read.folder  ? " is not a file"
+                     : read.found ? " read"
+                                  : " not found; using the defaults"));
+    lines.insert(lines.end(), read.problems.begin(), read.problems.end());
+    lines.insert(lines.end(), read.ignored.begin(), read.ignored.end());
+    for (const std::string& line : describeChangedSettings(read.values)) {
+        lines.push_back("Setting " + line);
     }
-    for (const std::string& line : read.ignored) {
-        logLine(line);
-    }
-    for (const std::string& line : describeChangedSettings(settings)) {
-        logLine("Setting " + line);
-    }
-    return read.problems.empty() ? std::string() : read.problems.front();
+    return lines;
 }
 
-// ==== texts =================================================================================
-std::string keyName(int virtualKey) {
-    if (virtualKey >= keyLetterA && virtualKey < keyLetterA + 26) {
-        return std::string(1, static_cast<char>('A' + virtualKey - keyLetterA));
+std::vector<ShippedSetting> shippedSettings() {
+    const Settings defaults;
+    std::vector<ShippedSetting> shipped;
+    for (const SettingRow& row : settingRows) {
+        shipped.push_back(ShippedSetting{
+            row.section, std::string(row.key) + " = " + shownValue(row, defaults), row.comment});
     }
-    if (virtualKey >= keyDigit0 && virtualKey <= keyDigit0 + 9) {
-        return std::string(1, static_cast<char>('0' + virtualKey - keyDigit0));
-    }
-    if (virtualKey >= keyF1 && virtualKey < keyF1 + functionKeyCount) {
-        return "F" + std::to_string(virtualKey - keyF1 + 1);
-    }
-    if (virtualKey >= keyNumpad0 && virtualKey <= keyNumpad0 + 9) {
-        return "Numpad " + std::to_string(virtualKey - keyNumpad0);
-    }
-    for (const NamedKey& key : namedKeys) {
-        if (key.code == virtualKey) {
-            return key.name;
-        }
-    }
-    for (const Modifier& modifier : modifiers) {
-        if (modifier.code == virtualKey) {
-            return modifier.name;
-        }
-    }
-    char text[8] = {};
-    std::snprintf(text, sizeof text, "0x%02X", static_cast<unsigned>(virtualKey) & 0xFFu);
-    return text;
-}
-
-std::string modifierText(int virtualKey) {
-    for (const Modifier& modifier : modifiers) {
-        if (modifier.code == virtualKey) {
-            return modifier.text;
-        }
-    }
-    return keyName(virtualKey);
-}
-
-std::string chordText(int virtualKey) {
-    return modifierText(settings.keys.modifier) + " + " + keyName(virtualKey);
+    return shipped;
 }

@@ -1,11 +1,15 @@
 // The player's settings, from Portals.ini beside the plug-in: the keys, how many portals take
 // the companions, the map blips and the arrival fade. Every value's default is the plug-in's
 // behaviour without the file. A value that cannot be used (an unknown key name, a number out
-// of range, two actions on one key) keeps its default and is told of in one objective
-// message; unknown sections and keys are only logged. Owns the process-wide Settings.
+// of range, two actions on one key) keeps its default and is told of as a problem; unknown
+// sections and keys are told of apart. Reading the file is pure: what was read is returned,
+// and the caller keeps it, logs it and shows it.
+//
+// Each setting is one row of the table in settings.cpp (section, key, how it is read and
+// shown, its comment in the shipped file); its default is its member's initializer below.
 #pragma once
 
-#include "input/keys.h"
+#include "input/key_names.h"
 
 #include <string>
 #include <vector>
@@ -31,10 +35,6 @@ struct Settings {
     bool arrivalFade = true;
 };
 
-// Process-wide; the defaults until the settings file is read at start-up, read again by the
-// reload key. Written only there (and by tests).
-extern Settings settings;
-
 // The settings file's path text, as the player is told of it, and its name. The path names
 // the current folder: a bare name would send the Windows INI service to the Windows folder.
 constexpr const char* settingsPathText = ".\\Portals.ini";
@@ -47,7 +47,7 @@ struct SettingsRead {
     Settings values;                   // what to use: defaults wherever the file has none
     bool found = false;                // something stands at the path
     bool folder = false;               // and it is a folder
-    std::vector<std::string> problems; // messages, in the order of the settings in the file
+    std::vector<std::string> problems; // messages, in the order of the settings' rows
     std::vector<std::string> ignored;  // unknown sections and keys, for the log only
 };
 
@@ -55,18 +55,19 @@ struct SettingsRead {
 // file gives the defaults.
 SettingsRead readSettingsFile(const char* path);
 
-// Reads .\Portals.ini into `settings` and logs what it found and every setting that differs
-// from its default. Returns the message to show (the first problem), empty when none.
-std::string loadSettings();
+// The log's lines of one read: what was found at the path, every problem, every name
+// ignored, and every setting that differs from its default.
+std::vector<std::string> settingsLogLines(const SettingsRead& read);
 
 // One line per setting of `values` that differs from its default, "create = F6 (default T)".
 std::vector<std::string> describeChangedSettings(const Settings& values);
 
-// ---- Keys as the player reads them ---------------------------------------------------------
-// A key's name as written in the settings file: "T", "Delete", "F2", "Page Up", "Numpad 0",
-// "Left Ctrl", or "0x2E" for a code with no name.
-std::string keyName(int virtualKey);
-// A modifier as the player's messages name it: "CTRL" for left CTRL, as always.
-std::string modifierText(int virtualKey);
-// The modifier with a key, as messages name a chord: "CTRL + Y".
-std::string chordText(int virtualKey);
+// ---- The table, for the tests and the tools ------------------------------------------------
+// One setting as the shipped Portals.ini holds it: its section, its "key = default" line
+// and the comment line above it (without the "; ").
+struct ShippedSetting {
+    std::string section;
+    std::string line;
+    std::string comment;
+};
+std::vector<ShippedSetting> shippedSettings();

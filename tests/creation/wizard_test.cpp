@@ -614,7 +614,7 @@ TEST(CreationWizard, emptyFileNameCancelsWithoutWritingOrReloading) {
         EXPECT_EQ(objectivesInFrame(frameNow()), row.lastFrame);
         EXPECT_EQ(emu::objectiveTexts().back(), invalid);
         EXPECT_EQ(folderEntries("Portals"), std::vector<std::string>{"mill.ini"});
-        EXPECT_EQ(portalCount(portalList), 0u);
+        EXPECT_EQ(portalCount(pluginState().portals), 0u);
         EXPECT_TRUE(emu::host().markers.empty());
         EXPECT_EQ(emu::callsOf(hashes::openKeyboard).size(), 3u);
     }
@@ -651,7 +651,7 @@ TEST(CreationWizard, folderThatCannotBeMadeIsReportedByTheSaveAlone) {
               std::vector<std::string>{messages::withPath(messages::notSaved, "camp.ini")});
     EXPECT_EQ(support::readFile("Portals"), "not a folder");
     EXPECT_TRUE(emu::host().markers.empty());
-    EXPECT_EQ(portalCount(portalList), 0u);
+    EXPECT_EQ(portalCount(pluginState().portals), 0u);
 }
 
 TEST(CreationWizard, takenFileNameIsAskedAgainAndReplacedOnlyByTheSameName) {
@@ -763,10 +763,10 @@ TEST(CreationWizard, takenFileNameIsAskedAgainAndReplacedOnlyByTheSameName) {
         EXPECT_EQ(folderEntries("Portals"), row.entries);
         EXPECT_EQ(support::readFile("Portals/camp.ini"), row.campBytes);
         if (row.savedFile.empty()) {
-            EXPECT_EQ(portalCount(portalList), 0u) << "no reload after a cancel";
+            EXPECT_EQ(portalCount(pluginState().portals), 0u) << "no reload after a cancel";
         } else {
             EXPECT_EQ(support::readFile("Portals/" + row.savedFile), campAndTownFile);
-            EXPECT_EQ(portalCount(portalList), row.entries.size());
+            EXPECT_EQ(portalCount(pluginState().portals), row.entries.size());
         }
         EXPECT_EQ(emu::callsOf(hashes::openKeyboard).size(), 3u + row.laterNames.size());
     }
@@ -825,7 +825,7 @@ TEST(CreationWizard, halfWrittenFileIsRemovedOnlyWhenTheSaveCreatedIt) {
         EXPECT_EQ(objectivesInFrame(frameNow()),
                   std::vector<std::string>{messages::withPath(messages::notSaved, "camp.ini")});
         EXPECT_EQ(std::filesystem::exists("Portals/camp.ini"), row.existed);
-        EXPECT_EQ(portalCount(portalList), row.existed ? 1u : 0u);
+        EXPECT_EQ(portalCount(pluginState().portals), row.existed ? 1u : 0u);
     }
 }
 
@@ -980,8 +980,8 @@ TEST(PortalTitle, typedLineBreaksStayOnTheTitleLine) {
               "[portal]\r\nx=10.500000\r\ny=-20.250000\r\nz=2.000000\r\nx2=100.000000\r\n"
               "y2=200.000000\r\nz2=50.000000\r\ntitle=Camp  [evil]  x=999\r\ntitle2=To wn\r\n");
     EXPECT_EQ(textsNow(), std::vector<std::string>{"To wn"});
-    ASSERT_EQ(portalCount(portalList), 1u);
-    EXPECT_STREQ(portalAt(portalList, 0).first.title, "Camp  [evil]  x=999");
+    ASSERT_EQ(portalCount(pluginState().portals), 1u);
+    EXPECT_STREQ(portalAt(pluginState().portals, 0).first.title, "Camp  [evil]  x=999");
 }
 
 TEST(PortalTitle, blanksAndQuotesOfATypedTitleReadBackAsTyped) {
@@ -1014,7 +1014,7 @@ TEST(PortalTitle, blanksAndQuotesOfATypedTitleReadBackAsTyped) {
                   "[portal]\r\nx=10.500000\r\ny=-20.250000\r\nz=2.000000\r\nx2=100.000000\r\n"
                   "y2=200.000000\r\nz2=50.000000\r\n" +
                       row.line + "\r\ntitle2=Town\r\n");
-        ASSERT_EQ(portalCount(portalList), 1u);
-        EXPECT_EQ(std::string(portalAt(portalList, 0).first.title), row.loaded);
+        ASSERT_EQ(portalCount(pluginState().portals), 1u);
+        EXPECT_EQ(std::string(portalAt(pluginState().portals, 0).first.title), row.loaded);
     }
 }

@@ -205,35 +205,36 @@ TEST(PromptCompletion, onePressGivesOneCompletionOnlyWhileShown) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         support::freshHost();
-        registerTeleportPrompt();
-        setPromptEnabled(teleportPrompt.handle, row.enabled);
-        setPromptVisible(teleportPrompt.handle, row.visible);
+        pluginState().prompt = registerTeleportPrompt();
+        setPromptEnabled(pluginState().prompt.handle, row.enabled);
+        setPromptVisible(pluginState().prompt.handle, row.visible);
 
         emu::pressPromptControl();
-        EXPECT_EQ(isPromptCompleted(teleportPrompt.handle), row.completes);
-        EXPECT_FALSE(isPromptCompleted(teleportPrompt.handle)) << "reported twice for one press";
+        EXPECT_EQ(isPromptCompleted(pluginState().prompt.handle), row.completes);
+        EXPECT_FALSE(isPromptCompleted(pluginState().prompt.handle))
+            << "reported twice for one press";
         // Showing it afterwards does not bring back a press made while it was off.
-        setPromptEnabled(teleportPrompt.handle, true);
-        setPromptVisible(teleportPrompt.handle, true);
-        EXPECT_FALSE(isPromptCompleted(teleportPrompt.handle));
+        setPromptEnabled(pluginState().prompt.handle, true);
+        setPromptVisible(pluginState().prompt.handle, true);
+        EXPECT_FALSE(isPromptCompleted(pluginState().prompt.handle));
         EXPECT_EQ(emu::host().prompt.completionsReported, row.completes ? 1 : 0);
     }
 }
 
 TEST(PromptCompletion, hidingThePromptDropsAPendingPress) {
     support::freshHost();
-    registerTeleportPrompt();
-    setPromptEnabled(teleportPrompt.handle, true);
-    setPromptVisible(teleportPrompt.handle, true);
+    pluginState().prompt = registerTeleportPrompt();
+    setPromptEnabled(pluginState().prompt.handle, true);
+    setPromptVisible(pluginState().prompt.handle, true);
     emu::pressPromptControl();
-    setPromptVisible(teleportPrompt.handle, false);
+    setPromptVisible(pluginState().prompt.handle, false);
     emu::runFrame();
-    setPromptVisible(teleportPrompt.handle, true);
-    EXPECT_FALSE(isPromptCompleted(teleportPrompt.handle));
+    setPromptVisible(pluginState().prompt.handle, true);
+    EXPECT_FALSE(isPromptCompleted(pluginState().prompt.handle));
 
     emu::pressPromptControl();
     emu::runFrame();
-    EXPECT_TRUE(isPromptCompleted(teleportPrompt.handle)) << "a press kept while it shows";
+    EXPECT_TRUE(isPromptCompleted(pluginState().prompt.handle)) << "a press kept while it shows";
 }
 
 TEST(OnScreenKeyboard, queuedAnswersCloseItAsQueued) {

@@ -17,20 +17,20 @@ using support::textSlot;
 // A registered prompt, with the registration's calls cleared from the log.
 std::uint32_t registeredPrompt() {
     support::freshHost();
-    registerTeleportPrompt();
+    pluginState().prompt = registerTeleportPrompt();
     emu::clearRecords();
-    return teleportPrompt.handle;
+    return pluginState().prompt.handle;
 }
 
 TEST(PromptRegistration, nineNativesInOrderOnTheGameHandle) {
     support::freshHost();
-    registerTeleportPrompt();
+    pluginState().prompt = registerTeleportPrompt();
 
     const std::vector<emu::NativeCallRecord>& calls = emu::host().calls;
     ASSERT_FALSE(calls.empty());
     const std::uint32_t handle = static_cast<std::uint32_t>(calls[0].result[0]);
     EXPECT_NE(handle, 0u);
-    EXPECT_EQ(teleportPrompt.handle, handle);
+    EXPECT_EQ(pluginState().prompt.handle, handle);
     support::expectCallLog({
         {hashes::beginPrompt, {}},
         {hashes::hashOfName, {textSlot(gameValues::enterControl)}},
@@ -48,12 +48,12 @@ TEST(PromptRegistration, nineNativesInOrderOnTheGameHandle) {
 
 TEST(PromptRegistration, leavesPromptDisabledAndHidden) {
     support::freshHost();
-    EXPECT_EQ(teleportPrompt.handle, 0u);
-    registerTeleportPrompt();
+    EXPECT_EQ(pluginState().prompt.handle, 0u);
+    pluginState().prompt = registerTeleportPrompt();
 
     const emu::PromptState& prompt = emu::host().prompt;
     EXPECT_TRUE(prompt.registered);
-    EXPECT_EQ(prompt.handle, teleportPrompt.handle);
+    EXPECT_EQ(prompt.handle, pluginState().prompt.handle);
     EXPECT_FALSE(prompt.enabled);
     EXPECT_FALSE(prompt.visible);
     EXPECT_TRUE(prompt.standardMode);

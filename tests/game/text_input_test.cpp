@@ -26,7 +26,7 @@ struct Reading {
 // at once, as the wizard does.
 void startReading(Reading& reading) {
     emu::resetHost();
-    support::resetPluginState();
+    resetPluginState();
     emu::startScript([&reading] {
         reading.address = readTextInput();
         reading.text = reading.address;

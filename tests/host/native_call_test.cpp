@@ -86,7 +86,7 @@ TEST(NativeResults, boolIsNonZeroLowHalf) {
 
 TEST(NativeCalls, oneHelperCallIsOneWholeCallInPushOrder) {
     emu::resetHost();
-    support::resetPluginState();
+    resetPluginState();
     const emu::Handle wagon = emu::addVehicle(emu::Vec3{});
 
     invokeNative(hashes::setEntityCoords, wagon, -2.5f, 0.342f, 1.0f, 0, 0, true, 0);

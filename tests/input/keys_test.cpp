@@ -19,7 +19,7 @@ constexpr std::int16_t up = 0x0000;
 constexpr std::int16_t toggledUp = 0x0001;
 
 KeyState& entryOf(int virtualKey) {
-    return keyStateTable.keys[static_cast<std::size_t>(virtualKey)];
+    return pluginState().keys.keys[static_cast<std::size_t>(virtualKey)];
 }
 
 void expectEntry(int virtualKey, std::uint8_t wantDown) {
@@ -61,7 +61,7 @@ TEST(KeyJustPressed, answersDecideReportAndEntry) {
         entryOf(vk::t) = row.before;
         emu::host().scriptedKeyStates = row.answers;
 
-        EXPECT_EQ(isKeyJustPressed(vk::t), row.expected);
+        EXPECT_EQ(isKeyJustPressed(pluginState().keys, vk::t), row.expected);
         expectEntry(vk::t, row.after.down);
         expectQueries(vk::t, false, row.answers.size());
         EXPECT_TRUE(emu::host().scriptedKeyStates.empty()) << "answers left unasked";
@@ -83,7 +83,7 @@ void runSteps(int virtualKey, const std::vector<KeyStep>& steps) {
             step.change();
         }
         emu::runFrame();
-        EXPECT_EQ(isKeyJustPressed(virtualKey), step.expected);
+        EXPECT_EQ(isKeyJustPressed(pluginState().keys, virtualKey), step.expected);
         expectEntry(virtualKey, step.after.down);
     }
 }
@@ -129,10 +129,10 @@ TEST(KeyJustPressed, changesBetweenTestsAreSeenOnlyAsTheyStandAtTheTest) {
 TEST(KeyJustPressed, keysHaveSeparateLatches) {
     support::freshHost();
     emu::pressKey(vk::t);
-    EXPECT_TRUE(isKeyJustPressed(vk::t));
+    EXPECT_TRUE(isKeyJustPressed(pluginState().keys, vk::t));
     emu::pressKey(vk::y);
-    EXPECT_TRUE(isKeyJustPressed(vk::y));
-    EXPECT_FALSE(isKeyJustPressed(vk::t));
+    EXPECT_TRUE(isKeyJustPressed(pluginState().keys, vk::y));
+    EXPECT_FALSE(isKeyJustPressed(pluginState().keys, vk::t));
     expectEntry(vk::t, 1);
     expectEntry(vk::y, 1);
 }

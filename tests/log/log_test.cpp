@@ -192,7 +192,7 @@ TEST(PortalsLog, endsWithOneFullLineAtOneMegabyte) {
     startClean();
     const std::string text(1000, 'a');
     for (int i = 0; i < 1100; ++i) {
-        logLine(text);
+        logLine(pluginState().log, text);
     }
     const std::vector<std::string> lines = support::logLines();
     EXPECT_LE(std::filesystem::file_size("Portals.log"), 1024u * 1024u);
@@ -208,7 +208,7 @@ TEST(PortalsLog, thatCannotBeMadeDoesNotStopPlay) {
     std::filesystem::create_directories("Portals.log");
     support::writeFile("Portals/camp.ini", campBytes);
     startClean();
-    EXPECT_EQ(portalCount(portalList), 1u);
+    EXPECT_EQ(portalCount(pluginState().portals), 1u);
     WizardRun run{newFirst, newSecond};
     run.fileName = "fort";
     ASSERT_NO_FATAL_FAILURE(runWizardToSave(run));

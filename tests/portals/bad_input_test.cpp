@@ -179,16 +179,17 @@ TEST(BadPortalInput, eachFileGivesItsRecordAndStaysUnchanged) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         support::freshHost();
-        settings.mapBlips = false; // the loader's own calls; blips have tests of their own
+        pluginState().settings.mapBlips =
+            false; // the loader's own calls; blips have tests of their own
         support::WorkingFolder folder;
         support::writeFile("Portals/" + row.file.name, row.file.bytes);
         ageFiles();
         const auto before = snapshot();
 
-        loadPortals();
+        refreshPortals(pluginState(), RefreshCause::afterEdit);
 
-        ASSERT_EQ(portalCount(portalList), 1u);
-        expectRecord(portalAt(portalList, 0), row.expected);
+        ASSERT_EQ(portalCount(pluginState().portals), 1u);
+        expectRecord(portalAt(pluginState().portals, 0), row.expected);
         EXPECT_TRUE(emu::host().calls.empty());
         expectUnchanged(before, snapshot());
     }
@@ -201,10 +202,10 @@ TEST(BadPortalInput, fiftyMegabyteFileIsReadWhole) {
     ageFiles();
     const auto before = snapshot();
 
-    loadPortals();
+    refreshPortals(pluginState(), RefreshCause::afterEdit);
 
-    ASSERT_EQ(portalCount(portalList), 1u);
-    expectRecord(portalAt(portalList, 0),
+    ASSERT_EQ(portalCount(pluginState().portals), 1u);
+    expectRecord(portalAt(pluginState().portals, 0),
                  ExpectedRecord{7.0f, 8.0f, 0.0f, 0.0f, 0.0f, 0.0f, "Start", "End"});
     expectUnchanged(before, snapshot());
 }
@@ -227,10 +228,10 @@ TEST(BadPortalInput, entriesThatCannotBeReadGiveRecordsOfDefaults) {
         row.make();
         const auto before = snapshot();
 
-        loadPortals();
+        refreshPortals(pluginState(), RefreshCause::afterEdit);
 
-        ASSERT_EQ(portalCount(portalList), 1u);
-        expectRecord(portalAt(portalList, 0), ExpectedRecord{});
+        ASSERT_EQ(portalCount(pluginState().portals), 1u);
+        expectRecord(portalAt(pluginState().portals, 0), ExpectedRecord{});
         expectUnchanged(before, snapshot());
     }
 }
@@ -243,15 +244,15 @@ TEST(BadPortalInput, fileWithoutReadPermissionGivesRecordOfDefaults) {
     fs::permissions("Portals/locked.ini", fs::perms::none);
     const auto before = snapshot();
 
-    loadPortals();
+    refreshPortals(pluginState(), RefreshCause::afterEdit);
 
-    ASSERT_EQ(portalCount(portalList), 1u);
+    ASSERT_EQ(portalCount(pluginState().portals), 1u);
     if (::geteuid() == 0) {
         // Permissions do not stop the superuser: the file reads as it is.
-        expectRecord(portalAt(portalList, 0),
+        expectRecord(portalAt(pluginState().portals, 0),
                      ExpectedRecord{5.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, "Locked", " "});
     } else {
-        expectRecord(portalAt(portalList, 0), ExpectedRecord{});
+        expectRecord(portalAt(pluginState().portals, 0), ExpectedRecord{});
     }
     expectUnchanged(before, snapshot());
     struct stat status {};
@@ -269,21 +270,22 @@ TEST(BadPortalInput, namesPastThePathLimitAreSkipped) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.nameLength);
         support::freshHost();
-        settings.mapBlips = false; // the loader's own calls; blips have tests of their own
+        pluginState().settings.mapBlips =
+            false; // the loader's own calls; blips have tests of their own
         support::WorkingFolder folder;
         const std::string name = std::string(row.nameLength - 4, 'n') + ".ini";
         support::writeFile("Portals/" + name, "[portal]\r\nx=3\r\ntitle=Long\r\n");
         ageFiles();
         const auto before = snapshot();
 
-        loadPortals();
+        refreshPortals(pluginState(), RefreshCause::afterEdit);
 
         if (row.loaded) {
-            ASSERT_EQ(portalCount(portalList), 1u);
-            expectRecord(portalAt(portalList, 0),
+            ASSERT_EQ(portalCount(pluginState().portals), 1u);
+            expectRecord(portalAt(pluginState().portals, 0),
                          ExpectedRecord{3.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, "Long", " "});
         } else {
-            EXPECT_EQ(portalCount(portalList), 0u);
+            EXPECT_EQ(portalCount(pluginState().portals), 0u);
         }
         EXPECT_TRUE(emu::host().calls.empty());
         expectUnchanged(before, snapshot());
@@ -292,7 +294,8 @@ TEST(BadPortalInput, namesPastThePathLimitAreSkipped) {
 
 TEST(BadPortalInput, tenThousandFilesAreAllLoadedInNtfsOrder) {
     support::freshHost();
-    settings.mapBlips = false; // the loader's own calls; blips have tests of their own
+    pluginState().settings.mapBlips =
+        false; // the loader's own calls; blips have tests of their own
     support::WorkingFolder folder;
     fs::create_directory("Portals");
     for (int i = 0; i < 10000; ++i) {
@@ -303,7 +306,7 @@ TEST(BadPortalInput, tenThousandFilesAreAllLoadedInNtfsOrder) {
     ageFiles();
     const auto before = snapshot();
 
-    loadPortals();
+    refreshPortals(pluginState(), RefreshCause::afterEdit);
 
     std::vector<std::string> listed;
     DIR* directory = opendir("Portals");
@@ -316,9 +319,9 @@ TEST(BadPortalInput, tenThousandFilesAreAllLoadedInNtfsOrder) {
     closedir(directory);
     listed = support::inNtfsOrder(listed);
     ASSERT_EQ(listed.size(), 10000u);
-    ASSERT_EQ(portalCount(portalList), 10000u);
+    ASSERT_EQ(portalCount(pluginState().portals), 10000u);
     for (std::size_t i = 0; i < listed.size(); ++i) {
-        const PortalRecord& record = portalAt(portalList, i);
+        const PortalRecord& record = portalAt(pluginState().portals, i);
         ASSERT_EQ(std::string(record.first.title), listed[i]) << "at position " << i;
         ASSERT_EQ(record.first.position.x, std::stof(listed[i].substr(1))) << listed[i];
     }

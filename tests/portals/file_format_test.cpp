@@ -56,7 +56,7 @@ TEST(PortalFile, writtenFileReadsBackKeyForKey) {
                     "Camp", "Town");
 
     PortalList list;
-    ASSERT_TRUE(loadPortalsFrom(list, "Portals"));
+    ASSERT_TRUE(loadPortalsFrom(list, pluginPortalsFolder()));
     ASSERT_EQ(portalCount(list), 1u);
     expectRecord(portalAt(list, 0), campToTown);
 }

@@ -55,8 +55,8 @@ std::vector<std::string> listedAmong(const std::set<std::string>& accepted) {
 
 std::vector<std::string> firstTitles() {
     std::vector<std::string> titles;
-    for (std::size_t i = 0; i < portalCount(portalList); ++i) {
-        titles.emplace_back(portalAt(portalList, i).first.title);
+    for (std::size_t i = 0; i < portalCount(pluginState().portals); ++i) {
+        titles.emplace_back(portalAt(pluginState().portals, i).first.title);
     }
     return titles;
 }
@@ -107,20 +107,21 @@ TEST(LoadPortals, unlistableFolderIsReportedOnceThroughTheObjectiveNatives) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         support::freshHost();
-        settings.mapBlips = false; // the loader's own calls; blips have tests of their own
+        pluginState().settings.mapBlips =
+            false; // the loader's own calls; blips have tests of their own
         support::WorkingFolder folder;
         writePortal("earlier.ini");
-        loadPortals();
-        ASSERT_EQ(portalCount(portalList), 1u);
+        refreshPortals(pluginState(), RefreshCause::afterEdit);
+        ASSERT_EQ(portalCount(pluginState().portals), 1u);
         std::filesystem::remove_all("Portals");
         if (row.portalsIsFile) {
             support::writeFile("Portals", "[portal]\r\nx=1\r\n");
         }
         emu::clearRecords();
 
-        loadPortals();
+        refreshPortals(pluginState(), RefreshCause::afterEdit);
 
-        EXPECT_EQ(portalCount(portalList), 0u); // the earlier records are gone too
+        EXPECT_EQ(portalCount(pluginState().portals), 0u); // the earlier records are gone too
         EXPECT_EQ(emu::objectiveTexts(), std::vector<std::string>{messages::portalsMissing});
         support::expectCallLog({
             {hashes::createVarString,
@@ -140,7 +141,7 @@ TEST(LoadPortals, missingFolderAtStartUpIsReportedOnlyOnce) {
 
     EXPECT_EQ(emu::objectiveTexts(), std::vector<std::string>{messages::portalsMissing});
     EXPECT_EQ(emu::callsOf(hashes::setObjectiveText).size(), 1u);
-    EXPECT_EQ(portalCount(portalList), 0u);
+    EXPECT_EQ(portalCount(pluginState().portals), 0u);
     EXPECT_TRUE(emu::host().prompt.registered); // start-up goes on
     EXPECT_TRUE(emu::host().fault.empty());
     support::stopPlugin();
@@ -158,20 +159,21 @@ TEST(LoadPortals, folderWithoutPortalNamesGivesNoRecordsAndNoMessage) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         support::freshHost();
-        settings.mapBlips = false; // the loader's own calls; blips have tests of their own
+        pluginState().settings.mapBlips =
+            false; // the loader's own calls; blips have tests of their own
         support::WorkingFolder folder;
         std::filesystem::create_directory("Portals");
         for (const std::string& name : row.files) {
             writePortal(name);
         }
         writePortal("earlier.ini");
-        loadPortals();
+        refreshPortals(pluginState(), RefreshCause::afterEdit);
         std::filesystem::remove("Portals/earlier.ini");
         emu::clearRecords();
 
-        loadPortals();
+        refreshPortals(pluginState(), RefreshCause::afterEdit);
 
-        EXPECT_EQ(portalCount(portalList), 0u);
+        EXPECT_EQ(portalCount(pluginState().portals), 0u);
         EXPECT_TRUE(emu::host().calls.empty());
         EXPECT_TRUE(emu::objectiveTexts().empty());
     }
@@ -179,7 +181,8 @@ TEST(LoadPortals, folderWithoutPortalNamesGivesNoRecordsAndNoMessage) {
 
 TEST(LoadPortals, everyNameHoldingDotIniIsReadInListingOrder) {
     support::freshHost();
-    settings.mapBlips = false; // the loader's own calls; blips have tests of their own
+    pluginState().settings.mapBlips =
+        false; // the loader's own calls; blips have tests of their own
     support::WorkingFolder folder;
     const std::set<std::string> accepted = {"b.ini",         "C.INI",     "Camp.Ini", "d.ini.bak",
                                             "notes.ini.txt", "x.initial", ".ini"};
@@ -190,7 +193,7 @@ TEST(LoadPortals, everyNameHoldingDotIniIsReadInListingOrder) {
         writePortal(name);
     }
 
-    loadPortals();
+    refreshPortals(pluginState(), RefreshCause::afterEdit);
 
     EXPECT_EQ(firstTitles(), listedAmong(accepted));
     EXPECT_TRUE(emu::host().calls.empty());
@@ -206,13 +209,13 @@ TEST(LoadPortals, recordsFollowTheFoldersListingOrder) {
         names.insert(name);
     }
 
-    loadPortals();
+    refreshPortals(pluginState(), RefreshCause::afterEdit);
 
     const std::vector<std::string> expected = listedAmong(names);
     ASSERT_EQ(firstTitles(), expected);
     for (std::size_t i = 0; i < expected.size(); ++i) {
         SCOPED_TRACE(expected[i]);
-        support::expectRecord(portalAt(portalList, i),
+        support::expectRecord(portalAt(pluginState().portals, i),
                               {std::stof(expected[i].substr(1)), 2.0f, 3.0f, 4.0f, 5.0f, 6.0f,
                                expected[i], "second of " + expected[i]});
     }
@@ -224,28 +227,29 @@ TEST(LoadPortals, eachFileIsReadByItsNameAsListed) {
     writePortal("CAMP.INI");
     std::vector<std::string> paths;
 
-    loadPortalsFrom(portalList, "Portals",
+    loadPortalsFrom(pluginState().portals, pluginPortalsFolder(),
                     [&](const FolderEntry& entry) { paths.emplace_back(entry.path); });
 
     std::vector<std::string> loadedPaths;
     std::copy_if(paths.begin(), paths.end(), std::back_inserter(loadedPaths),
                  [](const std::string& path) { return !path.empty(); });
     EXPECT_EQ(loadedPaths, std::vector<std::string>{"./Portals/CAMP.INI"});
-    ASSERT_EQ(portalCount(portalList), 1u);
-    EXPECT_STREQ(portalAt(portalList, 0).first.title, "CAMP.INI");
+    ASSERT_EQ(portalCount(pluginState().portals), 1u);
+    EXPECT_STREQ(portalAt(pluginState().portals, 0).first.title, "CAMP.INI");
 }
 
 TEST(LoadPortals, subFolderNamedLikeAPortalGivesARecordOfDefaults) {
     support::freshHost();
-    settings.mapBlips = false; // the loader's own calls; blips have tests of their own
+    pluginState().settings.mapBlips =
+        false; // the loader's own calls; blips have tests of their own
     support::WorkingFolder folder;
     std::filesystem::create_directories("Portals/old.ini");
     support::writeFile("Portals/old.ini/inner.ini", "[portal]\r\nx=9\r\n");
 
-    loadPortals();
+    refreshPortals(pluginState(), RefreshCause::afterEdit);
 
-    ASSERT_EQ(portalCount(portalList), 1u);
-    support::expectRecord(portalAt(portalList, 0), {}); // all zero, titles " "
+    ASSERT_EQ(portalCount(pluginState().portals), 1u);
+    support::expectRecord(portalAt(pluginState().portals, 0), {}); // all zero, titles " "
     EXPECT_TRUE(emu::host().calls.empty());
 }
 
@@ -254,21 +258,22 @@ TEST(LoadPortals, reloadRebuildsTheListFromTheFolderAlone) {
     support::WorkingFolder folder;
     writePortal("a.ini", 1);
     writePortal("b.ini", 2);
-    loadPortals();
-    ASSERT_EQ(portalCount(portalList), 2u);
+    refreshPortals(pluginState(), RefreshCause::afterEdit);
+    ASSERT_EQ(portalCount(pluginState().portals), 2u);
 
     std::filesystem::remove("Portals/a.ini");
     writePortal("b.ini", 9); // same size as before: only the contents tell
     writePortal("c.ini", 3);
-    loadPortals();
+    refreshPortals(pluginState(), RefreshCause::afterEdit);
 
     EXPECT_EQ(firstTitles(), listedAmong({"b.ini", "c.ini"}));
-    for (std::size_t i = 0; i < portalCount(portalList); ++i) {
-        const PortalRecord& record = portalAt(portalList, i);
+    for (std::size_t i = 0; i < portalCount(pluginState().portals); ++i) {
+        const PortalRecord& record = portalAt(pluginState().portals, i);
         SCOPED_TRACE(record.first.title);
         EXPECT_EQ(record.first.position.x, record.first.title[0] == 'b' ? 9.0f : 3.0f);
     }
-    EXPECT_EQ(portalList.titleBuffers.size(), 4u); // the dropped records' titles are freed
+    EXPECT_EQ(pluginState().portals.titleBuffers.size(),
+              4u); // the dropped records' titles are freed
 }
 
 TEST(LoadPortals, reloadOfAnUnchangedFolderGivesTheSameRecords) {
@@ -276,14 +281,14 @@ TEST(LoadPortals, reloadOfAnUnchangedFolderGivesTheSameRecords) {
     support::WorkingFolder folder;
     writePortal("a.ini", 1);
     writePortal("b.ini", 2);
-    loadPortals();
+    refreshPortals(pluginState(), RefreshCause::afterEdit);
     const std::vector<std::string> firstLoad = firstTitles();
 
-    loadPortals();
+    refreshPortals(pluginState(), RefreshCause::afterEdit);
 
     EXPECT_EQ(firstTitles(), firstLoad);
-    EXPECT_EQ(portalCount(portalList), 2u);
-    EXPECT_EQ(portalList.titleBuffers.size(), 4u);
+    EXPECT_EQ(portalCount(pluginState().portals), 2u);
+    EXPECT_EQ(pluginState().portals.titleBuffers.size(), 4u);
 }
 
 TEST(LoadPortals, identicalFilesGiveTwoRecords) {
@@ -295,15 +300,16 @@ TEST(LoadPortals, identicalFilesGiveTwoRecords) {
     support::writeFile("Portals/one.ini", bytes);
     support::writeFile("Portals/two.ini", bytes);
 
-    loadPortals();
+    refreshPortals(pluginState(), RefreshCause::afterEdit);
 
-    ASSERT_EQ(portalCount(portalList), 2u);
+    ASSERT_EQ(portalCount(pluginState().portals), 2u);
     for (std::size_t i = 0; i < 2; ++i) {
         SCOPED_TRACE(i);
-        support::expectRecord(portalAt(portalList, i),
+        support::expectRecord(portalAt(pluginState().portals, i),
                               {10.5f, -20.25f, 2.0f, 100.0f, 200.0f, 50.0f, "Camp", "Town"});
     }
-    EXPECT_NE(portalAt(portalList, 0).first.title, portalAt(portalList, 1).first.title);
+    EXPECT_NE(portalAt(pluginState().portals, 0).first.title,
+              portalAt(pluginState().portals, 1).first.title);
 }
 
 TEST(LoadPortals, filesLoadInTheOrderWindowsListsThemOnNtfs) {
@@ -337,7 +343,7 @@ TEST(LoadPortals, filesLoadInTheOrderWindowsListsThemOnNtfs) {
             writePortal(name);
         }
 
-        loadPortals();
+        refreshPortals(pluginState(), RefreshCause::afterEdit);
 
         EXPECT_EQ(firstTitles(), row.loaded);
     }

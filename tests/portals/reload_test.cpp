@@ -59,7 +59,7 @@ void saveAsTheWizard(const std::string& name, float x, const std::string& title)
 std::vector<std::string> reloadAfterEdit() {
     std::vector<std::string> read;
     loadPortalsFrom(
-        portalList, "Portals",
+        pluginState().portals, pluginPortalsFolder(),
         [&](const FolderEntry& entry) {
             if (entry.outcome == EntryOutcome::loaded && !entry.remembered) {
                 read.emplace_back(entry.name);
@@ -80,19 +80,20 @@ bool samePosition(const WorldPosition& a, const WorldPosition& b) {
 // The process-wide list equals, record for record, a full read of the folder.
 void expectEqualsAFullRead() {
     PortalList full;
-    loadPortalsFrom(full, "Portals");
-    ASSERT_EQ(portalCount(portalList), portalCount(full));
+    loadPortalsFrom(full, pluginPortalsFolder());
+    ASSERT_EQ(portalCount(pluginState().portals), portalCount(full));
     for (std::size_t i = 0; i < portalCount(full); ++i) {
         SCOPED_TRACE("position " + std::to_string(i) + ", " + portalFileNameAt(full, i));
-        const PortalRecord& kept = portalAt(portalList, i);
+        const PortalRecord& kept = portalAt(pluginState().portals, i);
         const PortalRecord& read = portalAt(full, i);
-        EXPECT_EQ(portalFileNameAt(portalList, i), portalFileNameAt(full, i));
+        EXPECT_EQ(portalFileNameAt(pluginState().portals, i), portalFileNameAt(full, i));
         EXPECT_TRUE(samePosition(kept.first.position, read.first.position));
         EXPECT_TRUE(samePosition(kept.second.position, read.second.position));
         EXPECT_EQ(support::titleText(kept.first.title), support::titleText(read.first.title));
         EXPECT_EQ(support::titleText(kept.second.title), support::titleText(read.second.title));
     }
-    EXPECT_EQ(portalList.titleBuffers.size(), 2 * portalCount(full)); // nothing kept twice
+    EXPECT_EQ(pluginState().portals.titleBuffers.size(),
+              2 * portalCount(full)); // nothing kept twice
 }
 
 // ---- The random run ---------------------------------------------------------------------
@@ -234,12 +235,12 @@ TEST(Reload, afterEachRandomEditTheListEqualsAFullRead) {
         support::WorkingFolder folder;
         fs::create_directory("Portals");
         RandomRun run(seed);
-        loadPortals(LoadMode::everyFile);
+        refreshPortals(pluginState(), RefreshCause::start);
         for (int i = 0; i < stepsPerSeed; ++i) {
             const std::string did = run.step();
             SCOPED_TRACE("step " + std::to_string(i) + ": " + did);
             const std::vector<std::string> read = reloadAfterEdit();
-            remembered += static_cast<int>(portalCount(portalList) - read.size());
+            remembered += static_cast<int>(portalCount(pluginState().portals) - read.size());
             ASSERT_NO_FATAL_FAILURE(expectEqualsAFullRead());
             if (HasFailure()) {
                 return;
@@ -280,7 +281,7 @@ TEST(Reload, readsOnlyTheFilesTheListingShowsNewOrChanged) {
         writeByHand("a.ini", portalBytes("1.000000", "Aye"), 1);
         writeByHand("b.ini", portalBytes("2.000000", "Bee"), 1);
         writeByHand("c.ini", portalBytes("3.000000", "Cee"), 1);
-        loadPortals(LoadMode::everyFile);
+        refreshPortals(pluginState(), RefreshCause::start);
 
         row.edit();
 
@@ -295,7 +296,7 @@ TEST(Reload, aFileJustWrittenIsReadAgainByTheNextReload) {
     support::WorkingFolder folder;
     writeByHand("a.ini", portalBytes("1.000000", "Aye"), 1);
     saveAsTheWizard("b.ini", 2.0f, "Bee");
-    loadPortals(LoadMode::everyFile);
+    refreshPortals(pluginState(), RefreshCause::start);
 
     EXPECT_EQ(reloadAfterEdit(), std::vector<std::string>{"b.ini"});
 }
@@ -303,27 +304,27 @@ TEST(Reload, aFileJustWrittenIsReadAgainByTheNextReload) {
 TEST(Reload, aFileReplacedWithTheSameSizeAndTimeIsReadOnlyByAFullRead) {
     struct Row {
         const char* name;
-        LoadMode mode;
+        RefreshCause cause;
         float x;
         std::string title;
     };
     const Row rows[] = {
-        {"a reload after an edit keeps what it read", LoadMode::changedFiles, 1.0f, "Aye"},
-        {"a read of every file sees it", LoadMode::everyFile, 9.0f, "Zed"},
-        {"a fresh read of every file sees it", LoadMode::everyFileAfresh, 9.0f, "Zed"},
+        {"a reload after an edit keeps what it read", RefreshCause::afterEdit, 1.0f, "Aye"},
+        {"a read of every file sees it", RefreshCause::start, 9.0f, "Zed"},
+        {"a fresh read of every file sees it", RefreshCause::reloadKey, 9.0f, "Zed"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         support::freshHost();
         support::WorkingFolder folder;
         writeByHand("a.ini", portalBytes("1.000000", "Aye"), 1);
-        loadPortals(LoadMode::everyFile);
+        refreshPortals(pluginState(), RefreshCause::start);
         writeByHand("a.ini", portalBytes("9.000000", "Zed"), 1);
 
-        loadPortals(row.mode);
+        refreshPortals(pluginState(), row.cause);
 
-        ASSERT_EQ(portalCount(portalList), 1u);
-        support::expectRecord(portalAt(portalList, 0),
+        ASSERT_EQ(portalCount(pluginState().portals), 1u);
+        support::expectRecord(portalAt(pluginState().portals, 0),
                               {row.x, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, row.title, "Town"});
     }
 }

@@ -44,13 +44,16 @@ void setLoading(Loading loading) {
     world.aroundEntityFrames = loading.aroundPlayer;
 }
 
-std::vector<std::string>& loggedLines() {
-    static std::vector<std::string> lines;
+// The log's lines about arrivals that reached a limit, without their time of day.
+std::vector<std::string> loggedLines() {
+    std::vector<std::string> lines;
+    for (const std::string& line : support::logLines()) {
+        const std::string text = line.substr(std::min<std::size_t>(line.size(), 9));
+        if (text.rfind("Teleport to (", 0) == 0) {
+            lines.push_back(text);
+        }
+    }
     return lines;
-}
-
-void keepLogLine(std::string_view line) {
-    loggedLines().emplace_back(line);
 }
 
 std::string logLineFor(const char* what) {
@@ -62,8 +65,6 @@ std::string logLineFor(const char* what) {
 void standAtMill(Loading loading) {
     startWithRecords({millToRidge()});
     setLoading(loading);
-    loggedLines().clear();
-    setArrivalLog(keepLogLine);
     standAt(mill);
     emu::runFrame();
     ASSERT_TRUE(promptShows());

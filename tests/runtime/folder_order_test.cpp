@@ -42,8 +42,8 @@ void startOnEightPortals() {
 
 std::vector<std::string> loadedNames() {
     std::vector<std::string> names;
-    for (std::size_t i = 0; i < portalCount(portalList); ++i) {
-        names.push_back(portalFileNameAt(portalList, i));
+    for (std::size_t i = 0; i < portalCount(pluginState().portals); ++i) {
+        names.push_back(portalFileNameAt(pluginState().portals, i));
     }
     return names;
 }
@@ -110,16 +110,16 @@ TEST(ReloadKey, readsAFileTheReloadAfterASaveCannotTellApart) {
 
     ASSERT_NO_FATAL_FAILURE(
         runWizardToSave(WizardRun{firstEnd(5), secondEnd(5), "New", "Spot", "new"}));
-    ASSERT_EQ(portalCount(portalList), 2u);
-    EXPECT_STREQ(portalAt(portalList, 0).first.title, "Camp"); // the documented limit
+    ASSERT_EQ(portalCount(pluginState().portals), 2u);
+    EXPECT_STREQ(portalAt(pluginState().portals, 0).first.title, "Camp"); // the documented limit
 
     emu::clearRecords();
     chord(vk::f5);
 
     EXPECT_EQ(emu::objectiveTexts(),
               std::vector<std::string>{messages::with(messages::loaded, "2")});
-    ASSERT_EQ(portalCount(portalList), 2u);
-    EXPECT_STREQ(portalAt(portalList, 0).first.title, "Fort");
-    EXPECT_EQ(portalAt(portalList, 0).first.position.x, firstEnd(2).x);
+    ASSERT_EQ(portalCount(pluginState().portals), 2u);
+    EXPECT_STREQ(portalAt(pluginState().portals, 0).first.title, "Fort");
+    EXPECT_EQ(portalAt(pluginState().portals, 0).first.position.x, firstEnd(2).x);
     support::stopPlugin();
 }

@@ -135,8 +135,8 @@ std::vector<std::string> liveBlips() {
 
 std::size_t finiteEnds() {
     std::size_t count = 0;
-    for (std::size_t i = 0; i < portalCount(portalList); ++i) {
-        const PortalRecord& record = portalAt(portalList, i);
+    for (std::size_t i = 0; i < portalCount(pluginState().portals); ++i) {
+        const PortalRecord& record = portalAt(pluginState().portals, i);
         count += isFinitePosition(record.first.position) ? 1 : 0;
         count += isFinitePosition(record.second.position) ? 1 : 0;
     }
@@ -328,7 +328,7 @@ TEST(MapBlips, noBlipIsLeftBehindAfterAnySequenceOfLoads) {
 // With room for one blip: the first listed portal's first end gets it, its second end is
 // refused, and the game is asked for nothing more in that load.
 void expectOneBlipThenRefused(std::vector<support::ExpectedCall>& calls) {
-    const PortalRecord& first = portalAt(portalList, 0);
+    const PortalRecord& first = portalAt(pluginState().portals, 0);
     const WorldPosition& a = first.first.position;
     const WorldPosition& b = first.second.position;
     expectAdds(calls, {{{a.x, a.y, a.z}, first.first.title}});
@@ -420,13 +420,13 @@ TEST(MapBlips, onlyTheFirst125PortalsInFolderOrderGetBlips) {
 
     support::startPlugin();
 
-    ASSERT_EQ(portalCount(portalList), 126u);
+    ASSERT_EQ(portalCount(pluginState().portals), 126u);
     EXPECT_EQ(emu::liveBlipCount(), 250u);
     EXPECT_EQ(emu::callsOf(hashes::blipAddForCoords).size(), 250u);
     // The blips follow the list: its first 125 portals, both ends each, in order.
     std::vector<std::string> expected;
     for (std::size_t i = 0; i < 125; ++i) {
-        const PortalRecord& record = portalAt(portalList, i);
+        const PortalRecord& record = portalAt(pluginState().portals, i);
         for (const PortalEndpoint* end : {&record.first, &record.second}) {
             const WorldPosition& p = end->position;
             expected.push_back(std::string(end->title) + "@" + pointText({p.x, p.y, p.z}));
@@ -458,7 +458,7 @@ Session playStartTeleportAndWizard(bool blips) {
         support::writeFile("Portals.ini", "[map]\r\nblips = off\r\n");
     }
     support::freshHost();
-    settings.mapBlips = blips;
+    pluginState().settings.mapBlips = blips;
     handleModuleEvent(emu::pluginModule(), processAttach);
     emu::runFrame();
     teleportInOneFrame();

@@ -86,7 +86,7 @@ void runCases(const std::vector<ActionCase>& cases) {
         emu::runFrame();
         EXPECT_EQ(emu::objectiveTexts(), row.messages);
         expectFiles(row.after);
-        EXPECT_EQ(portalCount(portalList), row.portalsAfter);
+        EXPECT_EQ(portalCount(pluginState().portals), row.portalsAfter);
         support::stopPlugin();
     }
 }
@@ -458,14 +458,14 @@ TEST(PortalActions, renameOfALinkedFileKeepsEverythingElse) {
         if (row.campAfter.empty()) {
             EXPECT_TRUE(std::filesystem::is_symlink("Portals/camp.ini"));
             EXPECT_FALSE(std::filesystem::exists("Elsewhere/camp.ini"));
-            EXPECT_EQ(portalCount(portalList), 1u);
+            EXPECT_EQ(portalCount(pluginState().portals), 1u);
         } else {
             EXPECT_FALSE(std::filesystem::is_symlink("Portals/camp.ini"));
             EXPECT_EQ(support::readFile("Portals/camp.ini"), row.campAfter);
             EXPECT_EQ(support::readFile("Elsewhere/camp.ini"), elsewhere);
             // Both ends stay where they were.
-            ASSERT_EQ(portalCount(portalList), 1u);
-            const PortalRecord& record = portalAt(portalList, 0);
+            ASSERT_EQ(portalCount(pluginState().portals), 1u);
+            const PortalRecord& record = portalAt(pluginState().portals, 0);
             EXPECT_EQ(record.first.position.x, campFirst.x);
             EXPECT_EQ(record.second.position.y, campSecond.y);
             EXPECT_EQ(std::string(record.second.title), "Town");
@@ -528,8 +528,8 @@ TEST(PortalActions, renamedTitlesReadBackExactly) {
         EXPECT_EQ(emu::objectiveTexts(),
                   std::vector<std::string>{messages::with(messages::renamed, row.typed)});
         EXPECT_EQ(support::readFile("Portals/camp.ini"), campWithTitles(row.line, "title2=Town"));
-        ASSERT_EQ(portalCount(portalList), 1u);
-        EXPECT_EQ(std::string(portalAt(portalList, 0).first.title), row.typed);
+        ASSERT_EQ(portalCount(pluginState().portals), 1u);
+        EXPECT_EQ(std::string(portalAt(pluginState().portals, 0).first.title), row.typed);
         // The next rename opens on the title exactly as it reads back.
         emu::queueCancelledInput(2);
         chord(vk::f2);

@@ -33,7 +33,7 @@ inline void makePortalsFolder() {
 }
 
 inline const char* keepTitle(const std::string& title) {
-    char* buffer = allocateTitle(portalList);
+    char* buffer = allocateTitle(pluginState().portals);
     std::strncpy(buffer, title.c_str(), titleBufferSize - 1);
     return buffer;
 }
@@ -42,14 +42,14 @@ inline const char* keepTitle(const std::string& title) {
 // listing order, which the file system decides; tests that need a record at a given list
 // position lay the list out here, after start-up.
 inline void useRecords(const std::vector<support::PortalFields>& portals) {
-    clearPortals(portalList);
+    clearPortals(pluginState().portals);
     for (const support::PortalFields& portal : portals) {
         PortalRecord record;
         record.first.position = WorldPosition{portal.first.x, portal.first.y, portal.first.z};
         record.second.position = WorldPosition{portal.second.x, portal.second.y, portal.second.z};
         record.first.title = portal.untitled ? nullptr : keepTitle(portal.title);
         record.second.title = portal.untitled ? nullptr : keepTitle(portal.title2);
-        appendPortal(portalList, record);
+        appendPortal(pluginState().portals, record);
     }
 }
 
@@ -110,7 +110,7 @@ inline bool promptShows() {
 // Today's teleport in one frame, as "[teleport] fade = off" has it. Set once the plug-in has
 // started, since its start-up reads the settings.
 inline void teleportInOneFrame() {
-    settings.arrivalFade = false;
+    pluginState().settings.arrivalFade = false;
 }
 
 // The player presses the prompt's control; the next frame's tick sees the completion.

@@ -357,7 +357,7 @@ TEST(PortalTick, nonFiniteEndIsNotDrawnAndItsPortalIsNeverNear) {
                            support::portalFileBytes(values[0], values[1], values[2], values[3],
                                                     values[4], values[5], "Mill", "Ridge"));
         startClean();
-        ASSERT_EQ(portalCount(portalList), 1u);
+        ASSERT_EQ(portalCount(pluginState().portals), 1u);
         const bool firstIsBad = row.key < 3;
         const emu::Vec3 finiteEnd =
             firstIsBad ? emu::Vec3{1000.0f, 300.0f, 0.0f} : emu::Vec3{1000.0f, 0.0f, 0.0f};
@@ -567,7 +567,7 @@ TEST(PortalTick, failureOutOfTheRuntimeStopsTheScriptQuietly) {
     support::WorkingFolder folder;
     makePortalsFolder();
     emu::resetHost();
-    support::resetPluginState();
+    resetPluginState();
     emu::host().throwingNative = hashes::beginPrompt;
     handleModuleEvent(emu::pluginModule(), processAttach);
 
@@ -581,7 +581,7 @@ TEST(PortalTick, failedStartUpLoadStillRegistersThePrompt) {
     // No portals folder, and posting the missing-folder message fails.
     support::WorkingFolder folder;
     emu::resetHost();
-    support::resetPluginState();
+    resetPluginState();
     emu::host().throwingNative = hashes::setObjectiveText;
     handleModuleEvent(emu::pluginModule(), processAttach);
 
@@ -590,5 +590,5 @@ TEST(PortalTick, failedStartUpLoadStillRegistersThePrompt) {
     EXPECT_TRUE(emu::host().fault.empty());
     EXPECT_TRUE(emu::isScriptRunning());
     EXPECT_TRUE(emu::host().prompt.registered);
-    EXPECT_EQ(portalCount(portalList), 0u);
+    EXPECT_EQ(portalCount(pluginState().portals), 0u);
 }

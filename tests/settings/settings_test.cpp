@@ -196,7 +196,7 @@ TEST(Settings, keysMessageAndLogFollowTheFile) {
             row.shown != nullptr ? std::vector<std::string>{row.shown} : std::vector<std::string>{};
         EXPECT_EQ(emu::objectiveTexts(), shown);
         EXPECT_EQ(settingsLogLines(), row.log);
-        EXPECT_EQ(settings.companionPortals, row.companionPortals);
+        EXPECT_EQ(pluginState().settings.companionPortals, row.companionPortals);
         expectWizardKeys(row);
         support::stopPlugin();
     }

@@ -4,15 +4,9 @@
 #pragma once
 
 #include "emulator.h"
-#include "game/prompt.h"
-#include "input/keys.h"
-#include "log/log.h"
-#include "portals/portal_blips.h"
-#include "portals/records.h"
-#include "runtime/arrival.h"
 #include "runtime/entry.h"
-#include "runtime/portal_actions.h"
-#include "settings/settings.h"
+#include "runtime/plugin_state.h"
+#include "runtime/refresh.h"
 
 #include <gtest/gtest.h>
 
@@ -141,28 +135,15 @@ inline std::vector<std::string> inNtfsOrder(const std::vector<std::string>& name
     return sorted;
 }
 
-// Forgets the plug-in's process-wide state, as a fresh load of the module would have it,
-// so that tests sharing one process do not see each other's latches, prompt or portals.
-inline void resetPluginState() {
-    keyStateTable = KeyStateTable{};
-    teleportPrompt = TeleportPrompt{};
-    releasePortals(portalList);
-    pendingDelete = PendingDelete{};
-    settings = Settings{};
-    stopLog();
-    // The blips belonged to the host that is being replaced.
-    portalBlips = PortalBlips{};
-    settings = Settings{};
-    setArrivalLog(logLine);
-}
-
 // Settings are the plug-in's defaults at the start of every test, whatever an earlier test in
-// the process set; freshHost resets them too, so a test changes them after that.
-struct DefaultSettingsEachTest : ::testing::EmptyTestEventListener {
-    void OnTestStart(const ::testing::TestInfo&) override { settings = Settings{}; }
+// the process set: the plug-in's state is made fresh, as a fresh load of the module has it, so
+// that tests sharing one process do not see each other's latches, prompt or portals;
+// freshHost makes it fresh too, so a test changes the settings after that.
+struct FreshPluginStateEachTest : ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override { resetPluginState(); }
 };
-inline const bool defaultSettingsEachTest = [] {
-    ::testing::UnitTest::GetInstance()->listeners().Append(new DefaultSettingsEachTest);
+inline const bool freshPluginStateEachTest = [] {
+    ::testing::UnitTest::GetInstance()->listeners().Append(new FreshPluginStateEachTest);
     return true;
 }();
 

@@ -176,7 +176,7 @@ TEST(SandboxSession, personMakesAPortalWithKeysAndWalksThroughIt) {
     support::WorkingFolder folder;
     support::writeCreekPortal();
     sandbox::Session session = support::startedSession();
-    settings.arrivalFade = false;
+    pluginState().settings.arrivalFade = false;
 
     // CTRL+T and then T at once: left CTRL goes down now and the chord's T a frame later;
     // the second T waits until the key has been up for a frame.
@@ -309,7 +309,7 @@ TEST(SandboxSession, keysTeleportTheWagonAndTheHorseAlong) {
         support::WorkingFolder folder;
         support::writeCreekPortal();
         sandbox::Session session = support::startedSession();
-        settings.arrivalFade = false;
+        pluginState().settings.arrivalFade = false;
         press(session, row.keys);
         ASSERT_TRUE(emu::host().prompt.visible);
 

@@ -11,12 +11,12 @@
 #include "game/text_input.h"
 #include "platform/ascii_text.h"
 
+#include "portals/end_at_player.h"
 #include "portals/file_format.h"
 #include "portals/loader.h"
 #include "portals/records.h"
 #include "portals/value_findings.h"
 #include "portals_version.h"
-#include "runtime/runtime.h"
 #include "runtime/teleport.h"
 #include "settings/settings.h"
 
@@ -59,6 +59,8 @@ constexpr std::uintmax_t largeFileSize = 64 * 1024;
 constexpr std::string_view leftoverStart = "~portals-save-";
 constexpr std::string_view leftoverEnd = ".tmp";
 constexpr const char* defaultsText = allDefaultsText;
+// The folder checked when none is named: the plug-in's own.
+constexpr const char* defaultFolder = "Portals";
 } // namespace
 
 // ==== reading =================================================================================
@@ -277,7 +279,11 @@ FolderReport checkPortalFolder(const std::string& folder) {
     readSettingsBeside(report);
     PortalList list;
     std::vector<LoadedEntry> loaded;
-    report.readable = loadPortalsFrom(list, folder, [&](const FolderEntry& entry) {
+    // The plug-in's own folder is read by the paths the plug-in reads it by, so that the report
+    // names each file as the plug-in's log does.
+    const PortalFolder listed =
+        folder == defaultFolder ? pluginPortalsFolder() : portalFolderAt(folder);
+    report.readable = loadPortalsFrom(list, listed, [&](const FolderEntry& entry) {
         const std::string name = entry.name;
         switch (entry.outcome) {
         case EntryOutcome::loaded:
@@ -462,7 +468,7 @@ bool written(std::ostream& out, std::ostream& errors, const char* what) {
 } // namespace
 
 int runChecker(const std::vector<std::string>& args, std::ostream& out, std::ostream& errors) {
-    std::string folder = "Portals";
+    std::string folder = defaultFolder;
     bool json = false;
     bool folderGiven = false;
     for (const std::string& arg : args) {

@@ -4,6 +4,7 @@
 // Index: keys / typed line / session
 
 #include "sandbox/session.h"
+#include "runtime/plugin_state.h"
 
 #include <algorithm>
 #include <utility>
@@ -74,10 +75,10 @@ Command commandForKey(int key) {
         return walkCommand(0.0f, 0.0f, -stepLength);
     case 't':
     case 'T':
-        return keysCommand({settings.keys.create});
+        return keysCommand({pluginState().settings.keys.create});
     case 'y':
     case 'Y':
-        return keysCommand({settings.keys.cancel});
+        return keysCommand({pluginState().settings.keys.cancel});
     // A terminal sends CTRL+T as one byte: it counts as left CTRL and T going down together
     // (or the modifier and keys Portals.ini gives).
     case byteControlT:
@@ -223,7 +224,7 @@ std::vector<int> settingsChord(int KeySettings::*action) {
     constexpr int eitherAlt = 0x12;
     constexpr int leftShift = 0xA0;
     constexpr int leftAlt = 0xA4;
-    int modifier = settings.keys.modifier;
+    int modifier = pluginState().settings.keys.modifier;
     if (modifier == eitherControl) {
         modifier = virtualLeftControl;
     } else if (modifier == eitherShift) {
@@ -231,7 +232,7 @@ std::vector<int> settingsChord(int KeySettings::*action) {
     } else if (modifier == eitherAlt) {
         modifier = leftAlt;
     }
-    return {modifier, settings.keys.*action};
+    return {modifier, pluginState().settings.keys.*action};
 }
 
 } // namespace sandbox

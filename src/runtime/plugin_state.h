@@ -1,0 +1,43 @@
+// Everything the plug-in keeps from one frame to the next, in one object: made when the
+// module loads, reached through pluginState(), and put back as a fresh module has it by
+// resetPluginState() (the tests and the sandbox start each run so). Code below the runtime
+// is handed the parts it needs; nothing else in the plug-in keeps state between calls.
+//
+// NOTE: the one process-wide object, because the hook calls the script's entry with no
+// argument to pass it in. The INI service's stand-in off Windows keeps the other, as the
+// Windows service does (platform/ini_service.h).
+#pragma once
+
+#include "game/prompt.h"
+#include "input/keys.h"
+#include "log/log.h"
+#include "portals/portal_blips.h"
+#include "portals/records.h"
+#include "runtime/portal_actions.h"
+#include "settings/settings.h"
+
+struct PluginState {
+    // Read from Portals.ini by refreshPortals at start and on the reload key; read by
+    // everything else.
+    Settings settings;
+    // The loaded portals: written only by refreshPortals, read in place by the tick and
+    // the actions.
+    PortalList portals;
+    // The portals' blips on the game's map: rebuilt by refreshPortals with the list.
+    PortalBlips blips;
+    // Key latches: written by every key test.
+    KeyStateTable keys;
+    // The teleport prompt's handle: set at start, after the first load.
+    TeleportPrompt prompt;
+    // The delete awaiting its second press: set and dropped by the actions and the tick.
+    PendingDelete pendingDelete;
+    // Portals.log: opened at start, closed when the module unloads.
+    Log log;
+};
+
+// The plug-in's state. Valid from the module's load to its unload.
+PluginState& pluginState();
+// Closes the log and frees the portals, then makes the state fresh: the defaults, no
+// portals, no latches, no prompt, no blips. Blips left on the game's map are forgotten, not
+// removed: the host they were made in is being replaced.
+void resetPluginState();
