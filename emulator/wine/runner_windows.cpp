@@ -1275,8 +1275,8 @@ void deleteShortName() {
 }
 
 // ---- map blips ----------------------------------------------------------------------------
-// The blip style the game's scripts use with a sprite of their own, and blip_ambient_warp.
-constexpr std::uint32_t blipStyleCustomSprite = 0x63351D54;
+// BLIP_STYLE_SHOP, which the game's own warp blip pairs with blip_ambient_warp, and that sprite.
+constexpr std::uint32_t blipStyleShop = 0x0A04E692;
 constexpr std::uint32_t blipSpriteWarp = 0x2EBE3826;
 
 // The blips on the map as "name at (x, y, z)", sorted: the folder's order is Windows' own.
@@ -1304,8 +1304,8 @@ void mapBlips() {
                 "Town at (100, 200, 50)"},
                "blips at start");
     for (const emu::MapBlip& blip : emu::host().blips) {
-        check(blip.style == blipStyleCustomSprite && blip.sprite == blipSpriteWarp,
-              "each blip has the custom-sprite style and the warp sprite");
+        check(blip.style == blipStyleShop && blip.sprite == blipSpriteWarp,
+              "each blip has the shop style and the warp sprite");
     }
     const std::size_t madeAtStart = emu::host().blips.size();
 
