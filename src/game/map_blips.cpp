@@ -7,15 +7,16 @@
 #include "host/native_call.h"
 
 namespace {
-// The blip style the game's scripts use for a blip with a sprite of their own.
-constexpr std::uint32_t blipStyleCustomSprite = 0x63351D54;
+// BLIP_STYLE_SHOP: the style the game's own warp blip (its stagecoach scripts) pairs with the
+// warp sprite.
+constexpr std::uint32_t blipStyleShop = 0x0A04E692;
 // The sprite blip_ambient_warp: the game's own warp icon.
 constexpr std::uint32_t blipSpriteWarp = 0x2EBE3826;
 } // namespace
 
 BlipHandle addMapBlip(const WorldPosition& position, const char* name) {
-    const auto blip = static_cast<BlipHandle>(readInt(invokeNative(
-        native::blipAddForCoords, blipStyleCustomSprite, position.x, position.y, position.z)));
+    const auto blip = static_cast<BlipHandle>(readInt(
+        invokeNative(native::blipAddForCoords, blipStyleShop, position.x, position.y, position.z)));
     if (blip == 0) {
         return 0;
     }

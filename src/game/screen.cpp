@@ -16,8 +16,9 @@ constexpr std::uint32_t markerType = 0x94FDAE17;
 constexpr std::int32_t markerRed = 176;
 constexpr std::int32_t markerGreen = 14;
 constexpr std::int32_t markerBlue = 27;
-// The only flag set among the marker's trailing slots; the others stay 0.
-constexpr std::int32_t markerRotateFlag = 2;
+// What the slot the public natives database calls p19 (the one before `rotate`) holds; its
+// meaning is not documented. The other trailing slots, `rotate` among them, stay 0.
+constexpr std::int32_t markerP19 = 2;
 } // namespace
 
 GameString makeLiteralString(const char* text) {
@@ -47,5 +48,5 @@ void drawPortalMarker(const WorldPosition& position, std::int32_t alpha) {
                  0.0f, 0.0f, 0.0f,                                                   // rotation
                  1.0f, 1.0f, 1.0f,                                                   // scale
                  markerRed, markerGreen, markerBlue, alpha,                          //
-                 0, 0, markerRotateFlag, 0, 0, 0, 0);
+                 0, 0, markerP19, 0, 0, 0, 0);
 }

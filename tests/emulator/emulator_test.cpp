@@ -91,8 +91,8 @@ std::vector<FaultRow> protocolFaults() {
         {"removal of a removed blip",
          [] {
              std::int32_t blip = static_cast<std::int32_t>(readInt(invokeNative(
-                 hashes::blipAddForCoords,
-                 static_cast<std::uint32_t>(gameValues::blipStyleCustomSprite), 0.0f, 0.0f, 0.0f)));
+                 hashes::blipAddForCoords, static_cast<std::uint32_t>(gameValues::blipStyleShop),
+                 0.0f, 0.0f, 0.0f)));
              std::int32_t again = blip;
              invokeNative(hashes::removeBlip, &blip);
              invokeNative(hashes::removeBlip, &again);
@@ -598,9 +598,9 @@ TEST(MapBlipModel, poolGivesNoBlipWhenFullAndRoomAgainAfterARemoval) {
     support::freshHost();
     emu::host().blipLimit = 2;
     const auto add = [](float x) {
-        return static_cast<std::int32_t>(readInt(invokeNative(
-            hashes::blipAddForCoords, static_cast<std::uint32_t>(gameValues::blipStyleCustomSprite),
-            x, 2.0f, 3.0f)));
+        return static_cast<std::int32_t>(readInt(
+            invokeNative(hashes::blipAddForCoords,
+                         static_cast<std::uint32_t>(gameValues::blipStyleShop), x, 2.0f, 3.0f)));
     };
     std::int32_t first = add(1.0f);
     const std::int32_t second = add(4.0f);

@@ -158,7 +158,7 @@ TEST(PortalMarker, markerIsOneCallOfTwentyFourSlots) {
                                   row.alphaSlot, // colour
                                   0,
                                   0,
-                                  2,
+                                  2, // p19, the slot before rotate
                                   0,
                                   0,
                                   0,

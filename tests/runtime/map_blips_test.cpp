@@ -73,7 +73,7 @@ struct BlipAt {
 
 void expectAdd(std::vector<support::ExpectedCall>& calls, emu::Vec3 at) {
     calls.push_back({hashes::blipAddForCoords,
-                     {gameValues::blipStyleCustomSprite, emu::floatSlot(at.x), emu::floatSlot(at.y),
+                     {gameValues::blipStyleShop, emu::floatSlot(at.x), emu::floatSlot(at.y),
                       emu::floatSlot(at.z)}});
 }
 
@@ -190,7 +190,7 @@ TEST(MapBlips, startPutsANamedWarpBlipOnEveryEnd) {
     support::expectCalls(blipCalls(), replacing({}, {{campFirst, "Camp"}, {campSecond, "Town"}}));
     ASSERT_EQ(emu::host().blips.size(), 2u);
     for (const emu::MapBlip& blip : emu::host().blips) {
-        EXPECT_EQ(blip.style, gameValues::blipStyleCustomSprite);
+        EXPECT_EQ(blip.style, gameValues::blipStyleShop);
         EXPECT_EQ(blip.sprite, gameValues::blipSpriteWarp);
     }
     EXPECT_EQ(liveBlips(), (std::vector<std::string>{"Camp@1000,20,5", "Town@1000,120,5"}));

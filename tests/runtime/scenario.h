@@ -192,7 +192,7 @@ inline std::vector<std::string> textsNow() {
 }
 
 // The 24 slots of a portal marker at `at`: type, position, direction, rotation, scale,
-// colour with alpha, and the trailing flags.
+// colour with alpha, and the trailing slots, of which only p19 (before rotate) holds 2.
 inline std::vector<std::uint64_t> markerSlots(emu::Vec3 at, std::uint64_t alpha) {
     return {gameValues::portalMarkerType,
             emu::floatSlot(at.x),

@@ -75,9 +75,10 @@ constexpr int literalStringKind = 10;
 constexpr const char* enterControl = "INPUT_ENTER";
 constexpr std::uint64_t enterControlHash = 0xCEFD9220; // the game's hash of "INPUT_ENTER"
 constexpr std::uint64_t portalMarkerType = 0x94FDAE17;
-// Map blips: the style the game's scripts use with a sprite of their own, and the sprite
-// blip_ambient_warp, the game's warp icon.
-constexpr std::uint64_t blipStyleCustomSprite = 0x63351D54;
+// Map blips: BLIP_STYLE_SHOP, the style the game's own warp blip (its stagecoach scripts)
+// pairs with the sprite blip_ambient_warp, the game's warp icon. (0x63351D54 is
+// BLIP_STYLE_PICKUP_WEAPON, for weapon pickups: not a portal's style.)
+constexpr std::uint64_t blipStyleShop = 0x0A04E692;
 constexpr std::uint64_t blipSpriteWarp = 0x2EBE3826;
 } // namespace gameValues
 
