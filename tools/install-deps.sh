@@ -5,27 +5,40 @@
 #                                   (tools/run-tests.sh)
 #   tools/install-deps.sh sandbox   only what building and playing the sandbox needs
 #                                   (tools/quickstart.sh)
+#   tools/install-deps.sh release   only what the players' zip needs (tools/make-release.sh)
 set -euo pipefail
 
 # The sandbox: the build (CMake, Ninja, GCC) and the terminal library.
 sandbox_packages=(cmake ninja-build g++ libncurses-dev)
+# The players' zip: the build, the Windows cross compiler (its binutils make the resource and
+# the hook's import library) and Python, which checks what the zip holds.
+release_packages=(cmake ninja-build g++-mingw-w64-x86-64 python3)
 # The rest of the test command: Clang and its sanitizer runtime, the format check,
-# GoogleTest and Google Benchmark, the Windows build and Wine, tmux and Python for the
-# terminal test.
+# GoogleTest and Google Benchmark, Wine, and tmux for the terminal test.
 test_packages=(
     clang libclang-rt-14-dev clang-format
     libgtest-dev libgmock-dev libbenchmark-dev
-    g++-mingw-w64-x86-64 wine64 wine tmux python3
+    wine64 wine tmux
 )
 
 case "${1:-all}" in
-    sandbox) packages=("${sandbox_packages[@]}") ;;
-    all) packages=("${sandbox_packages[@]}" "${test_packages[@]}") ;;
+    sandbox) wanted=("${sandbox_packages[@]}") ;;
+    release) wanted=("${release_packages[@]}") ;;
+    all) wanted=("${sandbox_packages[@]}" "${release_packages[@]}" "${test_packages[@]}") ;;
     *)
-        echo "usage: tools/install-deps.sh [sandbox]" >&2
+        echo "usage: tools/install-deps.sh [sandbox|release]" >&2
         exit 2
         ;;
 esac
+
+# Each package once, in the order first named.
+packages=()
+for package in "${wanted[@]}"; do
+    case " ${packages[*]-} " in
+        *" $package "*) ;;
+        *) packages+=("$package") ;;
+    esac
+done
 
 missing=()
 for package in "${packages[@]}"; do

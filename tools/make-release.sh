@@ -4,10 +4,13 @@
 # its default, a comment line each), portals-check.exe,
 # check-portals.cmd, the Portals folder with its text file (and no portal: no name with
 # ".ini") and README-players.txt, to be unpacked into the game folder. Checks what the zip
-# holds before it reports success.
+# holds before it reports success. Installs what it needs first (tools/install-deps.sh
+# release: CMake, Ninja, the MinGW-w64 compiler, Python for the check), so that it runs
+# on a fresh machine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+tools/install-deps.sh release
 cmake --preset mingw >/dev/null
 cmake --build --preset mingw --target release-zip
 

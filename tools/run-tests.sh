@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Every test: the format check, the GCC build with its tests, the Clang build with its tests,
-# the sanitizer build with its tests, the release build with its tests and one short run of
-# each benchmark, the Windows build with its scenarios under Wine and the
-# players' zip, the MSVC-mode check, and a bounded fuzzing run. Installs what it needs.
+# Every test: the format check, the docs check, the GCC build with its tests, the Clang build
+# with its tests, the sanitizer build with its tests, the release build with its tests and one
+# short run of each benchmark, the Windows build with its scenarios under Wine and the
+# players' zip (tools/make-release.sh, as the README gives it), the MSVC-mode check, and a
+# bounded fuzzing run. Installs what it needs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -10,6 +11,9 @@ tools/install-deps.sh
 
 echo "== format"
 tools/check-format.sh
+
+echo "== docs: links, repo and build paths, line lengths"
+tools/check-docs.sh
 
 for preset in linux linux-clang linux-sanitize linux-release; do
     echo "== $preset"

@@ -90,6 +90,8 @@ def play(terminal, program, work):
                    % (shlex.quote(program), shlex.quote(work), shlex.quote(status_file)))
     terminal.wait_for("Portals sandbox |")
     terminal.wait_for("player (0.00, 0.00, 0.00) on foot")
+    # From the start the screen says where the settings are, beside the portal files.
+    terminal.wait_for("folder %s: Portals/, Portals.ini (settings)" % os.path.realpath(work))
 
     # The first spot, where the player starts.
     terminal.keys("C-t")
@@ -143,6 +145,8 @@ def play(terminal, program, work):
     # And where the plug-in's log is.
     log = os.path.join(os.path.realpath(work), "Portals.log")
     terminal.wait_for("The plug-in's log is %s" % log, history=True)
+    settings = os.path.join(os.path.realpath(work), "Portals.ini")
+    terminal.wait_for("The settings are in %s" % settings, history=True)
     status = exit_status(status_file)
     expect(status == "0", "the sandbox ended with: %s" % status, terminal.screen())
 

@@ -3,6 +3,7 @@
 // cells, so one cell is 0.5 across and 1.40625 down in world units).
 
 #include "sandbox/screen_layout.h"
+#include "support/game_facts.h"
 #include "support/sandbox_fixtures.h"
 #include "support/test_support.h"
 
@@ -19,6 +20,7 @@ constexpr int rows = 24;
 // Grid rows: the header, 16 rows of view, then the lines below it.
 constexpr int statusRow = 17;
 constexpr int promptRow = 18;
+constexpr int earlierMessagesRow = 19;
 constexpr int latestMessageRow = 20;
 constexpr int keyboardRow = 21;
 
@@ -38,9 +40,29 @@ void walkTo(sandbox::Session& session, emu::Vec3 at) {
     sandbox::runSessionFrame(session);
 }
 
+// The wizard's first spot where the player stands: CTRL+T's byte, then T.
+void markFirstSpot(sandbox::Session& session) {
+    sandbox::handleKey(session, 0x14);
+    sandbox::handleKey(session, 't');
+}
+
+void runUntilKeyboard(sandbox::Session& session) {
+    for (int i = 0; i < 400 && !sandbox::isKeyboardAwaitingText(); ++i) {
+        sandbox::runSessionFrame(session);
+    }
+}
+
+// Frames until the latest message is `text`, a few at most.
+void runUntilMessage(sandbox::Session& session, const std::string& text) {
+    for (int i = 0; i < 10 && emu::host().objectives.back().text != text; ++i) {
+        sandbox::runSessionFrame(session);
+    }
+}
+
 sandbox::ScreenGrid screenOf(const sandbox::Session& session) {
     sandbox::ScreenInfo info;
     info.folder = "/work/Portals";
+    info.workFolder = "/work";
     return sandbox::composeScreen(session, info, columns, rows);
 }
 
@@ -180,11 +202,8 @@ TEST(SandboxScreen, keyboardLineShowsWhatIsBeingTyped) {
     support::freshHost();
     support::WorkingFolder folder;
     sandbox::Session session = support::startedSession();
-    sandbox::handleKey(session, 0x14);
-    sandbox::handleKey(session, 't');
-    for (int i = 0; i < 400 && !sandbox::isKeyboardAwaitingText(); ++i) {
-        sandbox::runSessionFrame(session);
-    }
+    markFirstSpot(session);
+    runUntilKeyboard(session);
     for (char key : std::string("Mill")) {
         sandbox::handleKey(session, key);
     }
@@ -255,3 +274,66 @@ TEST(SandboxScreen, tooSmallATerminalSaysSo) {
 }
 
 } // namespace
+
+TEST(SandboxScreen, startSaysWhereThePlugInsFilesAre) {
+    support::freshHost();
+    support::WorkingFolder folder;
+    const sandbox::Session session = support::startedSession();
+
+    expectText(screenOf(session), 0, earlierMessagesRow,
+               "folder /work: Portals/, Portals.ini (settings), Portals.log ");
+}
+
+// Between "Set a title..." and the keyboard the plug-in pauses 2.5 s: the screen says the
+// keyboard is coming and that keys typed meanwhile are the game's.
+TEST(SandboxScreen, keyboardOpeningShowsUntilTheKeyboardOpens) {
+    support::freshHost();
+    support::WorkingFolder folder;
+    sandbox::Session session = support::startedSession();
+    markFirstSpot(session);
+    runUntilMessage(session, messages::firstTitle);
+    ASSERT_EQ(emu::host().objectives.back().text, messages::firstTitle);
+
+    sandbox::ScreenGrid grid = screenOf(session);
+    expectText(grid, 0, promptRow, "keyboard opening...   ");
+    expectCell(grid, 0, promptRow, 'k', Style::note);
+    expectText(grid, 0, keyboardRow, "typed keys go to the game until the keyboard opens ");
+
+    runUntilKeyboard(session);
+    grid = screenOf(session);
+    expectText(grid, 0, promptRow, "                   ");
+    expectText(grid, 0, keyboardRow, "Keyboard (max 64, Enter/Esc): _");
+
+    // Answered: the next message is no request for text, and nothing is said to be opening.
+    for (char key : std::string("Mill\n")) {
+        sandbox::handleKey(session, key);
+    }
+    runUntilMessage(session, messages::firstSaved);
+    ASSERT_EQ(emu::host().objectives.back().text, messages::firstSaved);
+    EXPECT_FALSE(sandbox::isKeyboardOpening(session));
+    expectText(screenOf(session), 0, promptRow, "                   ");
+}
+
+// The sandbox knows the wizard's requests for text by their words: every request the
+// player meets, and none of the messages that no keyboard follows.
+TEST(SandboxScreen, requestsForTextAreTheWizardsOwn) {
+    struct Row {
+        std::string message;
+        bool asks;
+    };
+    const Row cases[] = {
+        {messages::firstTitle, true},
+        {messages::secondTitle, true},
+        {messages::fileName, true},
+        {std::string(messages::existsBefore) + "camp.ini" + messages::existsAfter, true},
+        {messages::firstSaved, false},
+        {messages::secondSaved, false},
+        {messages::invalidInput, false},
+        {messages::creationCancelled, false},
+        {std::string(messages::loaded) + "2", false},
+    };
+    for (const Row& c : cases) {
+        SCOPED_TRACE(c.message);
+        EXPECT_EQ(sandbox::asksForText(c.message), c.asks);
+    }
+}

@@ -299,6 +299,7 @@ int main(int argc, char** argv) {
 
     sandbox::ScreenInfo info;
     info.folder = (folder / "Portals").string();
+    info.workFolder = folder.string();
     info.speed = options.speed;
     int status = 0;
     startTerminal();
@@ -315,9 +316,10 @@ int main(int argc, char** argv) {
     } catch (const std::exception&) {
     }
     if (temporary.path.empty()) {
-        std::printf("Portal files are in %s\nCheck them with: %s %s\nThe plug-in's log is %s\n",
+        std::printf("Portal files are in %s\nCheck them with: %s %s\nThe settings are in %s\n"
+                    "The plug-in's log is %s\n",
                     info.folder.c_str(), checker.c_str(), info.folder.c_str(),
-                    (folder / "Portals.log").c_str());
+                    (folder / "Portals.ini").c_str(), (folder / "Portals.log").c_str());
     } else {
         std::printf("The portal files were in %s, a temporary folder, now removed.\n"
                     "To keep them, start the sandbox with --dir FOLDER.\n",

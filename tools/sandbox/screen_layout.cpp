@@ -216,10 +216,12 @@ std::string headerText(const ScreenInfo& info) {
     return text + " | map blips " + std::to_string(emu::liveBlipCount()) + " | " + info.folder;
 }
 
-std::string earlierMessagesText(int width) {
+// Until there are earlier messages, the row says where the plug-in's files are; the folder
+// once, so that a long path still fits.
+std::string earlierMessagesText(const ScreenInfo& info, int width) {
     const std::vector<emu::ObjectiveMessage>& messages = emu::host().objectives;
     if (messages.size() < 2) {
-        return "";
+        return "folder " + info.workFolder + ": Portals/, Portals.ini (settings), Portals.log";
     }
     const std::size_t last = messages.size() - 1;
     const std::size_t first = last > earlierMessages ? last - earlierMessages : 0;
@@ -293,9 +295,13 @@ ScreenGrid composeScreen(const Session& session, const ScreenInfo& info, int col
     ++row;
     int noteColumn = 0;
     const std::string arrival = arrivalText(snapshot);
+    const bool keyboardOpening = isKeyboardOpening(session);
     if (!arrival.empty()) {
         put(grid, 0, row, arrival, Style::note);
         noteColumn = static_cast<int>(arrival.size()) + 3;
+    } else if (keyboardOpening) {
+        put(grid, 0, row, keyboardOpeningText, Style::note);
+        noteColumn = static_cast<int>(std::string(keyboardOpeningText).size()) + 3;
     } else if (snapshot.promptShows) {
         const std::string prompt = "[E] " + snapshot.promptLabel;
         put(grid, 0, row, prompt, Style::prompt);
@@ -306,7 +312,7 @@ ScreenGrid composeScreen(const Session& session, const ScreenInfo& info, int col
     }
 
     ++row;
-    put(grid, 0, row, earlierMessagesText(columns), Style::message);
+    put(grid, 0, row, earlierMessagesText(info, columns), Style::message);
     ++row;
     if (!emu::host().objectives.empty()) {
         put(grid, 0, row, "> " + emu::host().objectives.back().text, Style::latestMessage);
@@ -326,6 +332,8 @@ ScreenGrid composeScreen(const Session& session, const ScreenInfo& info, int col
         put(grid, 0, row, prompt + typed, Style::input);
     } else if (emu::host().keyboard.open) {
         put(grid, 0, row, "Keyboard: answer sent", Style::input);
+    } else if (keyboardOpening) {
+        put(grid, 0, row, keysToGameText, Style::note);
     } else {
         // The keyboard's row is free while none is open: the portal actions' keys.
         put(grid, 0, row, helpActions, Style::help);

@@ -58,9 +58,15 @@ constexpr char glyphMarkerFaint = 'o';
 
 // What the frame around the view says.
 struct ScreenInfo {
-    std::string folder; // the Portals folder in use
-    int speed = 1;      // frames per sixtieth of a second
+    std::string folder;     // the Portals folder in use
+    std::string workFolder; // the game folder's stand-in: Portals, Portals.ini, Portals.log
+    int speed = 1;          // frames per sixtieth of a second
 };
+
+// What the prompt's row and the keyboard's row say between a request for text and the
+// keyboard: whatever is typed then is the game's keys.
+constexpr const char* keyboardOpeningText = "keyboard opening...";
+constexpr const char* keysToGameText = "typed keys go to the game until the keyboard opens";
 
 // The cell of a normalised screen point (0..1 across and down) in a view of columns x rows;
 // `inside` false when the point lies outside it.

@@ -7,6 +7,8 @@
 #include "runtime/plugin_state.h"
 
 #include <algorithm>
+#include <array>
+#include <string_view>
 #include <utility>
 
 namespace sandbox {
@@ -26,6 +28,10 @@ Command keysCommand(std::vector<int> keys) {
     command.keys = std::move(keys);
     return command;
 }
+
+// The beginnings of the wizard's messages that a keyboard follows.
+constexpr std::array<std::string_view, 3> textRequests = {
+    "Set a title for ", "Set a file name for ", "A portal file named "};
 
 Command simpleCommand(CommandKind kind) {
     Command command;
@@ -158,6 +164,11 @@ bool isKeyboardAwaitingText() {
     return keyboard.open && !keyboard.answered && keyboard.queue.empty();
 }
 
+bool asksForText(const std::string& message) {
+    return std::any_of(textRequests.begin(), textRequests.end(),
+                       [&](std::string_view request) { return message.starts_with(request); });
+}
+
 // ==== session =================================================================================
 void handleKey(Session& session, int key) {
     if (isKeyboardAwaitingText()) {
@@ -205,6 +216,9 @@ void runSessionFrame(Session& session) {
         session.keyboardsSeen = keyboard.opened;
         session.input.text = keyboard.defaultText;
     }
+    if (keyboard.open) {
+        session.messagesAtKeyboard = emu::host().objectives.size();
+    }
     // In arrival order; one still blocked waits for the next frame, with those after it.
     while (!session.heldBack.empty() && !isAnyKeyStillDown(session.heldBack.front())) {
         const bool chordModifiers = session.heldBack.front().holdFrames > 1;
@@ -215,6 +229,12 @@ void runSessionFrame(Session& session) {
             break;
         }
     }
+}
+
+bool isKeyboardOpening(const Session& session) {
+    const std::vector<emu::ObjectiveMessage>& messages = emu::host().objectives;
+    return !emu::host().keyboard.open && messages.size() > session.messagesAtKeyboard &&
+           asksForText(messages.back().text);
 }
 
 std::vector<int> settingsChord(int KeySettings::*action) {

@@ -73,6 +73,10 @@ LineEdit editInputLine(InputLine& line, int key, std::size_t maxLength);
 // True when the plug-in has the on-screen keyboard open and no answer is on its way.
 bool isKeyboardAwaitingText();
 
+// True when a message is one of the wizard's requests for text (a title, a file name, a
+// taken name typed again): the plug-in pauses 2.5 s after it, then opens the keyboard.
+bool asksForText(const std::string& message);
+
 // ---- Session ------------------------------------------------------------------------------
 // One interactive session: the world, the line being typed, the last remark, and key
 // presses held back until their key has been up for a frame.
@@ -83,11 +87,17 @@ struct Session {
     std::vector<Command> heldBack;
     bool quit = false;
     int keyboardsSeen = 0; // keyboards opened so far; a new one fills `input` with its default
+    // Objective messages posted up to the last frame a keyboard was open: a request for text
+    // after these has no keyboard yet.
+    std::size_t messagesAtKeyboard = 0;
 };
 // Handles one key as a person's press: into the typed line while the keyboard waits for
 // text, else as a command.
 void handleKey(Session& session, int key);
 // Runs one frame, then presses the keys held back for it.
 void runSessionFrame(Session& session);
+// True from a request for text until the keyboard opens: keys typed meanwhile reach the
+// game as its keys, not the keyboard.
+bool isKeyboardOpening(const Session& session);
 
 } // namespace sandbox
