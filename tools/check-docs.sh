@@ -29,14 +29,6 @@ MADE_BY_SCRIPT = {"build/try": "tools/quickstart.sh", "dist": "tools/make-releas
 # Where the quick start builds the sandbox and the checker.
 QUICK_START_PRESET = "sandbox"
 QUICK_START_PROGRAMS = ("portals-sandbox", "portals-check")
-# Files the refactor of src/ that is under way adds; the docs already describe that house.
-# TODO: remove this list once the refactor is merged and these files exist.
-PENDING_PATHS = {
-    "src/runtime/plugin_state.h",
-    "src/runtime/refresh.cpp",
-    "src/platform/paths.h",
-    "src/input/key_names.h",
-}
 
 problems = []
 
@@ -117,7 +109,7 @@ def check_path(doc, number, path):
     if path.startswith("build/"):
         check_build_path(doc, number, path)
         return
-    if "<" in path or path in PENDING_PATHS:
+    if "<" in path:
         return
     if not glob.glob(path):
         problem(doc, number, f"{path}: no such file or folder")
