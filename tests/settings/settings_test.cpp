@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <sstream>
 
 using namespace scenario;
 
@@ -50,7 +51,7 @@ struct Row {
 
 const std::string readLine = "Settings: .\\Portals.ini read";
 
-std::string shippedSettings() {
+std::string shippedSettingsText() {
     return support::readFile(std::filesystem::path(PORTALS_SOURCE_DIR) / "release/Portals.ini");
 }
 
@@ -97,7 +98,7 @@ TEST(Settings, keysMessageAndLogFollowTheFile) {
          {"Settings: .\\Portals.ini not found; using the defaults"},
          {}},
         {"the shipped file, every value its default",
-         shippedSettings(),
+         shippedSettingsText(),
          false,
          nullptr,
          {readLine},
@@ -261,3 +262,48 @@ TEST(Settings, reloadReadsTheFileAgain) {
 }
 
 } // namespace
+
+namespace {
+// One "key = value" line of the shipped file, with its section and the comment line above it.
+struct ShippedLine {
+    std::string section;
+    std::string line;
+    std::string comment;
+};
+
+std::vector<ShippedLine> linesOfShippedFile() {
+    std::vector<ShippedLine> lines;
+    std::string section;
+    std::string comment;
+    std::istringstream in(shippedSettingsText());
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        if (line.rfind("[", 0) == 0) {
+            section = line.substr(1, line.find(']') - 1);
+            comment.clear();
+        } else if (line.rfind("; ", 0) == 0) {
+            comment = line.substr(2);
+        } else if (!line.empty()) {
+            lines.push_back(ShippedLine{section, line, comment});
+            comment.clear();
+        }
+    }
+    return lines;
+}
+} // namespace
+
+// Each setting is one row of the plug-in's table: the shipped Portals.ini holds exactly those
+// rows, in their order, each with its default and its comment above it.
+TEST(Settings, shippedFileHoldsEveryRowAndNothingElse) {
+    const std::vector<ShippedLine> shipped = linesOfShippedFile();
+    const std::vector<ShippedSetting> rows = ::shippedSettings();
+    ASSERT_EQ(shipped.size(), rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(rows[i].line);
+        EXPECT_EQ(shipped[i].section, rows[i].section);
+        EXPECT_EQ(shipped[i].line, rows[i].line);
+        EXPECT_EQ(shipped[i].comment, rows[i].comment);
+    }
+}
