@@ -80,16 +80,14 @@ void refreshPortals(PluginState& state, RefreshCause cause) {
     }
     // The settings first: their keys count from the next frame, and their blips switch
     // counts for this load.
-    std::string settingsMessage;
+    std::string shownProblem;
     if (steps.readsSettings) {
         const SettingsRead read = readSettingsFile(platformPath(settingsPathText).c_str());
         state.settings = read.values;
         for (const std::string& line : settingsLogLines(read)) {
             logLine(state.log, line);
         }
-        if (!read.problems.empty()) {
-            settingsMessage = read.problems.front();
-        }
+        shownProblem = settingsMessage(read);
     }
 
     // The old list's blips go before the list does, the new list's follow it.
@@ -131,8 +129,8 @@ void refreshPortals(PluginState& state, RefreshCause cause) {
         showObjective((messageLoaded + std::to_string(loaded)).c_str());
     }
     // After the load's own message, so that a problem with the settings is the one shown.
-    if (!settingsMessage.empty()) {
-        showObjective(settingsMessage.c_str());
+    if (!shownProblem.empty()) {
+        showObjective(shownProblem.c_str());
     }
 }
 

@@ -112,19 +112,50 @@ ValueRead readValue(const char* path, const char* section, const char* key) {
     return ValueRead{true, text};
 }
 
-// The NUL-separated names the service lists (sections, or the keys of one section).
-std::vector<std::string> readNames(const char* path, const char* section) {
+// The NUL-separated names the service lists (sections, or the keys of one section), every
+// copy of a repeated one included.
+struct NameList {
+    std::vector<std::string> names;
+    bool cut = false; // the list filled the buffer: names past it are missing, the last
+                      // one may be cut short
+};
+
+NameList readNames(const char* path, const char* section) {
     std::vector<char> buffer(listSize, '\0');
     const std::uint32_t count =
         GetPrivateProfileStringA(section, nullptr, "", buffer.data(), listSize, path);
-    std::vector<std::string> names;
+    NameList list;
+    // The service gives the buffer's size less two when the names do not fit.
+    list.cut = count >= listSize - 2;
     std::size_t at = 0;
     while (at < count) {
         const std::string name(buffer.data() + at);
-        names.push_back(name);
+        list.names.push_back(name);
         at += name.size() + 1;
     }
-    return names;
+    return list;
+}
+
+// How many times `name` stands in `names`, letter case aside, and whether this is its first.
+struct Repeats {
+    std::size_t count = 0;
+    bool first = false;
+};
+
+Repeats repeatsOf(const std::vector<std::string>& names, std::size_t at) {
+    Repeats repeats;
+    repeats.first = true;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (equalsIgnoreCase(names[i], names[at])) {
+            ++repeats.count;
+            repeats.first = repeats.first && i >= at;
+        }
+    }
+    return repeats;
+}
+
+std::string timesText(std::size_t count) {
+    return count == 2 ? "twice" : std::to_string(count) + " times";
 }
 
 std::string quoted(const std::string& text) {
@@ -135,15 +166,27 @@ std::string problem(const std::string& text) {
     return std::string(settingsFileName) + ": " + text;
 }
 
-// The word folded as switches are matched: without case or spaces.
-std::string foldedWord(std::string_view text) {
-    std::string out;
-    for (char c : text) {
-        if (c != ' ') {
-            out.push_back(lowerAscii(c));
+// The words a switch takes, in any letter case; spaces inside one make it none of them.
+struct SwitchWord {
+    const char* word;
+    bool on;
+};
+constexpr std::array<SwitchWord, 8> switchWords = {{{"on", true},
+                                                    {"off", false},
+                                                    {"yes", true},
+                                                    {"no", false},
+                                                    {"true", true},
+                                                    {"false", false},
+                                                    {"1", true},
+                                                    {"0", false}}};
+
+const SwitchWord* switchWordOf(const std::string& text) {
+    for (const SwitchWord& word : switchWords) {
+        if (equalsIgnoreCase(text, word.word)) {
+            return &word;
         }
     }
-    return out;
+    return nullptr;
 }
 
 // A whole number in decimal, a sign allowed; false for anything else.
@@ -202,11 +245,11 @@ std::string readRow(const SettingRow& row, const std::string& text, Settings& va
         return std::string();
     }
     case SettingKind::onOff: {
-        const std::string word = foldedWord(text);
-        if (word != "on" && word != "off") {
+        const SwitchWord* word = switchWordOf(text);
+        if (word == nullptr) {
             return problem(quoted(text) + " is not on or off for " + row.key + usingDefault);
         }
-        values.*row.switchField = word == "on";
+        values.*row.switchField = word->on;
         return std::string();
     }
     }
@@ -275,18 +318,49 @@ bool isKnownKey(const std::string& section, const std::string& key) {
     return false;
 }
 
-void noteUnknownNames(const char* path, SettingsRead& read) {
-    for (const std::string& section : readNames(path, nullptr)) {
-        if (!isKnownSection(section)) {
-            read.ignored.push_back(problem("unknown section [" + section + "], ignored"));
+// The keys of a known section: an unknown one, or one the service reads only the first of.
+void noteKeyNames(const char* path, const std::string& section, SettingsRead& read) {
+    const NameList keys = readNames(path, section.c_str());
+    for (std::size_t i = 0; i < keys.names.size(); ++i) {
+        const std::string& key = keys.names[i];
+        const Repeats repeats = repeatsOf(keys.names, i);
+        if (!repeats.first) {
             continue;
         }
-        for (const std::string& key : readNames(path, section.c_str())) {
-            if (!isKnownKey(section, key)) {
-                read.ignored.push_back(
-                    problem("unknown key \"" + key + "\" in [" + section + "], ignored"));
-            }
+        if (!isKnownKey(section, key)) {
+            read.problems.push_back(
+                problem("unknown key \"" + key + "\" in [" + section + "], ignored"));
+        } else if (repeats.count > 1) {
+            read.problems.push_back(problem(key + " appears " + timesText(repeats.count) + " in [" +
+                                            section + "]; only the first is read"));
         }
+    }
+}
+
+// Every section and key the rows do not read, and every one the INI service reads only the
+// first of: a [map] added at the end of a file that has one already does nothing.
+void noteNamesNotRead(const char* path, SettingsRead& read) {
+    const NameList sections = readNames(path, nullptr);
+    for (std::size_t i = 0; i < sections.names.size(); ++i) {
+        const std::string& section = sections.names[i];
+        const Repeats repeats = repeatsOf(sections.names, i);
+        if (!repeats.first) {
+            continue;
+        }
+        if (!isKnownSection(section)) {
+            read.problems.push_back(problem("unknown section [" + section + "], ignored"));
+            continue;
+        }
+        if (repeats.count > 1) {
+            read.problems.push_back(problem("[" + section + "] appears " +
+                                            timesText(repeats.count) + "; only the first is read"));
+        }
+        noteKeyNames(path, section, read);
+    }
+    if (sections.cut) {
+        read.ignored.push_back(problem("the sections past the first " +
+                                       std::to_string(listSize / 1024) +
+                                       " KB of section names were not checked"));
     }
 }
 } // namespace
@@ -323,7 +397,7 @@ SettingsRead readSettingsFile(const char* path) {
             read.problems.push_back(text);
         }
     }
-    noteUnknownNames(path, read);
+    noteNamesNotRead(path, read);
     return read;
 }
 
@@ -352,6 +426,17 @@ std::vector<std::string> settingsLogLines(const SettingsRead& read) {
         lines.push_back("Setting " + line);
     }
     return lines;
+}
+
+std::string settingsMessage(const SettingsRead& read) {
+    if (read.problems.empty()) {
+        return std::string();
+    }
+    std::string message = read.problems.front();
+    if (read.problems.size() > 1) {
+        message += " (" + std::to_string(read.problems.size() - 1) + " more in Portals.log)";
+    }
+    return message;
 }
 
 std::vector<ShippedSetting> shippedSettings() {

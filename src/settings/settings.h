@@ -1,9 +1,10 @@
 // The player's settings, from Portals.ini beside the plug-in: the keys, how many portals take
 // the companions, the map blips and the arrival fade. Every value's default is the plug-in's
 // behaviour without the file. A value that cannot be used (an unknown key name, a number out
-// of range, two actions on one key) keeps its default and is told of as a problem; unknown
-// sections and keys are told of apart. Reading the file is pure: what was read is returned,
-// and the caller keeps it, logs it and shows it.
+// of range, two actions on one key) keeps its default and is told of as a problem, and so is
+// a section or key the plug-in does not read (unknown, or repeated: the INI service reads
+// only the first). Reading the file is pure: what was read is returned, and the caller keeps
+// it, logs it and shows it.
 //
 // Each setting is one row of the table in settings.cpp (section, key, how it is read and
 // shown, its comment in the shipped file); its default is its member's initializer below.
@@ -47,13 +48,18 @@ struct SettingsRead {
     Settings values;                   // what to use: defaults wherever the file has none
     bool found = false;                // something stands at the path
     bool folder = false;               // and it is a folder
-    std::vector<std::string> problems; // messages, in the order of the settings' rows
-    std::vector<std::string> ignored;  // unknown sections and keys, for the log only
+    std::vector<std::string> problems; // messages: the values in the order of the settings'
+                                       // rows, then the names not read in the file's order
+    std::vector<std::string> ignored;  // notes for the log only: a list cut short
 };
 
 // Reads the settings file at the platform path `path`. Never fails: a missing or unreadable
 // file gives the defaults.
 SettingsRead readSettingsFile(const char* path);
+
+// The one message the player is shown of a read: its first problem, with how many more the
+// log holds ("... (2 more in Portals.log)"); empty when there is none.
+std::string settingsMessage(const SettingsRead& read);
 
 // The log's lines of one read: what was found at the path, every problem, every name
 // ignored, and every setting that differs from its default.

@@ -42,7 +42,7 @@ struct Row {
     const char* label;
     std::optional<std::string> ini; // none: no Portals.ini
     bool iniIsFolder = false;
-    const char* shown = nullptr; // the one message of the first frame, null for none
+    std::optional<std::string> shown; // the one message of the first frame, none for none
     std::vector<std::string> log;
     Keys keys;
     const char* instruction = messages::instructionFirst;
@@ -50,6 +50,12 @@ struct Row {
 };
 
 const std::string readLine = "Settings: .\\Portals.ini read";
+
+// The problem shown, with how many more the log holds.
+std::string moreThan(const char* shown, int more) {
+    return std::string(shown) + messages::settingsMoreBefore + std::to_string(more) +
+           messages::settingsMoreAfter;
+}
 
 std::string shippedSettingsText() {
     return support::readFile(std::filesystem::path(PORTALS_SOURCE_DIR) / "release/Portals.ini");
@@ -94,13 +100,13 @@ TEST(Settings, keysMessageAndLogFollowTheFile) {
         {"no file",
          std::nullopt,
          false,
-         nullptr,
+         std::nullopt,
          {"Settings: .\\Portals.ini not found; using the defaults"},
          {}},
         {"the shipped file, every value its default",
          shippedSettingsText(),
          false,
-         nullptr,
+         std::nullopt,
          {readLine},
          {}},
         {"every key rebound, names in any case and spacing",
@@ -108,7 +114,7 @@ TEST(Settings, keysMessageAndLogFollowTheFile) {
          "rename = Numpad5\r\nreload = 0x77\r\n[teleport]\r\ncompanion portals = 0\r\n"
          "fade = off\r\n[map]\r\nblips = Off\r\n",
          false,
-         nullptr,
+         std::nullopt,
          {readLine, "Setting modifier = Left Shift (default Left Ctrl)",
           "Setting create = F6 (default T)", "Setting cancel = K (default Y)",
           "Setting delete = Home (default Delete)", "Setting rename = Numpad 5 (default F2)",
@@ -167,20 +173,44 @@ TEST(Settings, keysMessageAndLogFollowTheFile) {
           "Setting modifier = Left Shift (default Left Ctrl)"},
          shiftOnly,
          messages::instructionFirstShift},
-        {"several problems: the first in the file's order is shown, all are logged",
+        {"several problems: the first in the settings' order is shown with how many more, all "
+         "are logged",
          "[teleport]\r\ncompanion portals = 1001\r\n[keys]\r\ndelete = F25\r\n"
          "modifier = Windows\r\n",
          false,
-         messages::settingsBadModifier,
+         moreThan(messages::settingsBadModifier, 2),
          {readLine, messages::settingsBadModifier, messages::settingsBadKey,
           messages::settingsOutOfRange},
          {}},
-        {"unknown sections and keys are only logged",
-         "; my settings\r\n[keys]\r\njump = J\r\n[sounds]\r\nvolume = 3\r\n",
+        {"unknown sections and keys are problems too, after the values'",
+         "; my settings\r\n[sounds]\r\nvolume = 3\r\n[keys]\r\njump = J\r\n",
          false,
-         nullptr,
-         {readLine, "Portals.ini: unknown key \"jump\" in [keys], ignored",
-          "Portals.ini: unknown section [sounds], ignored"},
+         moreThan(messages::settingsUnknownSection, 1),
+         {readLine, messages::settingsUnknownSection, messages::settingsUnknownKey},
+         {}},
+        {"a section added again is read only the first time, and said so",
+         "[map]\r\nblips = on\r\n[teleport]\r\nfade = on\r\n[map]\r\nblips = off\r\n",
+         false,
+         messages::settingsMapTwice,
+         {readLine, messages::settingsMapTwice},
+         {}},
+        {"a key twice in one section, and a section three times in other letter case",
+         "[keys]\r\ncreate = T\r\n[map]\r\nblips = on\r\nBLIPS = off\r\n[KEYS]\r\n[Keys]\r\n",
+         false,
+         moreThan(messages::settingsKeysThrice, 1),
+         {readLine, messages::settingsKeysThrice, messages::settingsBlipsTwice},
+         {}},
+        {"switch words in any letter case",
+         "[teleport]\r\nfade = NO\r\n[map]\r\nblips = False\r\n",
+         false,
+         std::nullopt,
+         {readLine, "Setting fade = off (default on)", "Setting blips = off (default on)"},
+         {}},
+        {"a switch word with a space inside is none",
+         "[teleport]\r\nfade = o f f\r\n",
+         false,
+         messages::settingsSpacedSwitch,
+         {readLine, messages::settingsSpacedSwitch},
          {}},
         {"a folder in the file's place",
          std::nullopt,
@@ -194,7 +224,7 @@ TEST(Settings, keysMessageAndLogFollowTheFile) {
         SCOPED_TRACE(row.label);
         startOn(row);
         const std::vector<std::string> shown =
-            row.shown != nullptr ? std::vector<std::string>{row.shown} : std::vector<std::string>{};
+            row.shown ? std::vector<std::string>{*row.shown} : std::vector<std::string>{};
         EXPECT_EQ(emu::objectiveTexts(), shown);
         EXPECT_EQ(settingsLogLines(), row.log);
         EXPECT_EQ(pluginState().settings.companionPortals, row.companionPortals);

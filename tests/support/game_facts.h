@@ -172,6 +172,18 @@ constexpr const char* settingsOnModifier =
     "Portals.ini: create is on the modifier (Left Shift); using T";
 constexpr const char* settingsFolder =
     "Portals.ini is a folder, not a settings file; using the defaults";
+constexpr const char* settingsSpacedSwitch = "Portals.ini: \"o f f\" is not on or off for fade; "
+                                             "using on";
+constexpr const char* settingsUnknownKey = "Portals.ini: unknown key \"jump\" in [keys], ignored";
+constexpr const char* settingsUnknownSection = "Portals.ini: unknown section [sounds], ignored";
+constexpr const char* settingsMapTwice = "Portals.ini: [map] appears twice; only the first is read";
+constexpr const char* settingsKeysThrice =
+    "Portals.ini: [keys] appears 3 times; only the first is read";
+constexpr const char* settingsBlipsTwice =
+    "Portals.ini: blips appears twice in [map]; only the first is read";
+// After the one problem shown, when the log holds more: " (N more in Portals.log)".
+constexpr const char* settingsMoreBefore = " (";
+constexpr const char* settingsMoreAfter = " more in Portals.log)";
 // Portals.log: an arrival that reached a limit, after "Teleport to (X, Y, Z): "
 constexpr const char* fadeOutTimedOut = "the screen did not fade out within 1 s";
 constexpr const char* worldLoadTimedOut = "the world did not load within 10 s";

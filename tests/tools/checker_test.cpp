@@ -694,9 +694,8 @@ TEST(PortalChecker, readsThePortalsIniBesideTheFolder) {
         const std::string text = checker::describeText(report);
         EXPECT_TRUE(contains(text, "only the player travels (list position 2 or later)\n")) << text;
         EXPECT_TRUE(contains(text, "\nSettings: " + row.settingsPath + "\n       ! " +
-                                       messages::settingsBadKey +
-                                       "\n       Portals.ini: unknown section [sounds], "
-                                       "ignored\n\n1 finding.\n"))
+                                       messages::settingsBadKey + "\n       ! " +
+                                       messages::settingsUnknownSection + "\n\n2 findings.\n"))
             << text;
         EXPECT_TRUE(contains(checker::describeJson(report), "\"kind\": \"settings\""));
         std::filesystem::remove(row.settingsPath);
