@@ -12,12 +12,23 @@ struct LineFile {
 
 LineFile* createLineFile(const char* path) {
     // Others may read it while the game runs: a player opens it to see what happened.
-    HANDLE handle = CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+    // CREATE_NEW fails on anything standing there, a link included.
+    HANDLE handle = CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         return nullptr;
     }
     return new LineFile{handle};
+}
+
+bool moveEntry(const char* from, const char* to) {
+    // MoveFileExA moves a link (a reparse point) itself, and replaces one at `to` itself.
+    return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING) != FALSE;
+}
+
+bool removeEntry(const char* path) {
+    // DeleteFileA removes a link itself and refuses a folder.
+    return DeleteFileA(path) != FALSE;
 }
 
 bool writeToLineFile(LineFile* file, std::string_view bytes) {
