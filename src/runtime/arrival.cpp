@@ -29,7 +29,7 @@ ArrivalLog arrivalLog = logLine;
 std::int32_t countedStep(std::int32_t previous, std::int32_t now) {
     const auto step = static_cast<std::int32_t>(static_cast<std::uint32_t>(now) -
                                                 static_cast<std::uint32_t>(previous));
-    return std::clamp(step, 0, longestFrameMillis);
+    return std::clamp(step, std::int32_t{0}, longestFrameMillis);
 }
 
 // One step's wait, from the frame after the step's first calls: the game's clock read once a
