@@ -1341,6 +1341,44 @@ void unload() {
     check(emu::host().calls.size() == calls, "no native is called after the unload");
 }
 
+// Links planted at the log's names by tools/wine-log-links.sh in the folder it names, each
+// leading to a file outside; the script checks afterwards, as only the host can, that those
+// files are byte for byte as they were and what stands at each name. The player's own file,
+// as the script writes it:
+constexpr const char* linkedFileBytes = "the player's own file\r\n";
+
+// A symbolic link at Portals.log: Wine opens it as the file it leads to, so the start can
+// neither move nor remove it and runs without a log, touching nothing; the portals load.
+void logAtLink() {
+    std::string bytes;
+    check(readFile(L"Portals.log", bytes) && bytes == linkedFileBytes,
+          "Portals.log leads to the file outside (run by tools/wine-log-links.sh)");
+    HMODULE plugin = loadPlugin();
+    runFrames(2);
+    checkMarkers({campFirst, campSecond}, "camp's markers after the start");
+    unloadPlugin(plugin);
+    check(readFile(L"Portals.log", bytes) && bytes == linkedFileBytes,
+          "the file behind Portals.log is as it was: found\n" + bytes);
+    check(!exists(L"Portals.previous.log"), "nothing is moved to Portals.previous.log");
+}
+
+// A hard link at Portals.log and a symbolic link at Portals.previous.log: the one moves to
+// the previous log's name, replacing the other as an entry; a fresh log is written.
+void logOverLinks() {
+    HMODULE plugin = loadPlugin();
+    runFrames(2);
+    checkMarkers({campFirst, campSecond}, "camp's markers after the start");
+    unloadPlugin(plugin);
+    std::string bytes;
+    check(readFile(L"Portals.log", bytes), "Portals.log is written anew");
+    const std::vector<std::string> lines = maskedLogLines(bytes);
+    check(!lines.empty() &&
+              lines.front() == std::string("hh:mm:ss Portals ") + portalsVersion + " started",
+          "Portals.log starts with the start line: found\n" + bytes);
+    check(readFile(L"Portals.previous.log", bytes) && bytes == linkedFileBytes,
+          "Portals.previous.log is the moved hard link: found\n" + bytes);
+}
+
 struct Scenario {
     const char* name;
     void (*play)();
@@ -1371,6 +1409,8 @@ const Scenario scenarios[] = {
     {"delete-short-name", deleteShortName},
     {"map-blips", mapBlips},
     {"unload", unload},
+    {"log-at-link", logAtLink},
+    {"log-over-links", logOverLinks},
 };
 
 // A fresh working folder under %TEMP%, made current.

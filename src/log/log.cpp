@@ -42,8 +42,8 @@ void startLog(const char* path) {
     // The old entry itself moves aside, whatever it is, keeping the last run's log for a
     // player to send after a crash: a link planted there is never followed, a special file
     // never opened. When it cannot move (a folder at the previous name), it is removed
-    // instead; a folder that can do neither leaves this run without a log, and the new file
-    // is only ever made where nothing stands.
+    // instead; what can do neither (a folder, a host's link under Wine) leaves this run
+    // without a log, and the new file is only ever made where nothing stands.
     if (!moveEntry(logPath.c_str(), previousPath.c_str())) {
         removeEntry(logPath.c_str());
     }

@@ -16,10 +16,12 @@ struct LineFile;
 LineFile* createLineFile(const char* path);
 // Moves the entry at `from` (a file, a link, a folder, a special file) to `to`, the entry
 // itself, replacing the entry standing at `to` (again itself: a link there is replaced, not
-// followed). False when nothing stood at `from` or the move failed (a folder at `to`, say).
+// followed). False when nothing stood at `from`, the move failed (a folder at `to`, say),
+// or the system cannot reach the entry itself (under Wine a link of the host's file system
+// opens as the file it leads to: it is left alone).
 bool moveEntry(const char* from, const char* to);
 // Removes the entry at `path` itself (a link, not what it leads to); false for a folder,
-// for nothing there, or on a failure.
+// for nothing there, for an entry not reached itself (as for moveEntry), or on a failure.
 bool removeEntry(const char* path);
 // Hands the bytes to the system at once, unbuffered; false when they were not all written.
 bool writeToLineFile(LineFile* file, std::string_view bytes);
