@@ -16,7 +16,9 @@
 // that follows the player; optionally, a ped's height above its feet when set-coords places
 // it; one prompt; the on-screen keyboard; screen text and markers as records; map blips as
 // records, from a pool that a test can make run out; the screen fade and the loading of the
-// world (scene, collision at a point and around an entity) as counts of frames. What it does not:
+// world (scene, collision at a point and around an entity) as counts of frames, with a scene
+// of another script's, a refused start and fade ins that do not take when a test asks; a game
+// timer that a test may set back, leap ahead or stop. What it does not:
 // physics, collisions, ground height, rendering, more than one script, real time.
 #pragma once
 
