@@ -236,6 +236,13 @@ if(PORTALS_WINE)
     set_tests_properties(wine.save-over-link PROPERTIES
                          ENVIRONMENT "${wineEnvironment}" FIXTURES_REQUIRED wine
                          RESOURCE_LOCK wine_keyboard LABELS wine TIMEOUT 120)
+    # Links planted at the log's names, again made by the host's own ln in a script.
+    add_test(NAME wine.log-links
+             COMMAND sh ${CMAKE_SOURCE_DIR}/tools/wine-log-links.sh ${PORTALS_WINE}
+                     $<TARGET_FILE:portals_wine_runner> ${CMAKE_BINARY_DIR}/wine-log-links)
+    set_tests_properties(wine.log-links PROPERTIES
+                         ENVIRONMENT "${wineEnvironment}" FIXTURES_REQUIRED wine
+                         RESOURCE_LOCK wine_keyboard LABELS wine TIMEOUT 120)
     # A disk that is full: a 16 KB tmpfs, mounted by a script (as root; skipped elsewhere).
     add_test(NAME wine.save-full-disk
              COMMAND sh ${CMAKE_SOURCE_DIR}/tools/wine-full-disk.sh ${PORTALS_WINE}

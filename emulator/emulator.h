@@ -16,7 +16,9 @@
 // that follows the player; optionally, a ped's height above its feet when set-coords places
 // it; one prompt; the on-screen keyboard; screen text and markers as records; map blips as
 // records, from a pool that a test can make run out; the screen fade and the loading of the
-// world (scene, collision at a point and around an entity) as counts of frames. What it does not:
+// world (scene, collision at a point and around an entity) as counts of frames, with a scene
+// of another script's, a refused start and fade ins that do not take when a test asks; a game
+// timer that a test may set back, leap ahead or stop. What it does not:
 // physics, collisions, ground height, rendering, more than one script, real time.
 #pragma once
 
@@ -151,7 +153,16 @@ struct WorldLoading {
     std::uint64_t fadeOutFrame = 0;
     int fadeOuts = 0;
     int fadeIns = 0;
+    // The next this many DO_SCREEN_FADE_IN calls do not take (the game darkens the screen
+    // again at once, say): the screen stays as it was. A test sets it.
+    int fadeInsIgnored = 0;
     bool sceneLoading = false; // from LOAD_SCENE_START_SPHERE to LOAD_SCENE_STOP
+    // A load scene the game or another script runs: IS_LOAD_SCENE_ACTIVE holds, and a start
+    // meanwhile is a fault. A test sets it.
+    bool otherSceneActive = false;
+    // LOAD_SCENE_START_SPHERE answers false and starts nothing, as when the game refuses.
+    bool sceneStartRefused = false;
+    int sceneStarts = 0; // LOAD_SCENE_START_SPHERE calls, refused ones included
     Vec3 sceneCentre;
     float sceneRadius = 0.0f;
     std::uint64_t sceneStartFrame = 0;
@@ -190,6 +201,9 @@ struct Host {
     // The game timer reads this plus the clock's whole milliseconds; a test sets it to start
     // the game's count elsewhere (near its wrap, say).
     std::uint32_t gameTimerBase = 0;
+    // A stopped game timer reads this, whatever the clock; negative while it runs. A test
+    // sets it, to model a game clock that stands still.
+    std::int64_t gameTimerStoppedAt = -1;
 
     // World. The player id and the first handle are arbitrary, but not 0 (the game's "none")
     // and far apart, so that an id passed where a handle belongs finds nothing.

@@ -525,6 +525,9 @@ bool runUntil(const std::function<bool()>& done, int limit) {
 }
 
 std::uint32_t gameTimerMillis() {
+    if (theHost.gameTimerStoppedAt >= 0) {
+        return static_cast<std::uint32_t>(theHost.gameTimerStoppedAt);
+    }
     // Wraps as the game's 32-bit count does.
     return theHost.gameTimerBase + static_cast<std::uint32_t>(theHost.clockMicros / microsPerMilli);
 }

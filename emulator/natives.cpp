@@ -502,9 +502,13 @@ void doScreenFadeOut() {
 void doScreenFadeIn() {
     requireZeroExtended(0);
     WorldLoading& loading = host().loading;
+    ++loading.fadeIns;
+    if (loading.fadeInsIgnored > 0) {
+        --loading.fadeInsIgnored;
+        return;
+    }
     loading.fadingOut = false;
     loading.screenDark = false;
-    ++loading.fadeIns;
 }
 
 void isScreenFadedOutNative() {
@@ -518,14 +522,24 @@ void requestCollisionAtCoord() {
 void loadSceneStartSphere() {
     WorldLoading& loading = host().loading;
     requireZeroExtended(4);
-    if (loading.sceneLoading) {
+    if (loading.sceneLoading || loading.otherSceneActive) {
         hostFault("a load scene started while another is loading");
+    }
+    ++loading.sceneStarts;
+    if (loading.sceneStartRefused) {
+        returnInt(0);
+        return;
     }
     loading.sceneLoading = true;
     loading.sceneCentre = argPoint();
     loading.sceneRadius = argFloat(3);
     loading.sceneStartFrame = host().frame;
     returnInt(1);
+}
+
+void isLoadSceneActive() {
+    const WorldLoading& loading = host().loading;
+    returnInt(loading.sceneLoading || loading.otherSceneActive ? 1u : 0u);
 }
 
 void isLoadSceneLoaded() {
@@ -627,6 +641,7 @@ constexpr NativeEntry nativeTable[] = {
     {native::requestCollisionAtCoord, "requestCollisionAtCoord", 3, requestCollisionAtCoord},
     {native::loadSceneStartSphere, "loadSceneStartSphere", 5, loadSceneStartSphere},
     {native::isLoadSceneLoaded, "isLoadSceneLoaded", 0, isLoadSceneLoaded},
+    {native::isLoadSceneActive, "isLoadSceneActive", 0, isLoadSceneActive},
     {native::loadSceneStop, "loadSceneStop", 0, loadSceneStop},
     {native::hasCollisionLoadedAtCoord, "hasCollisionLoadedAtCoord", 3, hasCollisionLoadedAtCoord},
     {native::hasCollisionLoadedAroundEntity, "hasCollisionLoadedAroundEntity", 1,

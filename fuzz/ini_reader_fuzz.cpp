@@ -24,7 +24,8 @@ constexpr std::array<const char*, 5> sections = {"portal", "", " PORTAL ", "s", 
 constexpr std::array<const char*, 11> keys = {"x",     "y",      "z", "x2", "y2",   "z2",
                                               "title", "title2", "",  ";k", nullptr};
 constexpr std::array<std::uint32_t, 5> smallSizes = {0, 1, 2, 3, 8};
-constexpr std::uint32_t largeSize = 3 * 65536; // holds any value of an input, UTF-16 included
+// Holds any value of an input up to run-fuzz.sh's 128 KB, UTF-16 included.
+constexpr std::uint32_t largeSize = 3 * 131072;
 constexpr std::size_t guardBytes = 16;
 constexpr char fill = '\x5A';
 constexpr const char* writtenValue = "Fuzz value";

@@ -20,8 +20,21 @@ cmake -S "$root" -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$build" --target ini_reader_fuzz -j2
 
 corpus="$build/corpus/ini"
-mkdir -p "$corpus" "$build/findings"
+long_corpus="$build/corpus/ini-long"
+mkdir -p "$corpus" "$long_corpus" "$build/findings"
 cp -n "$root"/fuzz/corpus/ini/* "$corpus"/
+# Seeds near the length limit, made here rather than kept in git, in a corpus of their own:
+# a title of 100,000 bytes, and a line of 120,000 bytes with no line break, so that long
+# lines are mutated from the first run on rather than reached by growing short inputs
+# (libFuzzer grows them slowly).
+if [ ! -e "$long_corpus/long-title.ini" ]; then
+    { printf '[portal]\r\nx=1.5\r\ntitle='; head -c 100000 /dev/zero | tr '\0' 'a'
+      printf '\r\ntitle2=B\r\n'; } >"$long_corpus/long-title.ini"
+fi
+if [ ! -e "$long_corpus/long-line.ini" ]; then
+    { printf '[portal]\r\n'; head -c 120000 /dev/zero | tr '\0' '='; } \
+        >"$long_corpus/long-line.ini"
+fi
 
 # The target rewrites its input file for every run; on tmpfs that costs no disk flushes.
 # Its files go to a folder of this run's own, removed at the end.
@@ -32,5 +45,15 @@ fi
 TMPDIR="$(mktemp -d "$scratch_parent/portals-ini-fuzz.XXXXXX")"
 export TMPDIR
 trap 'rm -rf "$TMPDIR"' EXIT
-"$build/fuzz/ini_reader_fuzz" -max_total_time="$seconds" -max_len=65536 \
-    -artifact_prefix="$build/findings/" -print_final_stats=1 "$corpus"
+# Inputs up to 128 KB, in two runs: three quarters of the time on the short corpus as
+# libFuzzer likes it, growing inputs from short ones (hundreds a second); then the rest on the
+# long corpus (the short one read too) with any length from the start (-len_control=0), so
+# that long lines are mutated as well (a few dozen a second: each read parses the whole file).
+long_seconds=$(( seconds / 4 > 0 ? seconds / 4 : 1 ))
+short_seconds=$(( seconds - long_seconds > 0 ? seconds - long_seconds : 1 ))
+fuzz_for() {
+    "$build/fuzz/ini_reader_fuzz" -max_total_time="$1" -max_len=131072 "${@:2}" \
+        -artifact_prefix="$build/findings/" -print_final_stats=1
+}
+fuzz_for "$short_seconds" "$corpus"
+fuzz_for "$long_seconds" -len_control=0 "$long_corpus" "$corpus"

@@ -383,6 +383,21 @@ Step expectSettingsLog() {
     };
 }
 
+// The player's own file that tools/wine-log-links.sh leads the planted links to.
+const std::string linkedFileBytes = "the player's own file\r\n";
+
+// Portals.log is written anew: it starts with the start line.
+Step expectLogStarts() {
+    return [](Play&) {
+        std::string bytes;
+        check(readFile(L"Portals.log", bytes), "Portals.log is written anew");
+        const std::vector<std::string> lines = maskedLogLines(bytes);
+        check(!lines.empty() &&
+                  lines.front() == std::string("hh:mm:ss Portals ") + portalsVersion + " started",
+              "Portals.log starts with the start line: found\n" + bytes);
+    };
+}
+
 const std::string reboundInstruction = "Creating portal: press F6 to add your current "
                                        "location as the first portal. Press CTRL + Y to "
                                        "cancel";
@@ -826,6 +841,22 @@ std::vector<Scenario> makeScenarios() {
                        "Town at (100, 200, 50)"},
                       "blips after CTRL+F5"),
           expectBlipsReplaced()}},
+        // Links planted at the log's names by tools/wine-log-links.sh in the folder it names,
+        // each leading to a file outside; the script checks afterwards, as only the host can,
+        // that those files are byte for byte as they were and what stands at each name. A
+        // symbolic link at Portals.log: Wine opens it as the file it leads to, so the start can
+        // neither move nor remove it and runs without a log, touching nothing.
+        {"log-at-link",
+         {expectFile(L"Portals.log", linkedFileBytes), startPlugin(), frames(2),
+          expectMarkers({campFirst, campSecond}, "camp's markers after the start"), stopPlugin(),
+          expectFile(L"Portals.log", linkedFileBytes),
+          expectMissing(L"Portals.previous.log", "nothing is moved to Portals.previous.log")}},
+        // A hard link at Portals.log and a symbolic link at Portals.previous.log: the one moves
+        // to the previous log's name, replacing the other as an entry; a fresh log is written.
+        {"log-over-links",
+         {startPlugin(), frames(2),
+          expectMarkers({campFirst, campSecond}, "camp's markers after the start"), stopPlugin(),
+          expectLogStarts(), expectFile(L"Portals.previous.log", linkedFileBytes)}},
         {"unload",
          {startPlugin(), frames(3), expect(emu::isScriptRunning, "the script runs"),
           expect([] { return emu::host().unregistrations == 0; }, "nothing unregistered yet"),

@@ -58,6 +58,7 @@ constexpr std::uint64_t isScreenFadedOut = 0xF5472C80DF2FF847;               // 
 constexpr std::uint64_t requestCollisionAtCoord = 0x0A3720F162A033C9;        // x, y, z
 constexpr std::uint64_t loadSceneStartSphere = 0x513F8AA5BF2F17CF;           // x, y, z, r, 0
 constexpr std::uint64_t isLoadSceneLoaded = 0x0909F71B5C070797;              // -> bool
+constexpr std::uint64_t isLoadSceneActive = 0xCF45DF50C7775F2A;              // -> bool
 constexpr std::uint64_t loadSceneStop = 0x5A8B01199C3E79C3;                  // -
 constexpr std::uint64_t hasCollisionLoadedAtCoord = 0xDA8B2EAF29E872E2;      // x, y, z -> bool
 constexpr std::uint64_t hasCollisionLoadedAroundEntity = 0xBEB1600952B9CF5C; // entity -> bool

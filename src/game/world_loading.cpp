@@ -31,6 +31,10 @@ bool startLoadScene(const WorldPosition& centre, float radius) {
                                  loadSceneFlags));
 }
 
+bool isLoadSceneActive() {
+    return readBool(invokeNative(native::isLoadSceneActive));
+}
+
 bool isLoadSceneLoaded() {
     return readBool(invokeNative(native::isLoadSceneLoaded));
 }

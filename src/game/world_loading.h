@@ -18,6 +18,8 @@ bool isScreenFadedOut();
 void requestCollisionAt(const WorldPosition& point);
 // Starts loading everything within `radius` of the centre; true when the game started it.
 bool startLoadScene(const WorldPosition& centre, float radius);
+// True while a load scene runs, whoever started it; no other may start meanwhile.
+bool isLoadSceneActive();
 bool isLoadSceneLoaded();
 // Ends the loading startLoadScene began, loaded or not.
 void stopLoadScene();

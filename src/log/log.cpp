@@ -28,7 +28,18 @@ void write(Log& log, const std::string& line) {
 
 void startLog(Log& log, const char* path) {
     stopLog(log);
-    log.file = createLineFile(path != nullptr ? path : platformPath(logPathText).c_str());
+    const std::string logPath = path != nullptr ? std::string(path) : platformPath(logPathText);
+    const std::string previousPath =
+        path != nullptr ? logPath + ".previous" : platformPath(previousLogPathText);
+    // The old entry itself moves aside, whatever it is, keeping the last run's log for a
+    // player to send after a crash: a link planted there is never followed, a special file
+    // never opened. When it cannot move (a folder at the previous name), it is removed
+    // instead; what can do neither (a folder, a host's link under Wine) leaves this run
+    // without a log, and the new file is only ever made where nothing stands.
+    if (!moveEntry(logPath.c_str(), previousPath.c_str())) {
+        removeEntry(logPath.c_str());
+    }
+    log.file = createLineFile(logPath.c_str());
     logLine(log, std::string("Portals ") + portalsVersion + " started");
     logLine(log, "Game folder: " + currentFolderText());
 }

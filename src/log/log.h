@@ -1,5 +1,6 @@
 // Portals.log beside the plug-in: one line per event, each after the time of day, for the
-// player to read or send, since the game has no console. Made anew at each start; at most
+// player to read or send, since the game has no console. Made anew at each start, the last
+// run's kept as Portals.previous.log; never written through a link. At most
 // logCapBytes a run, then one line says it is full. Writing it never stops play: a log that
 // cannot be made or written is skipped without a word. The open log is a Log the caller
 // keeps (the plug-in's state holds the one it writes).
@@ -13,6 +14,8 @@ struct LineFile;
 
 // The log's path text, as the player is told of it.
 constexpr const char* logPathText = ".\\Portals.log";
+// Where the start keeps the previous run's log.
+constexpr const char* previousLogPathText = ".\\Portals.previous.log";
 // The most a run writes, the full line included.
 constexpr std::size_t logCapBytes = 1024 * 1024;
 // The last line of a full log, after its time of day.
@@ -24,8 +27,9 @@ struct Log {
     std::size_t written = 0;  // bytes written this run
 };
 
-// Makes the log anew at the platform path `path` (Portals.log by default) and writes the
-// start-up lines: the version and the game folder.
+// Moves the old log aside to Portals.previous.log (`path`.previous for another path), makes
+// the log anew at the platform path `path` (Portals.log by default) and writes the start-up
+// lines: the version and the game folder.
 void startLog(Log& log, const char* path = nullptr);
 // Appends one line, after the time of day; control bytes in it are escaped, so that it stays
 // one line. Nothing happens before startLog, or once the log is full or failed.

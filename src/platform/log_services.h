@@ -1,6 +1,8 @@
-// What the log needs from the system: a file written line by line, the local time of day,
-// the current folder, and the system's own text for an error. Off Windows over POSIX calls,
-// on Windows over the same kernel32 calls the rest of the plug-in makes (no other DLL).
+// What the log needs from the system: a file written line by line, made only where nothing
+// stood, with the entries in its way moved or removed themselves (never written through a
+// link); the local time of day, the current folder, and the system's own text for an error.
+// Off Windows over POSIX calls, on Windows over the same kernel32 calls the rest of the
+// plug-in makes (no other DLL).
 #pragma once
 
 #include <string>
@@ -8,8 +10,19 @@
 
 struct LineFile;
 
-// Creates the file anew (an old one is emptied); null when it cannot be made.
+// Creates a new plain file, where nothing may stand yet (not even a link to nothing); null
+// when it cannot be made. Off Windows it is opened without following a link and without
+// waiting, so that nothing planted there is written or blocks the start.
 LineFile* createLineFile(const char* path);
+// Moves the entry at `from` (a file, a link, a folder, a special file) to `to`, the entry
+// itself, replacing the entry standing at `to` (again itself: a link there is replaced, not
+// followed). False when nothing stood at `from`, the move failed (a folder at `to`, say),
+// or the system cannot reach the entry itself (under Wine a link of the host's file system
+// opens as the file it leads to: it is left alone).
+bool moveEntry(const char* from, const char* to);
+// Removes the entry at `path` itself (a link, not what it leads to); false for a folder,
+// for nothing there, for an entry not reached itself (as for moveEntry), or on a failure.
+bool removeEntry(const char* path);
 // Hands the bytes to the system at once, unbuffered; false when they were not all written.
 bool writeToLineFile(LineFile* file, std::string_view bytes);
 void closeLineFile(LineFile* file);

@@ -5,6 +5,7 @@
 #include "platform/file_write_posix.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 
@@ -17,11 +18,24 @@ struct LineFile {
 };
 
 LineFile* createLineFile(const char* path) {
-    const int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    // O_EXCL fails on anything standing there, a link included; O_NONBLOCK keeps a special
+    // file from holding the start should one appear in between (a plain file ignores it).
+    const int fd =
+        open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
     if (fd < 0) {
         return nullptr;
     }
     return new LineFile{fd};
+}
+
+bool moveEntry(const char* from, const char* to) {
+    // rename(2) acts on the entries themselves and replaces the one at `to` in one step.
+    return std::rename(from, to) == 0;
+}
+
+bool removeEntry(const char* path) {
+    // unlink(2) removes a link itself and refuses a folder.
+    return unlink(path) == 0;
 }
 
 bool writeToLineFile(LineFile* file, std::string_view bytes) {

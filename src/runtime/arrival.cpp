@@ -11,28 +11,44 @@
 #include "runtime/plugin_state.h"
 #include "runtime/teleport.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 
 namespace {
-// Milliseconds from `start` to `now` on the game's clock, across its wrap.
-std::int32_t elapsedSince(std::int32_t start, std::int32_t now) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(now) -
-                                     static_cast<std::uint32_t>(start));
+// The most game time one frame counts for: a clock that jumps ahead ends no wait at once.
+constexpr std::int32_t longestFrameMillis = 1000;
+// Whatever the clock does, a wait also ends after this many frames per second of its limit:
+// three times the limit at 60 frames a second.
+constexpr std::int64_t backstopFramesPerSecond = 3 * 60;
+
+// The game time one frame adds to a wait: the clock's step from `previous` to `now` across
+// its wrap, where a step back (the clock set back, or jumped more than half its range ahead)
+// counts nothing and a long step counts one second.
+std::int32_t countedStep(std::int32_t previous, std::int32_t now) {
+    const auto step = static_cast<std::int32_t>(static_cast<std::uint32_t>(now) -
+                                                static_cast<std::uint32_t>(previous));
+    return std::clamp(step, std::int32_t{0}, longestFrameMillis);
 }
 
 // One step's wait, from the frame after the step's first calls: the game's clock read once a
-// frame, then `done` asked, until it holds or `limit` has passed since `start`. `now` ends
-// as the last frame's reading, the next step's start. False when the limit was reached.
+// frame, then `done` asked, until it holds or `limit` of game time has passed since `start`,
+// counted frame by frame forward only, or the backstop's frames have run. `now` ends as the
+// last frame's reading, the next step's start. False when a limit was reached.
 template <typename Done>
 bool waitFrames(Done done, std::int32_t start, std::int32_t limit, std::int32_t& now) {
-    for (;;) {
+    const std::int64_t frameLimit = std::int64_t{limit} * backstopFramesPerSecond / 1000;
+    std::int32_t counted = 0;
+    std::int32_t previous = start;
+    for (std::int64_t frames = 1;; ++frames) {
         scriptWait(0);
         now = getGameTimer();
         if (done()) {
             return true;
         }
-        if (elapsedSince(start, now) >= limit) {
+        counted += countedStep(previous, now);
+        previous = now;
+        if (counted >= limit || frames >= frameLimit) {
             return false;
         }
     }
@@ -54,21 +70,27 @@ void arriveInTheDark(PluginState& state, const PortalEndpoint& destination, std:
         logLimitReached(state.log, d, "the screen did not fade out within 1 s");
     }
     requestCollisionAt(d);
-    startLoadScene(d, arrivalSceneRadius);
+    // A scene already loading (the game's or another script's) is left alone, and one the
+    // game refused to start is neither asked about nor stopped: collision alone is awaited.
+    const bool ownScene = !isLoadSceneActive() && startLoadScene(d, arrivalSceneRadius);
     bool loaded = false;
     try {
         // The game drops a collision request not renewed each frame.
         loaded = waitFrames(
-            [&d] {
+            [&d, ownScene] {
                 requestCollisionAt(d);
-                return isLoadSceneLoaded() && hasCollisionLoadedAt(d);
+                return (!ownScene || isLoadSceneLoaded()) && hasCollisionLoadedAt(d);
             },
             now, worldLoadLimit, now);
     } catch (const std::exception&) {
-        stopLoadScene();
+        if (ownScene) {
+            stopLoadScene();
+        }
         throw;
     }
-    stopLoadScene();
+    if (ownScene) {
+        stopLoadScene();
+    }
     if (!loaded) {
         logLimitReached(state.log, d, "the world did not load within 10 s");
     }
@@ -77,6 +99,17 @@ void arriveInTheDark(PluginState& state, const PortalEndpoint& destination, std:
     const auto groundIsThere = [] { return hasCollisionLoadedAround(getPlayerPed()); };
     if (!groundIsThere() && !waitFrames(groundIsThere, now, groundSettleLimit, now)) {
         logLimitReached(state.log, d, "the ground around the player did not load within 2 s");
+    }
+}
+
+// The fade in, and once more should the screen still be fully dark a second later (the game
+// may drop a fade in); the screen is asked once a frame until it is not.
+void fadeInForSure(Log& log, const PortalEndpoint& destination, std::int32_t& now) {
+    fadeScreenIn(arrivalFadeMilliseconds);
+    if (!waitFrames([] { return !isScreenFadedOut(); }, now, fadeInCheckLimit, now)) {
+        fadeScreenIn(arrivalFadeMilliseconds);
+        logLimitReached(log, destination.position,
+                        "the screen was still dark 1 s after the fade in; faded in again");
     }
 }
 } // namespace
@@ -94,5 +127,5 @@ void arriveBehindFade(PluginState& state, const PortalEndpoint& destination,
         fadeScreenIn(arrivalFadeMilliseconds);
         throw;
     }
-    fadeScreenIn(arrivalFadeMilliseconds);
+    fadeInForSure(state.log, destination, now);
 }

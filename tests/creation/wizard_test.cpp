@@ -934,8 +934,13 @@ TEST(PortalFileName, typedNamesThroughTheWizardStayInTheFolder) {
 
         EXPECT_EQ(objectivesInFrame(frameNow()),
                   std::vector<std::string>{messages::withPath(messages::saved, row.fileName)});
-        // Beside the folder only the plug-in's own log.
-        EXPECT_EQ(folderEntries("."), (std::vector<std::string>{"Portals", "Portals.log"}));
+        // Beside the folder only the plug-in's own log, and from the second start on the one
+        // before.
+        std::vector<std::string> ownEntries = {"Portals", "Portals.log"};
+        if (&row != &rows[0]) {
+            ownEntries.push_back("Portals.previous.log");
+        }
+        EXPECT_EQ(folderEntries("."), ownEntries);
         EXPECT_EQ(folderEntries("Portals"), std::vector<std::string>{row.fileName});
         EXPECT_EQ(support::readFile("Portals/" + row.fileName), campAndTownFile);
         EXPECT_EQ(markersNow().size(), 2u);

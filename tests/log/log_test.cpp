@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 
 using namespace scenario;
 
@@ -202,10 +203,13 @@ TEST(PortalsLog, endsWithOneFullLineAtOneMegabyte) {
     EXPECT_EQ(lines[lines.size() - 2], stamped(text));
 }
 
-// A log that cannot be made costs nothing: the portals load and the wizard runs.
+// A log that cannot be made costs nothing: the portals load and the wizard runs. A folder
+// at Portals.log that can neither move aside (a folder with files at the previous log's
+// name) nor be removed leaves the run without a log.
 TEST(PortalsLog, thatCannotBeMadeDoesNotStopPlay) {
     support::WorkingFolder folder;
     std::filesystem::create_directories("Portals.log");
+    support::writeFile("Portals.previous.log/kept.txt", "kept");
     support::writeFile("Portals/camp.ini", campBytes);
     startClean();
     EXPECT_EQ(portalCount(pluginState().portals), 1u);
@@ -214,6 +218,95 @@ TEST(PortalsLog, thatCannotBeMadeDoesNotStopPlay) {
     ASSERT_NO_FATAL_FAILURE(runWizardToSave(run));
     EXPECT_EQ(emu::objectiveTexts().back(), messages::withPath(messages::saved, "fort.ini"));
     EXPECT_TRUE(std::filesystem::is_directory("Portals.log"));
+    EXPECT_EQ(support::readFile("Portals.previous.log/kept.txt"), "kept");
+}
+
+// Whatever stands at Portals.log or Portals.previous.log is moved aside or replaced as an
+// entry, never written through nor opened: the file a link leads to keeps its bytes, a FIFO
+// holds nothing up, and the plug-in starts with its portals and a fresh log. The old log,
+// when it was a plain file, is the previous log now.
+TEST(PortalsLog, neverWritesThroughWhatStandsAtItsNames) {
+    const std::string targetBytes = "the player's own file\r\n";
+    const std::string oldLogBytes = "09:00:00 the run before\r\n";
+    const auto plainOldLog = [&] { support::writeFile("Portals.log", oldLogBytes); };
+    struct Row {
+        const char* label;
+        std::function<void()> plant;
+        // The previous log's bytes after the start; empty when it is not a plain file.
+        std::function<std::string()> previousBytes;
+    };
+    const auto readOnly = [](const char* path, const std::string& bytes) {
+        support::writeFile(path, bytes);
+        ::chmod(path, 0444);
+    };
+    const auto noPlainFile = [] { return std::string(); };
+    const Row rows[] = {
+        {"a symbolic link at the log",
+         [] { std::filesystem::create_symlink("target.txt", "Portals.log"); }, noPlainFile},
+        {"a hard link at the log",
+         [] { std::filesystem::create_hard_link("target.txt", "Portals.log"); },
+         [&] { return targetBytes; }},
+        {"a folder at the log", [] { std::filesystem::create_directories("Portals.log/inner"); },
+         noPlainFile},
+        {"a FIFO at the log", [] { ASSERT_EQ(::mkfifo("Portals.log", 0666), 0); }, noPlainFile},
+        {"a read-only log", [&] { readOnly("Portals.log", oldLogBytes); },
+         [&] { return oldLogBytes; }},
+        {"a symbolic link at the previous log",
+         [&] {
+             plainOldLog();
+             std::filesystem::create_symlink("target.txt", "Portals.previous.log");
+         },
+         [&] { return oldLogBytes; }},
+        {"a hard link at the previous log",
+         [&] {
+             plainOldLog();
+             std::filesystem::create_hard_link("target.txt", "Portals.previous.log");
+         },
+         [&] { return oldLogBytes; }},
+        {"a folder at the previous log: no previous log kept",
+         [&] {
+             plainOldLog();
+             std::filesystem::create_directories("Portals.previous.log/inner");
+         },
+         noPlainFile},
+        {"a FIFO at the previous log",
+         [&] {
+             plainOldLog();
+             ASSERT_EQ(::mkfifo("Portals.previous.log", 0666), 0);
+         },
+         [&] { return oldLogBytes; }},
+        {"a read-only previous log",
+         [&] {
+             plainOldLog();
+             readOnly("Portals.previous.log", "09:00:00 the run before that\r\n");
+         },
+         [&] { return oldLogBytes; }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        support::WorkingFolder folder;
+        support::writeFile("target.txt", targetBytes);
+        support::writeFile("Portals/camp.ini", campBytes);
+        ASSERT_NO_FATAL_FAILURE(row.plant());
+
+        startClean();
+
+        EXPECT_EQ(support::readFile("target.txt"), targetBytes);
+        EXPECT_EQ(portalCount(portalList), 1u);
+        EXPECT_TRUE(
+            std::filesystem::is_regular_file(std::filesystem::symlink_status("Portals.log")));
+        const std::vector<std::string> lines = support::logLines();
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.front(),
+                  stamped(std::string("Portals ") + PORTALS_PROJECT_VERSION + " started"));
+        const std::string previous = row.previousBytes();
+        if (!previous.empty()) {
+            EXPECT_TRUE(std::filesystem::is_regular_file(
+                std::filesystem::symlink_status("Portals.previous.log")));
+            EXPECT_EQ(support::readFile("Portals.previous.log"), previous);
+        }
+        support::stopPlugin();
+    }
 }
 
 } // namespace

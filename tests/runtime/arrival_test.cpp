@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -34,6 +35,14 @@ struct Loading {
     int scene;
     int collision;
     int aroundPlayer;
+};
+
+// What else the game does: a load scene of its own already running, a refused start, and
+// how many fade ins do not take.
+struct Game {
+    bool otherScene = false;
+    bool startRefused = false;
+    int fadeInsIgnored = 0;
 };
 
 void setLoading(Loading loading) {
@@ -93,7 +102,19 @@ std::vector<support::ExpectedCall> startLoading() {
     sphere.push_back(slotFifty);
     sphere.push_back(0);
     return {call(hashes::requestCollisionAtCoord, pointSlots(ridge)),
-            call(hashes::loadSceneStartSphere, sphere)};
+            call(hashes::isLoadSceneActive), call(hashes::loadSceneStartSphere, sphere)};
+}
+
+// The collision requested where a load scene is already running: none started.
+std::vector<support::ExpectedCall> startLoadingBeside() {
+    return {call(hashes::requestCollisionAtCoord, pointSlots(ridge)),
+            call(hashes::isLoadSceneActive)};
+}
+
+// A frame of the world's wait with no scene of the arrival's own: collision alone asked.
+std::vector<support::ExpectedCall> askCollision() {
+    return {call(hashes::getGameTimer), call(hashes::requestCollisionAtCoord, pointSlots(ridge)),
+            call(hashes::hasCollisionLoadedAtCoord, pointSlots(ridge))};
 }
 
 std::vector<support::ExpectedCall> askLoaded(bool sceneLoaded) {
@@ -121,6 +142,11 @@ std::vector<support::ExpectedCall> askGround() {
 
 std::vector<support::ExpectedCall> fadeIn() {
     return {call(hashes::doScreenFadeIn, {fadeMillis})};
+}
+
+// The frame after a fade in: the screen asked whether it is still fully dark.
+std::vector<support::ExpectedCall> askScreenBack() {
+    return askFadedOut();
 }
 
 std::vector<support::ExpectedCall> stopLoading() {
@@ -231,7 +257,8 @@ std::uint64_t completeAndArrive(int limit = 1000) {
     completePrompt();
     const std::uint64_t completed = frameNow();
     emu::runUntil([] { return emu::host().loading.fadeIns > 0; }, limit);
-    emu::runFrame();
+    // The screen is watched for a second after the fade in.
+    emu::runFrames(61);
     return completed;
 }
 
@@ -267,9 +294,19 @@ TEST(ArrivalBehindFade, callsFrameByFrameAsTheGameAnswers) {
         std::vector<Frames> frames; // after the completion frame
         Limit limit;                // none when millis is 0
         std::vector<std::string> log;
+        Game game = {};
     };
     // The expected calls name the player's handle, the one every fresh host gives.
     support::freshHost();
+    // A fast load whose fade in the game drops: the screen asked for a second, then faded in
+    // once more.
+    const std::vector<Frames> fadedInAgain = {
+        {1, joined({askFadedOut(), startLoading()})},
+        {1, joined({askLoaded(true), stopLoading(), moves(), groundQuestion()})},
+        {1, joined({askGround(), fadeIn()})},
+        {59, askScreenBack()},
+        {1, joined({askScreenBack(), fadeIn()})},
+    };
     const Row rows[] = {
         {"fast load: a frame for each step",
          {1, 1, 1, 1},
@@ -277,6 +314,7 @@ TEST(ArrivalBehindFade, callsFrameByFrameAsTheGameAnswers) {
              {1, joined({askFadedOut(), startLoading()})},
              {1, joined({askLoaded(true), stopLoading(), moves(), groundQuestion()})},
              {1, joined({askGround(), fadeIn()})},
+             {1, askScreenBack()},
          },
          {},
          {}},
@@ -292,6 +330,7 @@ TEST(ArrivalBehindFade, callsFrameByFrameAsTheGameAnswers) {
              {1, joined({askLoaded(true), stopLoading(), moves(), groundQuestion()})},
              {9, askGround()},
              {1, joined({askGround(), fadeIn()})},
+             {1, askScreenBack()},
          },
          {},
          {}},
@@ -303,6 +342,7 @@ TEST(ArrivalBehindFade, callsFrameByFrameAsTheGameAnswers) {
              {599, askLoaded(false)},
              {1, joined({askLoaded(false), stopLoading(), moves(), groundQuestion()})},
              {1, joined({askGround(), fadeIn()})},
+             {1, askScreenBack()},
          },
          {1, 601, 10000},
          {logLineFor(messages::worldLoadTimedOut)}},
@@ -313,9 +353,46 @@ TEST(ArrivalBehindFade, callsFrameByFrameAsTheGameAnswers) {
              {1, joined({askFadedOut(), startLoading()})},
              {1, joined({askLoaded(true), stopLoading(), moves(), groundQuestion()})},
              {1, joined({askGround(), fadeIn()})},
+             {1, askScreenBack()},
          },
          {0, 60, 1000},
          {logLineFor(messages::fadeOutTimedOut)}},
+        // Another load scene is running: none started, none stopped, collision alone awaited.
+        {"a load scene already running",
+         {1, 1, 1, 1},
+         {
+             {1, joined({askFadedOut(), startLoadingBeside()})},
+             {1, joined({askCollision(), moves(), groundQuestion()})},
+             {1, joined({askGround(), fadeIn()})},
+             {1, askScreenBack()},
+         },
+         {},
+         {},
+         {true, false, 0}},
+        {"a load scene the game refuses to start: never stopped",
+         {1, 1, 1, 1},
+         {
+             {1, joined({askFadedOut(), startLoading()})},
+             {1, joined({askCollision(), moves(), groundQuestion()})},
+             {1, joined({askGround(), fadeIn()})},
+             {1, askScreenBack()},
+         },
+         {},
+         {},
+         {false, true, 0}},
+        // The screen still fully dark a second after the fade in: one more, 60 frames later.
+        {"a fade in that does not take: faded in again",
+         {1, 1, 1, 1},
+         fadedInAgain,
+         {3, 63, 1000},
+         {logLineFor(messages::fadeInRetried)},
+         {false, false, 1}},
+        {"no fade in takes: tried twice, no more",
+         {1, 1, 1, 1},
+         fadedInAgain,
+         {3, 63, 1000},
+         {logLineFor(messages::fadeInRetried)},
+         {false, false, 2}},
         {"collision around the player never loaded: 2 s",
          {1, 1, 1, -1},
          {
@@ -323,6 +400,7 @@ TEST(ArrivalBehindFade, callsFrameByFrameAsTheGameAnswers) {
              {1, joined({askLoaded(true), stopLoading(), moves(), groundQuestion()})},
              {119, askGround()},
              {1, joined({askGround(), fadeIn()})},
+             {1, askScreenBack()},
          },
          {2, 122, 2000},
          {logLineFor(messages::groundTimedOut)}},
@@ -331,6 +409,9 @@ TEST(ArrivalBehindFade, callsFrameByFrameAsTheGameAnswers) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
         ASSERT_NO_FATAL_FAILURE(standAtMill(row.loading));
+        emu::host().loading.otherSceneActive = row.game.otherScene;
+        emu::host().loading.sceneStartRefused = row.game.startRefused;
+        emu::host().loading.fadeInsIgnored = row.game.fadeInsIgnored;
 
         const std::uint64_t completed = completeAndArrive();
 
@@ -342,7 +423,7 @@ TEST(ArrivalBehindFade, callsFrameByFrameAsTheGameAnswers) {
                                row.limit.millis);
         }
         EXPECT_EQ(where(player()), pointText(ridge));
-        EXPECT_TRUE(emu::isScreenClear());
+        EXPECT_EQ(emu::isScreenClear(), row.game.fadeInsIgnored < 2);
         EXPECT_EQ(loggedLines(), row.log);
     }
 }
@@ -490,5 +571,55 @@ TEST(ArrivalBehindFade, lastFadeIsAFadeInWithinThirteenAndAHalfSeconds) {
         EXPECT_LE(millisBetween(completed, fades.back().frame), 13500);
         EXPECT_TRUE(emu::isScreenClear());
         EXPECT_EQ(where(player()), pointText(ridge));
+    }
+}
+
+// A game clock that steps back, leaps ahead by more than half its range or stands still
+// neither holds the screen dark nor ends the wait early: a frame counts only its forward step,
+// and the frames alone end the wait at three times its limit at 60 frames a second. The
+// scene never loads; the clock changes in the fifth frame of the world's wait.
+TEST(ArrivalBehindFade, anyGameClockEndsTheWaitsWithinTheirFrames) {
+    // Frames from the completion to the fade in: the fade out's one, the world's wait
+    // (600 frames of game time, one more for a frame that counts nothing; 1,800 frames of
+    // 1/60 s for 10 s at three times), the ground's one.
+    constexpr std::uint64_t steadyFrames = 1 + 600 + 1;
+    constexpr std::uint64_t oneFrameLost = steadyFrames + 1;
+    constexpr std::uint64_t stoppedFrames = 1 + 1800 + 1;
+    // The next frame's reading this many milliseconds before this frame's.
+    const auto setBack = [](std::uint32_t millis) {
+        emu::host().gameTimerBase -= millis + static_cast<std::uint32_t>(frameMillis);
+    };
+    struct Row {
+        const char* label;
+        std::function<void()> change;
+        std::uint64_t fadeInFrame; // after the completion frame
+    };
+    const Row rows[] = {
+        {"the clock as it runs", [] {}, steadyFrames},
+        {"set back 1 ms", [&] { setBack(1); }, oneFrameLost},
+        {"set back 60 s", [&] { setBack(60000); }, oneFrameLost},
+        {"set back 2^31 ms", [&] { setBack(0x80000000u); }, oneFrameLost},
+        {"leapt ahead 2^31 + 1 ms", [] { emu::host().gameTimerBase += 0x80000001u; }, oneFrameLost},
+        // One frame counts 1 s rather than 60: 983 ms gained, 59 frames fewer.
+        {"leapt ahead 60 s", [] { emu::host().gameTimerBase += 60000u; }, steadyFrames - 59},
+        {"stopped", [] { emu::host().gameTimerStoppedAt = emu::gameTimerMillis(); }, stoppedFrames},
+    };
+    support::WorkingFolder folder;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        ASSERT_NO_FATAL_FAILURE(standAtMill({1, -1, 1, 1}));
+        emu::host().gameTimerBase = 0x7FFF0000u;
+        completePrompt();
+        const std::uint64_t completed = frameNow();
+        emu::runFrames(5);
+        row.change();
+
+        ASSERT_TRUE(emu::runUntil([] { return emu::host().loading.fadeIns > 0; }, 3000));
+
+        EXPECT_EQ(frameNow() - completed, row.fadeInFrame);
+        emu::runFrame();
+        EXPECT_EQ(where(player()), pointText(ridge));
+        EXPECT_TRUE(emu::isScreenClear());
+        EXPECT_EQ(loggedLines(), std::vector<std::string>{logLineFor(messages::worldLoadTimedOut)});
     }
 }

@@ -73,6 +73,8 @@ void arriveFromHere(CallList& moves, std::size_t& endChecks, std::vector<std::st
     emu::clearRecords();
     completePrompt();
     ASSERT_TRUE(emu::runUntil([] { return emu::host().loading.fadeIns == 1; }, 100));
+    // The arrival ends in the next frame, once it sees the screen back.
+    emu::runFrame();
 
     const std::vector<emu::NativeCallRecord>& calls = emu::host().calls;
     const auto isHash = [](std::uint64_t hash) {

@@ -63,6 +63,7 @@ constexpr std::uint64_t isScreenFadedOut = 0xF5472C80DF2FF847;
 constexpr std::uint64_t requestCollisionAtCoord = 0x0A3720F162A033C9;
 constexpr std::uint64_t loadSceneStartSphere = 0x513F8AA5BF2F17CF;
 constexpr std::uint64_t isLoadSceneLoaded = 0x0909F71B5C070797;
+constexpr std::uint64_t isLoadSceneActive = 0xCF45DF50C7775F2A;
 constexpr std::uint64_t loadSceneStop = 0x5A8B01199C3E79C3;
 constexpr std::uint64_t hasCollisionLoadedAtCoord = 0xDA8B2EAF29E872E2;
 constexpr std::uint64_t hasCollisionLoadedAroundEntity = 0xBEB1600952B9CF5C;
@@ -188,6 +189,8 @@ constexpr const char* settingsMoreAfter = " more in Portals.log)";
 constexpr const char* fadeOutTimedOut = "the screen did not fade out within 1 s";
 constexpr const char* worldLoadTimedOut = "the world did not load within 10 s";
 constexpr const char* groundTimedOut = "the ground around the player did not load within 2 s";
+constexpr const char* fadeInRetried =
+    "the screen was still dark 1 s after the fade in; faded in again";
 
 // A message and the name, number or title that follows it.
 inline std::string with(const char* message, const std::string& rest) {

@@ -219,7 +219,8 @@ TEST(SandboxScript, travelAndAPortalMadeOnArrivalKeepThePlayersHeight) {
     support::freshHost();
     support::WorkingFolder folder;
     support::writeCreekPortal();
-    std::istringstream script("walk -5 3\nkey e\nwait 1\nkey e\nwait 1\nkey e\nwait 1\n"
+    // Each arrival ends a frame after its fade in, once it sees the screen back.
+    std::istringstream script("walk -5 3\nkey e\nwait 2\nkey e\nwait 2\nkey e\nwait 2\n"
                               "key ctrl+t\nkey t\ntype Dock\nwait 150\nwalk 5 -13\nkey t\n"
                               "type Bank\ntype dock\nwait 1\nkey e\n");
     std::ostringstream out;
@@ -337,7 +338,7 @@ TEST(SandboxScript, transcriptOfAnArrivalBehindTheFade) {
     support::freshHost();
     support::WorkingFolder folder;
     support::writeCreekPortal();
-    std::istringstream script("walk -5 3\nkey enter\nwait 1\n");
+    std::istringstream script("walk -5 3\nkey enter\nwait 2\n");
     std::ostringstream out;
     std::ostringstream errors;
 
@@ -362,11 +363,11 @@ TEST(SandboxScript, transcriptOfAnArrivalBehindTheFade) {
                                        "  world loaded in 3 frames\n"
                                        "frame 39\n"
                                        "  screen fading in\n"
-                                       "> wait 1\n"
-                                       "frame 40\n"
+                                       "> wait 2\n"
+                                       "frame 41\n"
                                        "  marker (-5.00, 3.00, -1.00) alpha 75\n"
                                        "  marker (5.00, -3.00, -1.00) alpha 75\n"
                                        "  text \"Pond\" at (0.500, 0.500)\n"
                                        "  prompt: Teleport\n"
-                                       "end at frame 40\n");
+                                       "end at frame 41\n");
 }
