@@ -109,8 +109,13 @@ bool loadPortalsFrom(PortalList& list, const PortalFolder& folder,
                 }
                 findings.items.clear();
                 findings.missingNumbers = 0;
-                appendPortal(list, readPortalFile(list, path.c_str(), &findings), name,
-                             stampToKeep(stamp, listingTime(listing)));
+                const PortalRecord record = readPortalFile(list, path.c_str(), &findings);
+                // A read that gave no value at all may have failed (a file held by another
+                // program, a folder in its place): it is read again at the next reload.
+                const bool readNothing =
+                    findings.items.size() == 1 && findings.items[0].key.empty();
+                appendPortal(list, record, name,
+                             readNothing ? FileStamp{} : stampToKeep(stamp, listingTime(listing)));
                 entry.findings = &findings;
             }
         }

@@ -292,7 +292,7 @@ TEST(PortalsLog, neverWritesThroughWhatStandsAtItsNames) {
         startClean();
 
         EXPECT_EQ(support::readFile("target.txt"), targetBytes);
-        EXPECT_EQ(portalCount(portalList), 1u);
+        EXPECT_EQ(portalCount(pluginState().portals), 1u);
         EXPECT_TRUE(
             std::filesystem::is_regular_file(std::filesystem::symlink_status("Portals.log")));
         const std::vector<std::string> lines = support::logLines();

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -327,4 +329,39 @@ TEST(Reload, aFileReplacedWithTheSameSizeAndTimeIsReadOnlyByAFullRead) {
         support::expectRecord(portalAt(pluginState().portals, 0),
                               {row.x, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, row.title, "Town"});
     }
+}
+
+namespace {
+// A folder stamped in the past, where a portal file will stand.
+void makeFolderByHand(const std::string& name, int timeStep) {
+    fs::create_directories("Portals/" + name);
+    fs::last_write_time("Portals/" + name, pastTime(timeStep));
+}
+} // namespace
+
+// A file that could not be read at one reload (here a folder stood in its place, listed with
+// the same size and write time as the file that comes after it) is read again at the next:
+// its record of defaults is not kept.
+TEST(Reload, aFileUnreadableAtOneReloadIsReadAtTheNext) {
+    support::freshHost();
+    support::WorkingFolder folder;
+    makeFolderByHand("a.ini", 1);
+    refreshPortals(pluginState(), RefreshCause::start);
+    ASSERT_EQ(portalCount(pluginState().portals), 1u);
+    support::expectRecord(portalAt(pluginState().portals, 0), support::ExpectedRecord{});
+
+    // The size the listing gives the folder (a folder's own size on this file system).
+    struct stat folderInfo {};
+    ASSERT_EQ(::stat("Portals/a.ini", &folderInfo), 0);
+    const auto listedSize = static_cast<std::size_t>(folderInfo.st_size);
+    ASSERT_GT(listedSize, portalBytes("9.000000", "Zed").size());
+    fs::remove("Portals/a.ini");
+    std::string bytes = portalBytes("9.000000", "Zed");
+    bytes.resize(listedSize, ';');
+    writeByHand("a.ini", bytes, 1);
+
+    EXPECT_EQ(reloadAfterEdit(), std::vector<std::string>{"a.ini"});
+    ASSERT_EQ(portalCount(pluginState().portals), 1u);
+    support::expectRecord(portalAt(pluginState().portals, 0),
+                          {9.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, "Zed", "Town"});
 }
