@@ -14,12 +14,12 @@
 // who rides which mount and who sits in which vehicle, the player's last vehicle and each
 // ped's last mount; moving an entity moves whoever rides or sits in it; a top-down camera
 // that follows the player; optionally, a ped's height above its feet when set-coords places
-// it; one prompt; the on-screen keyboard; screen text and markers as records; map blips as
-// records, from a pool that a test can make run out; the screen fade and the loading of the
-// world (scene, collision at a point and around an entity) as counts of frames, with a scene
-// of another script's, a refused start and fade ins that do not take when a test asks; a game
-// timer that a test may set back, leap ahead or stop. What it does not:
-// physics, collisions, ground height, rendering, more than one script, real time.
+// it; a pad, the game's controls it drives and the whistle; one prompt; the on-screen keyboard;
+// screen text and markers as records; map blips as records, from a pool that a test can make run
+// out; the screen fade and the loading of the world (scene, collision at a point and around an
+// entity) as counts of frames, with a scene of another script's, a refused start and fade ins that
+// do not take when a test asks; a game timer that a test may set back, leap ahead or stop. What it
+// does not: physics, collisions, ground height, rendering, more than one script, real time.
 #pragma once
 
 #include <array>
@@ -92,6 +92,30 @@ struct KeyQuery {
     std::uint64_t frame = 0;
     bool async = false; // GetAsyncKeyState rather than GetKeyState
     int virtualKey = 0;
+};
+
+// A game pad's buttons, as tests and the sandbox press them.
+enum class PadButton { rb, up, down, left, right, x, b, y };
+constexpr std::size_t padButtonCount = 8;
+
+// The pad and the game's controls it drives (some also driven by keyboard keys: RB's
+// frontend control by E, the D-pad's by the arrow keys; D-pad up is also the whistle, on foot
+// and on horseback). A control is down while a button or key behind it is, and just pressed
+// in the frame it went down; the states are taken at each frame's start. A disable lasts the
+// frame it was called in: the disabled control reads up through IS_CONTROL_PRESSED, and reads
+// as ever through IS_DISABLED_CONTROL_JUST_PRESSED.
+struct PadState {
+    std::array<bool, padButtonCount> down{};
+    // The device of the last input: a button pressed makes it the pad, a key the keyboard.
+    // IS_USING_KEYBOARD_AND_MOUSE answers false while it is the pad.
+    bool lastInputPad = false;
+    std::vector<std::uint32_t> controlsDown;       // this frame's
+    std::vector<std::uint32_t> controlsDownBefore; // the frame before's
+    std::vector<std::uint32_t> disabled;           // controls disabled in this frame
+    // The frames in which the game whistled for the horse: the whistle went down and was not
+    // disabled in its frame.
+    std::vector<std::uint64_t> whistleFrames;
+    std::vector<std::pair<std::uint64_t, PadButton>> scheduledReleases; // frame, button
 };
 
 struct PromptState {
@@ -229,6 +253,9 @@ struct Host {
     // Keys typed while another program is in front reach the key states all the same.
     Foreground foreground = Foreground::game;
 
+    // Pad source
+    PadState pad;
+
     // Game UI
     PromptState prompt;
     OnScreenKeyboard keyboard;
@@ -335,6 +362,15 @@ void releaseKey(int virtualKey);
 void tapKey(int virtualKey);
 // Presses now and keeps the key down for the next `frames` frames.
 void holdKey(int virtualKey, int frames);
+// A pad's button down and up: pressing makes the pad the device of the last input.
+void pressPadButton(PadButton button);
+void releasePadButton(PadButton button);
+// Presses now and releases once the next frame has run.
+void tapPadButton(PadButton button);
+// The control is down in this frame, disabled or not / went down in this frame.
+bool isControlDown(std::uint32_t control);
+bool isControlJustPressed(std::uint32_t control);
+bool isControlDisabled(std::uint32_t control);
 // Presses the prompt's control: completes the prompt if it is enabled and visible.
 void pressPromptControl();
 // Answers the next on-screen keyboard with a text, after it has stayed open some frames.

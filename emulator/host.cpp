@@ -401,6 +401,7 @@ void recordKeyQuery(bool async, int virtualKey) {
 } // namespace
 
 void pressKey(int virtualKey) {
+    theHost.pad.lastInputPad = false;
     if (!theHost.keyDown[keyIndex(virtualKey)]) {
         theHost.pressedSinceAsync[keyIndex(virtualKey)] = true;
     }
@@ -485,6 +486,7 @@ void runFrame() {
             ++it;
         }
     }
+    startPadFrame();
 
     ensureScriptContext();
     if (script.context != nullptr && !isScriptContextFinished(script.context) &&
@@ -498,6 +500,7 @@ void runFrame() {
         resumeScriptContext(script.context);
     }
 
+    endPadFrame();
     // A completion is offered only while the prompt shows; walking away drops it.
     PromptState& prompt = theHost.prompt;
     if (!(prompt.enabled && prompt.visible)) {

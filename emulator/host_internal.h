@@ -25,6 +25,12 @@ std::uint64_t* callNative();
 std::int16_t keyStateNow(int virtualKey);
 std::int16_t asyncKeyState(int virtualKey);
 
+// The pad: each frame's control states taken at its start, the whistle judged at its end,
+// and the disables the natives make.
+void startPadFrame();
+void endPadFrame();
+void disableControl(std::uint32_t control);
+
 // The collision natives: a request, and what they answer now.
 void requestCollisionAt(Vec3 point);
 bool isCollisionLoadedAt(Vec3 point);

@@ -566,6 +566,40 @@ void hasCollisionLoadedAroundEntity() {
     returnInt(isCollisionLoadedAround(argInt(0)) ? 1u : 0u);
 }
 
+// ---- the game's controls ----
+// The player's control group is the only one the plug-in reads.
+void requirePlayerControls() {
+    requireZeroExtended(0);
+    if (argInt(0) != 0) {
+        hostFault("control native on group " + std::to_string(argInt(0)) + ", not the player's 0");
+    }
+}
+
+void isUsingKeyboardAndMouse() {
+    requirePlayerControls();
+    returnInt(host().pad.lastInputPad ? 0u : 1u);
+}
+
+void isControlPressed() {
+    requirePlayerControls();
+    requireZeroExtended(1);
+    const std::uint32_t control = argInt(1);
+    returnInt(isControlDown(control) && !isControlDisabled(control) ? 1u : 0u);
+}
+
+void disableControlAction() {
+    requirePlayerControls();
+    requireZeroExtended(1);
+    requireZeroExtended(2);
+    disableControl(argInt(1));
+}
+
+void isDisabledControlJustPressed() {
+    requirePlayerControls();
+    requireZeroExtended(1);
+    returnInt(isControlJustPressed(argInt(1)) ? 1u : 0u);
+}
+
 void isPromptCompleted() {
     requirePrompt(0);
     PromptState& prompt = host().prompt;
@@ -628,6 +662,12 @@ constexpr NativeEntry nativeTable[] = {
     {native::setPromptEnabled, "setPromptEnabled", 2, setPromptEnabled},
     {native::setPromptVisible, "setPromptVisible", 2, setPromptVisible},
     {native::isPromptCompleted, "isPromptCompleted", 2, isPromptCompleted},
+    // The game's controls
+    {native::isUsingKeyboardAndMouse, "isUsingKeyboardAndMouse", 1, isUsingKeyboardAndMouse},
+    {native::isControlPressed, "isControlPressed", 2, isControlPressed},
+    {native::disableControlAction, "disableControlAction", 3, disableControlAction},
+    {native::isDisabledControlJustPressed, "isDisabledControlJustPressed", 2,
+     isDisabledControlJustPressed},
     // Map blips
     {native::blipAddForCoords, "blipAddForCoords", 4, blipAddForCoords},
     {native::setBlipSprite, "setBlipSprite", 3, setBlipSprite},

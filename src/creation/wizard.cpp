@@ -2,6 +2,7 @@
 
 #include "creation/wizard.h"
 
+#include "actions/action_input.h"
 #include "game/position.h"
 #include "game/screen.h"
 #include "game/text_input.h"
@@ -53,33 +54,44 @@ enum class Capture { recorded, cancelled };
 
 // What one run of the wizard reads and writes besides the game.
 struct WizardRun {
-    const KeySettings& keys;
+    const Settings& settings;
     KeyStateTable& latches;
     const PortalList& portals;
     Log& log;
 };
 
 // One frame per pass until the create key records the spot or the modifier with the cancel
-// key cancels. With the instruction, every portal's markers stay in sight (as for a
-// player at none of them), and the first spot's marker, faint, while the second is awaited:
-// the player sees where the new portal stands among the others. Labels, the prompt and
-// teleports wait for the tick.
-Capture awaitSpot(const WizardRun& run, bool secondSpot, const WorldPosition* firstSpot) {
-    const std::string instruction = spotInstruction(run.keys, secondSpot);
+// key cancels (on the pad, in its frames: both chords with the pad's modifier). With the
+// instruction, every portal's markers stay in sight (as for a player at none of them), and
+// the first spot's marker, faint, while the second is awaited: the player sees where the new
+// portal stands among the others. Labels, the prompt and teleports wait for the tick.
+// `frame` is this frame's pad, read by the caller; each later frame's is read here.
+Capture awaitSpot(const WizardRun& run, bool secondSpot, const WorldPosition* firstSpot,
+                  PadFrame frame) {
+    const KeySettings& keys = run.settings.keys;
+    // Both made once: a frame only picks one.
+    const std::string keyInstruction = spotInstruction(run.settings, false, secondSpot);
+    const std::string padInstruction = spotInstruction(run.settings, true, secondSpot);
     for (;;) {
-        if (isKeyJustPressed(run.latches, run.keys.create)) {
+        if (frame.active ? isPadChordPressed(frame, Action::create)
+                         : isKeyJustPressed(run.latches, keys.create)) {
             return Capture::recorded;
         }
+        const std::string& instruction = frame.active ? padInstruction : keyInstruction;
         drawScreenText(instruction.c_str(), instructionX, instructionY, true);
         drawMarkersAway(run.portals);
         if (firstSpot != nullptr) {
             drawMarkerIfFinite(*firstSpot, markerAlphaNear);
         }
-        if (isKeyHeld(run.keys.modifier) && isKeyJustPressed(run.latches, run.keys.cancel)) {
+        const bool cancelled =
+            frame.active ? isPadChordPressed(frame, Action::cancel)
+                         : isKeyHeld(keys.modifier) && isKeyJustPressed(run.latches, keys.cancel);
+        if (cancelled) {
             showObjective(messageCancelled);
             return Capture::cancelled;
         }
         scriptWait(0);
+        frame = readPadFrame(run.settings);
     }
 }
 
@@ -217,16 +229,20 @@ std::string safePortalTitle(std::string_view typed) {
     return title;
 }
 
-std::string spotInstruction(const KeySettings& keys, bool secondSpot) {
-    return "Creating portal: press " + keyName(keys.create) +
+std::string spotInstruction(const Settings& settings, bool pad, bool secondSpot) {
+    return "Creating portal: press " + spotMarkText(settings, pad) +
            " to add your current location as the " + (secondSpot ? "second" : "first") +
-           " portal. Press " + chordText(keys.modifier, keys.cancel) + " to cancel";
+           " portal. Press " + actionChordText(settings, Action::cancel, pad) + " to cancel";
 }
 
-EditOutcome createPortals(const KeySettings& keys, KeyStateTable& latches,
-                          const PortalList& portals, Log& log) {
-    const WizardRun run{keys, latches, portals, log};
-    if (awaitSpot(run, false, nullptr) == Capture::cancelled) {
+EditOutcome createPortals(const Settings& settings, const PadFrame& startFrame,
+                          KeyStateTable& latches, const PortalList& portals, Log& log) {
+    const WizardRun run{settings, latches, portals, log};
+    // The game reads a press as just made all through its frame: the start's press must not
+    // also mark the first spot.
+    PadFrame firstFrame = startFrame;
+    firstFrame.pressed = {};
+    if (awaitSpot(run, false, nullptr, firstFrame) == Capture::cancelled) {
         return EditOutcome::nothingWritten;
     }
     // The spot is where the player stood when T was pressed, not where the player has
@@ -241,7 +257,7 @@ EditOutcome createPortals(const KeySettings& keys, KeyStateTable& latches,
     }
     showAndPause(messageFirstSaved);
 
-    if (awaitSpot(run, true, &first) == Capture::cancelled) {
+    if (awaitSpot(run, true, &first, readPadFrame(settings)) == Capture::cancelled) {
         return EditOutcome::nothingWritten;
     }
     // The same character as the first spot's: no second lookup.

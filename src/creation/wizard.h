@@ -1,12 +1,15 @@
 // The creation wizard, started by the modifier with the create key: the player marks two
 // spots with the create key (each read in the frame of its press), types a title for each
 // and a file name, and the pair is written to a portal file; the caller then reloads the
-// portals. The modifier with the cancel key cancels while a spot is awaited; an empty or
+// portals. The modifier with the cancel key cancels while a spot is awaited. On a pad, in a
+// frame whose last input came from it, both are chords with the pad's modifier, and the
+// instruction names the pad's buttons. An empty or
 // cancelled title or file name cancels too. A file name already taken is asked again: only
 // the same name again replaces that file. A missing Portals folder is made just before the
 // write. Runs to its end inside the tick that started it, waiting itself.
 #pragma once
 
+#include "actions/action_input.h"
 #include "input/keys.h"
 #include "log/log.h"
 #include "portals/portal_files.h"
@@ -18,13 +21,15 @@
 
 // The instruction drawn while a spot is awaited, naming the keys the settings give:
 // "Creating portal: press T to add your current location as the first portal. Press
-// CTRL + Y to cancel".
-std::string spotInstruction(const KeySettings& keys, bool secondSpot);
+// CTRL + Y to cancel", or with `pad` the pad's chords ("press RB + D-pad up ...").
+std::string spotInstruction(const Settings& settings, bool pad, bool secondSpot);
 
-// Runs the whole wizard: reads the keys through `latches`, keeps `portals` in sight and logs
-// to `log`. Returns on a cancel or an empty answer (nothing written), or after the save.
-EditOutcome createPortals(const KeySettings& keys, KeyStateTable& latches,
-                          const PortalList& portals, Log& log);
+// Runs the whole wizard: reads the keys through `latches` and the pad as `settings` bind
+// them, keeps `portals` in sight and logs to `log`. `startFrame` is the pad's frame the tick
+// read in the frame that started the wizard: its press started the wizard and marks no spot.
+// Returns on a cancel or an empty answer (nothing written), or after the save.
+EditOutcome createPortals(const Settings& settings, const PadFrame& startFrame,
+                          KeyStateTable& latches, const PortalList& portals, Log& log);
 
 // The typed file name made safe to use as one file name inside the portals folder:
 // separators and bytes Windows refuses become '_', a reserved device name gets a leading

@@ -43,6 +43,12 @@ constexpr std::uint64_t endPrompt = 0xF7AA2696A22AD8B9;             // prompt
 constexpr std::uint64_t setPromptEnabled = 0x8A0FB4D03A630D21;      // prompt, on
 constexpr std::uint64_t setPromptVisible = 0x71215ACCFDE075EE;      // prompt, on
 constexpr std::uint64_t isPromptCompleted = 0xC92AC953F0A982AE;     // prompt, 0
+// The game's controls: the pad's buttons, or the keys standing in for them. The first slot
+// of each is the control group, 0 (the player's).
+constexpr std::uint64_t isUsingKeyboardAndMouse = 0xA571D46727E2B718;      // 0 -> bool
+constexpr std::uint64_t isControlPressed = 0xF3A21BCD95725A4A;             // 0, control -> bool
+constexpr std::uint64_t disableControlAction = 0xFE99B66D079CF6BC;         // 0, control, false
+constexpr std::uint64_t isDisabledControlJustPressed = 0x91AEF906BCA88877; // 0, control -> bool
 // Game time
 constexpr std::uint64_t getGameTimer = 0x4F67E8ECA7D3F667; // -> milliseconds
 // Map blips

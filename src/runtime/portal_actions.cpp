@@ -1,4 +1,4 @@
-// Delete, rename and reload from the game.
+// Delete, rename and reload from the game, on the keyboard or the pad.
 
 #include "runtime/portal_actions.h"
 
@@ -58,7 +58,16 @@ bool testChordKey(KeyStateTable& keys, int virtualKey, bool modifierHeld) {
     return isKeyJustPressed(keys, virtualKey) && modifierHeld;
 }
 
-EditOutcome deleteAtPlayer(PluginState& state) {
+// The action's chord in this frame: the pad's in a pad frame, else its key's.
+bool isChordPressed(PluginState& state, const PadFrame& pad, bool modifierHeld, Action action) {
+    if (pad.active) {
+        return isPadChordPressed(pad, action);
+    }
+    return testChordKey(state.keys, state.settings.keys.*actionRow(action).key, modifierHeld);
+}
+
+// `pad`: the player uses the pad, and the confirmation names its buttons.
+EditOutcome deleteAtPlayer(PluginState& state, bool pad) {
     const EndAtPlayer end = findEndAtPlayer(state.portals);
     if (!end.found) {
         dropPendingDelete(state);
@@ -74,9 +83,8 @@ EditOutcome deleteAtPlayer(PluginState& state) {
     if (!confirms) {
         const PortalRecord& record = portalAt(state.portals, end.position);
         state.pendingDelete = PendingDelete{true, end.position, end.secondEnd, fileName, now};
-        const KeySettings& keys = state.settings.keys;
         const std::string message = messageConfirmDeleteBefore +
-                                    chordText(keys.modifier, keys.remove) +
+                                    actionChordText(state.settings, Action::remove, pad) +
                                     messageConfirmDeleteAfter + titleText(record.first.title) +
                                     " - " + titleText(record.second.title);
         showObjective(message.c_str());
@@ -136,16 +144,15 @@ EditOutcome renameAtPlayer(PluginState& state) {
 }
 } // namespace
 
-void runPortalActions(PluginState& state, bool modifierHeld) {
-    const KeySettings keys = state.settings.keys;
-    const bool deletePressed = testChordKey(state.keys, keys.remove, modifierHeld);
-    const bool renamePressed = testChordKey(state.keys, keys.rename, modifierHeld);
-    const bool reloadPressed = testChordKey(state.keys, keys.reload, modifierHeld);
+void runPortalActions(PluginState& state, const PadFrame& pad, bool modifierHeld) {
+    const bool deletePressed = isChordPressed(state, pad, modifierHeld, Action::remove);
+    const bool renamePressed = isChordPressed(state, pad, modifierHeld, Action::rename);
+    const bool reloadPressed = isChordPressed(state, pad, modifierHeld, Action::reload);
     if (!modifierHeld) {
         return;
     }
     if (deletePressed) {
-        endEdit(state, deleteAtPlayer(state));
+        endEdit(state, deleteAtPlayer(state, pad.active));
     } else if (renamePressed) {
         endEdit(state, renameAtPlayer(state));
     } else if (reloadPressed) {

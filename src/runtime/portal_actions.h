@@ -3,8 +3,11 @@
 // rename renames the end the player stands at through the on-screen keyboard, reload reloads
 // every portal and the settings from their files. Each ends with a message on the objective
 // line. Called from the tick before it walks the list; in a frame with none of the chords it
-// makes no native call, only key-state queries.
+// makes no native call, only key-state queries; in a frame whose last input came from the
+// pad, the same actions are the pad's chords (read by the tick) and the keys go untested.
 #pragma once
+
+#include "actions/action_input.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -24,9 +27,10 @@ struct PendingDelete {
 // The game time a confirming second press has, inclusive.
 constexpr std::uint32_t deleteConfirmMilliseconds = 5000;
 
-// Tests the chords' key latches and runs the action of the first chord pressed (delete, then
-// rename, then reload). `modifierHeld` is this frame's test of the modifier key.
-void runPortalActions(PluginState& state, bool modifierHeld);
+// Tests the chords' key latches, or in a pad frame takes the pad's presses, and runs the
+// action of the first chord pressed (delete, then rename, then reload). `pad` is this frame's
+// pad and `modifierHeld` this frame's test of the modifier, the pad's in a pad frame.
+void runPortalActions(PluginState& state, const PadFrame& pad, bool modifierHeld);
 // The pending delete, dropped: another action (the wizard) is starting. It is also dropped
 // by any other action, by the player leaving the portal (seen by the tick), by a reload, and
 // by a press that comes too late.

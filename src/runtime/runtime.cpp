@@ -2,6 +2,7 @@
 
 #include "runtime/runtime.h"
 
+#include "actions/action_input.h"
 #include "creation/wizard.h"
 #include "game/position.h"
 #include "game/prompt.h"
@@ -72,19 +73,24 @@ void portalRuntimeMain() {
 }
 
 void portalTick(PluginState& state) {
+    // The pad's frame first: in its frames the chords are the pad's, the keys go untested.
+    const PadFrame pad = readPadFrame(state.settings);
     const KeySettings& keys = state.settings.keys;
-    const bool modifierHeld = isKeyHeld(keys.modifier);
-    if (modifierHeld && isKeyJustPressed(state.keys, keys.create)) {
+    const bool modifierHeld = pad.active ? pad.modifierHeld : isKeyHeld(keys.modifier);
+    const bool createPressed = pad.active
+                                   ? isPadChordPressed(pad, Action::create)
+                                   : modifierHeld && isKeyJustPressed(state.keys, keys.create);
+    if (createPressed) {
         dropPendingDelete(state);
         // The prompt the last frame left on would show, and could be completed, all through
         // the wizard, and teleport the player once it ends: it goes off first.
         switchPromptOff(state);
-        // A copy of the keys: the reload after the save reads the settings' list anew.
-        const KeySettings wizardKeys = keys;
-        endEdit(state, createPortals(wizardKeys, state.keys, state.portals, state.log));
+        // A copy of the settings: the reload after the save reads the settings anew.
+        const Settings wizardSettings = state.settings;
+        endEdit(state, createPortals(wizardSettings, pad, state.keys, state.portals, state.log));
     } else {
         // Delete, rename and reload; like the wizard, they may reload the list.
-        runPortalActions(state, modifierHeld);
+        runPortalActions(state, pad, modifierHeld);
     }
     switchPromptOff(state);
 

@@ -23,6 +23,8 @@ namespace {
 enum class SettingKind {
     modifier,  // a modifier's key name, "Left Ctrl"
     actionKey, // an action key's name, "F5"; no two on one key, none on the modifier
+    control,   // a game control's name or hash, "INPUT_FRONTEND_UP"; no two actions on one,
+               // none on the pad's modifier
     count,     // a whole number from 0 to the row's maximum
     onOff,     // "on" or "off"
 };
@@ -33,6 +35,7 @@ struct SettingRow {
     const char* key;
     SettingKind kind;
     int KeySettings::*keyField;
+    std::uint32_t PadSettings::*controlField;
     int Settings::*countField;
     bool Settings::*switchField;
     int maximum;         // of a count
@@ -40,30 +43,46 @@ struct SettingRow {
 };
 
 constexpr const char* keysSection = "keys";
+constexpr const char* padSection = "pad";
 constexpr const char* teleportSection = "teleport";
 constexpr const char* mapSection = "map";
 
 // In the shipped file's order, which is also the order problems are told in.
-constexpr std::array<SettingRow, 9> settingRows = {{
-    {keysSection, "modifier", SettingKind::modifier, &KeySettings::modifier, nullptr, nullptr, 0,
+constexpr std::array<SettingRow, 16> settingRows = {{
+    {keysSection, "modifier", SettingKind::modifier, &KeySettings::modifier, nullptr, nullptr,
+     nullptr, 0,
      "Left Ctrl, Right Ctrl, Ctrl (either), Left Shift, Right Shift, Shift, Left Alt, Right Alt, "
      "Alt"},
-    {keysSection, "create", SettingKind::actionKey, &KeySettings::create, nullptr, nullptr, 0,
-     "with the modifier starts the wizard; alone it marks a spot"},
-    {keysSection, "cancel", SettingKind::actionKey, &KeySettings::cancel, nullptr, nullptr, 0,
-     "with the modifier cancels while a spot is awaited"},
-    {keysSection, "delete", SettingKind::actionKey, &KeySettings::remove, nullptr, nullptr, 0,
-     "with the modifier, twice at a portal end, deletes that portal"},
-    {keysSection, "rename", SettingKind::actionKey, &KeySettings::rename, nullptr, nullptr, 0,
-     "with the modifier renames the portal end you stand at"},
-    {keysSection, "reload", SettingKind::actionKey, &KeySettings::reload, nullptr, nullptr, 0,
-     "with the modifier reloads every portal and these settings"},
-    {teleportSection, "companion portals", SettingKind::count, nullptr, &Settings::companionPortals,
-     nullptr, maxCompanionPortals,
+    {keysSection, "create", SettingKind::actionKey, &KeySettings::create, nullptr, nullptr, nullptr,
+     0, "with the modifier starts the wizard; alone it marks a spot"},
+    {keysSection, "cancel", SettingKind::actionKey, &KeySettings::cancel, nullptr, nullptr, nullptr,
+     0, "with the modifier cancels while a spot is awaited"},
+    {keysSection, "delete", SettingKind::actionKey, &KeySettings::remove, nullptr, nullptr, nullptr,
+     0, "with the modifier, twice at a portal end, deletes that portal"},
+    {keysSection, "rename", SettingKind::actionKey, &KeySettings::rename, nullptr, nullptr, nullptr,
+     0, "with the modifier renames the portal end you stand at"},
+    {keysSection, "reload", SettingKind::actionKey, &KeySettings::reload, nullptr, nullptr, nullptr,
+     0, "with the modifier reloads every portal and these settings"},
+    {padSection, "enabled", SettingKind::onOff, nullptr, nullptr, nullptr, &Settings::padEnabled, 0,
+     "on or off: the actions on a controller, read while the controller was used last"},
+    {padSection, "modifier", SettingKind::control, nullptr, &PadSettings::modifier, nullptr,
+     nullptr, 0, "held for every action below (RB)"},
+    {padSection, "create", SettingKind::control, nullptr, &PadSettings::create, nullptr, nullptr, 0,
+     "with the modifier starts the wizard, and marks a spot (D-pad up)"},
+    {padSection, "cancel", SettingKind::control, nullptr, &PadSettings::cancel, nullptr, nullptr, 0,
+     "with the modifier cancels while a spot is awaited (D-pad down)"},
+    {padSection, "delete", SettingKind::control, nullptr, &PadSettings::remove, nullptr, nullptr, 0,
+     "with the modifier, twice at a portal end, deletes that portal (D-pad right)"},
+    {padSection, "rename", SettingKind::control, nullptr, &PadSettings::rename, nullptr, nullptr, 0,
+     "with the modifier renames the portal end you stand at (D-pad left)"},
+    {padSection, "reload", SettingKind::control, nullptr, &PadSettings::reload, nullptr, nullptr, 0,
+     "with the modifier reloads every portal and these settings (Y)"},
+    {teleportSection, "companion portals", SettingKind::count, nullptr, nullptr,
+     &Settings::companionPortals, nullptr, maxCompanionPortals,
      "how many portals, in folder order, take the nearby wagon and horse (0 to 1000)"},
-    {teleportSection, "fade", SettingKind::onOff, nullptr, nullptr, &Settings::arrivalFade, 0,
-     "on or off: the arrival waits behind a screen fade for the world to load"},
-    {mapSection, "blips", SettingKind::onOff, nullptr, nullptr, &Settings::mapBlips, 0,
+    {teleportSection, "fade", SettingKind::onOff, nullptr, nullptr, nullptr, &Settings::arrivalFade,
+     0, "on or off: the arrival waits behind a screen fade for the world to load"},
+    {mapSection, "blips", SettingKind::onOff, nullptr, nullptr, nullptr, &Settings::mapBlips, 0,
      "on or off: every portal end shows a blip on the game's map"},
 }};
 
@@ -77,6 +96,8 @@ std::string shownValue(const SettingRow& row, const Settings& values) {
     case SettingKind::modifier:
     case SettingKind::actionKey:
         return keyName(values.keys.*row.keyField);
+    case SettingKind::control:
+        return controlSettingText(values.pad.*row.controlField);
     case SettingKind::count:
         return std::to_string(values.*row.countField);
     case SettingKind::onOff:
@@ -232,6 +253,14 @@ std::string readRow(const SettingRow& row, const std::string& text, Settings& va
         values.keys.*row.keyField = code;
         return std::string();
     }
+    case SettingKind::control: {
+        std::uint32_t hash = 0;
+        if (!parseControl(text, hash)) {
+            return problem(quoted(text) + " is not a control for " + row.key + usingDefault);
+        }
+        values.pad.*row.controlField = hash;
+        return std::string();
+    }
     case SettingKind::count: {
         long long number = 0;
         if (text.empty() || !parseWholeNumber(text, number)) {
@@ -256,43 +285,92 @@ std::string readRow(const SettingRow& row, const std::string& text, Settings& va
     return std::string();
 }
 
-// Each clash puts one action key set in the file back to its default (the later one of two
-// set there); defaults never clash, so this ends. `fromFile` marks the rows whose key the
-// file moved; `problems` gets one problem at most per row.
-void settleKeyClashes(KeySettings& keys, std::array<bool, settingRows.size()>& fromFile,
-                      std::array<std::string, settingRows.size()>& problems) {
-    const KeySettings defaults;
-    const auto isActionKey = [](std::size_t i) {
-        return settingRows[i].kind == SettingKind::actionKey;
+// An action's key or control: what may clash with another action's in its section, or with
+// the section's modifier. The pad's modifier is a control row too, but no action.
+bool isActionRow(const SettingRow& row) {
+    return row.kind == SettingKind::actionKey ||
+           (row.kind == SettingKind::control && row.controlField != &PadSettings::modifier);
+}
+
+// The row of the modifier the action is held with: the one named so in its section.
+std::size_t modifierRowOf(const SettingRow& action) {
+    for (std::size_t i = 0; i < settingRows.size(); ++i) {
+        if (std::string_view(settingRows[i].section) == action.section &&
+            std::string_view(settingRows[i].key) == "modifier") {
+            return i;
+        }
+    }
+    return 0;
+}
+
+// The action's key code or control hash, to compare within one section.
+std::uint32_t boundValue(const SettingRow& action, const Settings& values) {
+    return action.kind == SettingKind::actionKey
+               ? static_cast<std::uint32_t>(values.keys.*action.keyField)
+               : values.pad.*action.controlField;
+}
+
+// A key held with the modifier whenever it is (Ctrl for left CTRL), or the modifier's control.
+bool isOnModifier(const SettingRow& action, const Settings& values) {
+    return action.kind == SettingKind::actionKey
+               ? overlapsModifier(values.keys.*action.keyField, values.keys.modifier)
+               : values.pad.*action.controlField == values.pad.modifier;
+}
+
+void putDefault(const SettingRow& row, Settings& values) {
+    const Settings defaults;
+    if (row.keyField != nullptr) {
+        values.keys.*row.keyField = defaults.keys.*row.keyField;
+    } else {
+        values.pad.*row.controlField = defaults.pad.*row.controlField;
+    }
+}
+
+// Each clash puts one key or control set in the file back to its default: the action's when
+// it is on its modifier (the modifier's when only that was set in the file), the later one
+// of two actions on one key or control. Defaults never clash, so this ends. `fromFile` marks
+// the rows whose value the file moved; `problems` gets one problem at most per row.
+void settleClashes(Settings& values, std::array<bool, settingRows.size()>& fromFile,
+                   std::array<std::string, settingRows.size()>& problems) {
+    const Settings defaults;
+    // "<text>; using <default><after>"
+    const auto putBack = [&](std::size_t row, const std::string& text, const std::string& after) {
+        problems[row] = problem(text + "; using " + shownValue(settingRows[row], defaults) + after);
+        putDefault(settingRows[row], values);
+        fromFile[row] = false;
     };
     for (bool clashed = true; clashed;) {
         clashed = false;
         for (std::size_t i = 0; i < settingRows.size() && !clashed; ++i) {
-            if (!isActionKey(i)) {
+            const SettingRow& action = settingRows[i];
+            if (!isActionRow(action)) {
                 continue;
             }
-            const SettingRow& action = settingRows[i];
-            if (fromFile[i] && overlapsModifier(keys.*action.keyField, keys.modifier)) {
-                problems[i] = problem(std::string(action.key) + " is on the modifier (" +
-                                      keyName(keys.modifier) + "); using " +
-                                      keyName(defaults.*action.keyField));
-                keys.*action.keyField = defaults.*action.keyField;
-                fromFile[i] = false;
+            const std::size_t modifier = modifierRowOf(action);
+            if ((fromFile[i] || fromFile[modifier]) && isOnModifier(action, values)) {
+                const std::string modifierText = shownValue(settingRows[modifier], values);
+                if (fromFile[i]) {
+                    putBack(i,
+                            std::string(action.key) + " is on the modifier (" + modifierText + ")",
+                            "");
+                } else {
+                    putBack(modifier,
+                            "modifier is on " + std::string(action.key) + " (" + modifierText + ")",
+                            "");
+                }
                 clashed = true;
                 break;
             }
             for (std::size_t j = i + 1; j < settingRows.size(); ++j) {
                 const SettingRow& other = settingRows[j];
-                if (!isActionKey(j) || keys.*action.keyField != keys.*other.keyField) {
+                if (!isActionRow(other) || other.kind != action.kind ||
+                    boundValue(action, values) != boundValue(other, values)) {
                     continue;
                 }
                 const std::size_t back = fromFile[j] ? j : i;
-                const SettingRow& moved = settingRows[back];
-                problems[back] = problem(keyName(keys.*action.keyField) + " is both " + action.key +
-                                         " and " + other.key + "; using " +
-                                         keyName(defaults.*moved.keyField) + " for " + moved.key);
-                keys.*moved.keyField = defaults.*moved.keyField;
-                fromFile[back] = false;
+                putBack(back,
+                        shownValue(action, values) + " is both " + action.key + " and " + other.key,
+                        std::string(" for ") + settingRows[back].key);
                 clashed = true;
                 break;
             }
@@ -391,7 +469,7 @@ SettingsRead readSettingsFile(const char* path) {
             fromFile[i] = problems[i].empty() && !sameValue(row, read.values, defaults);
         }
     }
-    settleKeyClashes(read.values.keys, fromFile, problems);
+    settleClashes(read.values, fromFile, problems);
     for (const std::string& text : problems) {
         if (!text.empty()) {
             read.problems.push_back(text);

@@ -1,17 +1,19 @@
-// The player's settings, from Portals.ini beside the plug-in: the keys, how many portals take
-// the companions, the map blips and the arrival fade. Every value's default is the plug-in's
-// behaviour without the file. A value that cannot be used (an unknown key name, a number out
-// of range, two actions on one key) keeps its default and is told of as a problem, and so is
-// a section or key the plug-in does not read (unknown, or repeated: the INI service reads
-// only the first). Reading the file is pure: what was read is returned, and the caller keeps
-// it, logs it and shows it.
+// The player's settings, from Portals.ini beside the plug-in: the keys, the pad's controls,
+// how many portals take the companions, the map blips and the arrival fade. Every value's
+// default is the plug-in's behaviour without the file. A value that cannot be used (an
+// unknown key or control name, a number out of range, two actions on one key or control)
+// keeps its default and is told of as a problem, and so is a section or key the plug-in does
+// not read (unknown, or repeated: the INI service reads only the first). Reading the file is
+// pure: what was read is returned, and the caller keeps it, logs it and shows it.
 //
 // Each setting is one row of the table in settings.cpp (section, key, how it is read and
 // shown, its comment in the shipped file); its default is its member's initializer below.
 #pragma once
 
+#include "input/control_names.h"
 #include "input/key_names.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -26,8 +28,24 @@ struct KeySettings {
     int reload = keyF5;
 };
 
+// The same actions on a pad: the game's controls by their hashes. Every action is a chord
+// with the modifier there, marking a spot too (D-pad up alone is the game's whistle). Read
+// only in frames whose last input came from the pad.
+struct PadSettings {
+    std::uint32_t modifier = controlFrontendRb;
+    std::uint32_t create = controlFrontendUp;
+    std::uint32_t cancel = controlFrontendDown;
+    std::uint32_t remove = controlFrontendRight;
+    std::uint32_t rename = controlFrontendLeft;
+    std::uint32_t reload = controlFrontendRUp;
+};
+
 struct Settings {
     KeySettings keys;
+    PadSettings pad;
+    // The pad's chords are read: the game is asked each frame which device was used last.
+    // Off, the plug-in calls no control native at all.
+    bool padEnabled = true;
     // How many portals, in folder order, take the nearby wagon and horse along.
     int companionPortals = 7;
     // Each portal end gets a blip on the game's map.

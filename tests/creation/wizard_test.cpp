@@ -174,20 +174,21 @@ TEST(CreationWizard, spotIsReadInTheFrameOfItsKeyPressThroughOneCharacterLookup)
     startWizard();
     const emu::Handle character = player();
 
-    // The press's frame: the lookup (player id, then its character), the position, and only
-    // then the message asking for the title.
+    // The press's frame: the device of the last input (the keyboard: T is tested), the
+    // lookup (player id, then its character), the position, and only then the message asking
+    // for the title.
     const std::uint64_t firstPress = pressSpotKey();
     const std::vector<emu::NativeCallRecord> pressCalls = callsInFrame(firstPress);
-    EXPECT_EQ(
-        hashesInFrame(firstPress),
-        (std::vector<std::uint64_t>{hashes::playerId, hashes::playerPedOfId, hashes::entityCoords,
-                                    hashes::createVarString, hashes::setObjectiveText,
-                                    hashes::showObjectiveText, hashes::clearObjectiveText}));
-    ASSERT_EQ(pressCalls.size(), 7u);
-    EXPECT_TRUE(pressCalls[0].args.empty());
-    EXPECT_EQ(pressCalls[1].args, std::vector<std::uint64_t>{7});
-    EXPECT_EQ(pressCalls[1].result[0], character);
-    EXPECT_EQ(pressCalls[2].args, (std::vector<std::uint64_t>{character, 1, 1}));
+    EXPECT_EQ(hashesInFrame(firstPress),
+              (std::vector<std::uint64_t>{hashes::isUsingKeyboardAndMouse, hashes::playerId,
+                                          hashes::playerPedOfId, hashes::entityCoords,
+                                          hashes::createVarString, hashes::setObjectiveText,
+                                          hashes::showObjectiveText, hashes::clearObjectiveText}));
+    ASSERT_EQ(pressCalls.size(), 8u);
+    EXPECT_TRUE(pressCalls[1].args.empty());
+    EXPECT_EQ(pressCalls[2].args, std::vector<std::uint64_t>{7});
+    EXPECT_EQ(pressCalls[2].result[0], character);
+    EXPECT_EQ(pressCalls[3].args, (std::vector<std::uint64_t>{character, 1, 1}));
 
     // The title's frame reads no position any more.
     emu::runFrames(pauseFrames);
@@ -203,9 +204,9 @@ TEST(CreationWizard, spotIsReadInTheFrameOfItsKeyPressThroughOneCharacterLookup)
     ASSERT_TRUE(runUntilDrawn(messages::instructionSecond));
     const std::uint64_t secondPress = pressSpotKey();
     EXPECT_EQ(hashesInFrame(secondPress),
-              (std::vector<std::uint64_t>{hashes::entityCoords, hashes::createVarString,
-                                          hashes::setObjectiveText, hashes::showObjectiveText,
-                                          hashes::clearObjectiveText}));
+              (std::vector<std::uint64_t>{hashes::isUsingKeyboardAndMouse, hashes::entityCoords,
+                                          hashes::createVarString, hashes::setObjectiveText,
+                                          hashes::showObjectiveText, hashes::clearObjectiveText}));
     EXPECT_EQ(callsOfInFrame(hashes::entityCoords, secondPress).at(0).args,
               (std::vector<std::uint64_t>{character, 1, 1}));
     ASSERT_TRUE(runUntilMessage(messages::secondSaved));
@@ -295,6 +296,9 @@ std::vector<support::ExpectedCall> instructionCalls(std::size_t first, const cha
     };
 }
 
+// Each frame's first call while the pad is on: which device the player used last.
+const support::ExpectedCall deviceQuestion{hashes::isUsingKeyboardAndMouse, {0}};
+
 support::ExpectedCall markerCall(emu::Vec3 at, std::uint64_t alpha) {
     const std::vector<std::uint64_t> slots = markerSlots(at, alpha);
     return {hashes::drawMarker, std::vector<support::ExpectedSlot>(slots.begin(), slots.end())};
@@ -326,14 +330,16 @@ TEST(CreationWizard, portalsStayInSightWhileASpotIsAwaited) {
     const std::vector<support::ExpectedCall> away = {
         markerCall(millStart, 250), markerCall(millEnd, 250), markerCall(ford, 250)};
 
-    // CTRL+T's frame: the prompt goes off, then the first instruction and the markers.
+    // CTRL+T's frame: the tick's device question, the prompt goes off, then the first
+    // instruction and the markers; the wizard asks nothing more in the tick's frame.
     emu::clearRecords();
     emu::pressKey(vk::leftControl);
     emu::pressKey(vk::t);
     emu::runFrame();
-    std::vector<support::ExpectedCall> expected = {{hashes::setPromptEnabled, {prompt, 0}},
+    std::vector<support::ExpectedCall> expected = {deviceQuestion,
+                                                   {hashes::setPromptEnabled, {prompt, 0}},
                                                    {hashes::setPromptVisible, {prompt, 0}}};
-    append(expected, instructionCalls(2, messages::instructionFirst));
+    append(expected, instructionCalls(3, messages::instructionFirst));
     append(expected, away);
     {
         SCOPED_TRACE("the frame of CTRL+T");
@@ -341,14 +347,16 @@ TEST(CreationWizard, portalsStayInSightWhileASpotIsAwaited) {
     }
     EXPECT_FALSE(promptShows());
 
-    // Each frame that waits: the instruction, then the markers; no title, no prompt.
+    // Each frame that waits: the device of the last input (the keyboard), the instruction,
+    // then the markers; no title, no prompt.
     emu::releaseKey(vk::leftControl);
     emu::releaseKey(vk::t);
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE("waiting for the first spot, frame " + std::to_string(i));
         emu::clearRecords();
         emu::runFrame();
-        expected = instructionCalls(0, messages::instructionFirst);
+        expected = {deviceQuestion};
+        append(expected, instructionCalls(1, messages::instructionFirst));
         append(expected, away);
         support::expectCallLog(expected);
         // The player is still at the mill's end, and completing its prompt now does nothing.
@@ -374,7 +382,8 @@ TEST(CreationWizard, portalsStayInSightWhileASpotIsAwaited) {
     standAt(offset(millEnd, 0.0f, 0.0f, 1.0f));
     emu::clearRecords();
     emu::runFrame();
-    expected = instructionCalls(0, messages::instructionSecond);
+    expected = {deviceQuestion};
+    append(expected, instructionCalls(1, messages::instructionSecond));
     append(expected, away);
     expected.push_back(markerCall(offset(spot, 0.0f, 0.0f, -1.0f), 75));
     {

@@ -409,6 +409,8 @@ TEST(ArrivalBehindFade, callsFrameByFrameAsTheGameAnswers) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
         ASSERT_NO_FATAL_FAILURE(standAtMill(row.loading));
+        // The arrival's frames only: the tick's pad question would open the tick's frames.
+        pluginState().settings.padEnabled = false;
         emu::host().loading.otherSceneActive = row.game.otherScene;
         emu::host().loading.sceneStartRefused = row.game.startRefused;
         emu::host().loading.fadeInsIgnored = row.game.fadeInsIgnored;

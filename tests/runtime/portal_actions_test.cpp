@@ -680,11 +680,12 @@ TEST(PortalActions, wizardKeysStillCountOncePerPress) {
 // ==== the tick without a chord ==========================================================
 
 // The natives of one frame with the player on camp's first end, written out by hand: the
-// prompt off, camp's first title, the far second end's distance, the near test, both
+// device of the last input asked (the keyboard: no control is read), the prompt off, camp's
+// first title, the far second end's distance, the near test, both
 // markers faint, and the prompt on and asked.
 TEST(PortalActions, framesWithoutAChordMakeTheTicksOwnNativesOnly) {
     const std::vector<std::uint64_t> expected = {
-        hashes::setPromptEnabled, hashes::setPromptVisible,
+        hashes::isUsingKeyboardAndMouse, hashes::setPromptEnabled, hashes::setPromptVisible,
         // first end's title
         hashes::playerPed, hashes::entityCoords, hashes::distanceBetween, hashes::worldToScreen,
         hashes::setTextColor, hashes::setTextScale, hashes::setTextCentre, hashes::createVarString,

@@ -48,7 +48,9 @@ TEST(PortalTick, emptyListSwitchesThePromptOffAndDrawsNothing) {
 
     emu::runFrame();
 
+    // The device of the last input is asked first: the keyboard, so no control is read.
     support::expectCallLog({
+        {hashes::isUsingKeyboardAndMouse, {0}},
         {hashes::setPromptEnabled, {prompt, 0}},
         {hashes::setPromptVisible, {prompt, 0}},
     });

@@ -48,6 +48,11 @@ constexpr std::uint64_t endPrompt = 0xF7AA2696A22AD8B9;
 constexpr std::uint64_t setPromptEnabled = 0x8A0FB4D03A630D21;
 constexpr std::uint64_t setPromptVisible = 0x71215ACCFDE075EE;
 constexpr std::uint64_t isPromptCompleted = 0xC92AC953F0A982AE;
+// The game's controls (slot 1 the control group, 0 the player's; a control as its 32-bit hash)
+constexpr std::uint64_t isUsingKeyboardAndMouse = 0xA571D46727E2B718;      // 0 -> bool
+constexpr std::uint64_t isControlPressed = 0xF3A21BCD95725A4A;             // 0, control -> bool
+constexpr std::uint64_t disableControlAction = 0xFE99B66D079CF6BC;         // 0, control, false
+constexpr std::uint64_t isDisabledControlJustPressed = 0x91AEF906BCA88877; // 0, control -> bool
 // Game time
 constexpr std::uint64_t getGameTimer = 0x4F67E8ECA7D3F667;
 // Map blips
@@ -83,6 +88,20 @@ constexpr std::uint64_t blipStyleShop = 0x0A04E692;
 constexpr std::uint64_t blipSpriteWarp = 0x2EBE3826;
 } // namespace gameValues
 
+// --- The game's controls, by the hashes of their names, and the pad buttons behind them ----
+namespace controls {
+constexpr std::uint64_t frontendRb = 0x17BEC168;       // INPUT_FRONTEND_RB: RB / R1
+constexpr std::uint64_t frontendUp = 0x6319DB71;       // INPUT_FRONTEND_UP: D-pad up
+constexpr std::uint64_t frontendDown = 0x05CA7C52;     // INPUT_FRONTEND_DOWN: D-pad down
+constexpr std::uint64_t frontendLeft = 0xA65EBAB4;     // INPUT_FRONTEND_LEFT: D-pad left
+constexpr std::uint64_t frontendRight = 0xDEB34313;    // INPUT_FRONTEND_RIGHT: D-pad right
+constexpr std::uint64_t frontendRLeft = 0x39336A4F;    // INPUT_FRONTEND_RLEFT: X / Square
+constexpr std::uint64_t frontendRRight = 0x5B48F938;   // INPUT_FRONTEND_RRIGHT: B / Circle
+constexpr std::uint64_t frontendRUp = 0xD7DE6B1E;      // INPUT_FRONTEND_RUP: Y / Triangle
+constexpr std::uint64_t whistle = 0x24978A28;          // INPUT_WHISTLE: D-pad up
+constexpr std::uint64_t whistleHorseback = 0xE7EB9185; // INPUT_WHISTLE_HORSEBACK: D-pad up
+} // namespace controls
+
 // --- Windows virtual-key codes ------------------------------------------------------------
 namespace vk {
 constexpr int leftControl = 0xA2;
@@ -103,6 +122,12 @@ constexpr int numpad5 = 0x65;
 constexpr int f6 = 0x75;
 constexpr int f7 = 0x76;
 constexpr int f8 = 0x77;
+// The keys the game puts on its frontend controls: RB on E, the D-pad on the arrows.
+constexpr int e = 0x45;
+constexpr int left = 0x25;
+constexpr int up = 0x26;
+constexpr int right = 0x27;
+constexpr int down = 0x28;
 } // namespace vk
 
 // --- What the player reads -----------------------------------------------------------------
@@ -123,6 +148,13 @@ constexpr const char* instructionSecondRebound = "Creating portal: press F6 to a
 constexpr const char* instructionFirstShift = "Creating portal: press T to add your current "
                                               "location as the first portal. Press Left SHIFT + "
                                               "Y to cancel";
+// The same on a pad, with the default controls: RB with D-pad up and D-pad down
+constexpr const char* instructionFirstPad = "Creating portal: press RB + D-pad up to add your "
+                                            "current location as the first portal. Press RB + "
+                                            "D-pad down to cancel";
+constexpr const char* instructionSecondPad = "Creating portal: press RB + D-pad up to add your "
+                                             "current location as the second portal. Press RB + "
+                                             "D-pad down to cancel";
 // The wizard's objective messages
 constexpr const char* creationCancelled = "Portal creation cancelled";
 constexpr const char* invalidInput = "Invalid input. Portal creation cancelled";
@@ -146,6 +178,7 @@ constexpr const char* loaded = "Portals loaded: ";
 constexpr const char* notAtEnd = "Stand at a portal end to delete or rename it";
 constexpr const char* confirmDelete = "Press CTRL + Delete again to delete ";
 constexpr const char* confirmDeleteRebound = "Press Left SHIFT + Home again to delete ";
+constexpr const char* confirmDeletePad = "Press RB + D-pad right again to delete ";
 constexpr const char* deleted = "Portal deleted. Its file is kept in Portals\\deleted";
 constexpr const char* notDeleted = "Could not delete portal file: ";
 constexpr const char* renamed = "Portal renamed: ";
@@ -171,6 +204,14 @@ constexpr const char* settingsTwoActions =
     "Portals.ini: F6 is both rename and reload; using F5 for reload";
 constexpr const char* settingsOnModifier =
     "Portals.ini: create is on the modifier (Left Shift); using T";
+constexpr const char* settingsBadControl =
+    "Portals.ini: \"INPUT_NOPE\" is not a control for create; using INPUT_FRONTEND_UP";
+constexpr const char* settingsTwoControls = "Portals.ini: INPUT_FRONTEND_RUP is both rename and "
+                                            "reload; using INPUT_FRONTEND_LEFT for rename";
+constexpr const char* settingsControlOnModifier =
+    "Portals.ini: delete is on the modifier (INPUT_FRONTEND_RB); using INPUT_FRONTEND_RIGHT";
+constexpr const char* settingsModifierOnControl =
+    "Portals.ini: modifier is on cancel (INPUT_FRONTEND_DOWN); using INPUT_FRONTEND_RB";
 constexpr const char* settingsFolder =
     "Portals.ini is a folder, not a settings file; using the defaults";
 constexpr const char* settingsSpacedSwitch = "Portals.ini: \"o f f\" is not on or off for fade; "

@@ -1,0 +1,111 @@
+// The emulated pad: its buttons, the game's controls they (and a few keyboard keys) drive,
+// each frame's control states, the disables the natives make and the whistle.
+
+#include "host_internal.h"
+
+#include <algorithm>
+#include <array>
+
+namespace emu {
+
+namespace {
+// The pad's buttons, each with the keyboard key standing in for it in the game's frontend
+// controls; 0 for none.
+constexpr int keyE = 0x45;
+constexpr int keyLeft = 0x25;
+constexpr int keyUp = 0x26;
+constexpr int keyRight = 0x27;
+constexpr int keyDown = 0x28;
+
+// The game's controls the emulator knows, with the button and the key behind each.
+struct ControlSource {
+    std::uint32_t control;
+    PadButton button;
+    int key;
+};
+constexpr std::uint32_t whistleControl = 0x24978A28; // INPUT_WHISTLE
+constexpr std::array<ControlSource, 10> controlSources = {{
+    {0x17BEC168, PadButton::rb, keyE},        // INPUT_FRONTEND_RB
+    {0x6319DB71, PadButton::up, keyUp},       // INPUT_FRONTEND_UP
+    {0x05CA7C52, PadButton::down, keyDown},   // INPUT_FRONTEND_DOWN
+    {0xA65EBAB4, PadButton::left, keyLeft},   // INPUT_FRONTEND_LEFT
+    {0xDEB34313, PadButton::right, keyRight}, // INPUT_FRONTEND_RIGHT
+    {0x39336A4F, PadButton::x, 0},            // INPUT_FRONTEND_RLEFT
+    {0x5B48F938, PadButton::b, 0},            // INPUT_FRONTEND_RRIGHT
+    {0xD7DE6B1E, PadButton::y, 0},            // INPUT_FRONTEND_RUP
+    {whistleControl, PadButton::up, 0},       // INPUT_WHISTLE
+    {0xE7EB9185, PadButton::up, 0},           // INPUT_WHISTLE_HORSEBACK
+}};
+
+std::size_t buttonIndex(PadButton button) {
+    return static_cast<std::size_t>(button);
+}
+
+bool contains(const std::vector<std::uint32_t>& controls, std::uint32_t control) {
+    return std::find(controls.begin(), controls.end(), control) != controls.end();
+}
+} // namespace
+
+void pressPadButton(PadButton button) {
+    host().pad.down[buttonIndex(button)] = true;
+    host().pad.lastInputPad = true;
+}
+
+void releasePadButton(PadButton button) {
+    host().pad.down[buttonIndex(button)] = false;
+}
+
+void tapPadButton(PadButton button) {
+    pressPadButton(button);
+    host().pad.scheduledReleases.emplace_back(host().frame + 1, button);
+}
+
+bool isControlDown(std::uint32_t control) {
+    return contains(host().pad.controlsDown, control);
+}
+
+bool isControlJustPressed(std::uint32_t control) {
+    const PadState& pad = host().pad;
+    return contains(pad.controlsDown, control) && !contains(pad.controlsDownBefore, control);
+}
+
+bool isControlDisabled(std::uint32_t control) {
+    return contains(host().pad.disabled, control);
+}
+
+void startPadFrame() {
+    PadState& pad = host().pad;
+    auto& releases = pad.scheduledReleases;
+    for (auto it = releases.begin(); it != releases.end();) {
+        if (it->first < host().frame) {
+            releasePadButton(it->second);
+            it = releases.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    pad.controlsDownBefore = pad.controlsDown;
+    pad.controlsDown.clear();
+    pad.disabled.clear();
+    for (const ControlSource& source : controlSources) {
+        const bool keyDown =
+            source.key != 0 && host().keyDown[static_cast<std::size_t>(source.key)];
+        if (pad.down[buttonIndex(source.button)] || keyDown) {
+            pad.controlsDown.push_back(source.control);
+        }
+    }
+}
+
+void endPadFrame() {
+    if (isControlJustPressed(whistleControl) && !isControlDisabled(whistleControl)) {
+        host().pad.whistleFrames.push_back(host().frame);
+    }
+}
+
+void disableControl(std::uint32_t control) {
+    if (!contains(host().pad.disabled, control)) {
+        host().pad.disabled.push_back(control);
+    }
+}
+
+} // namespace emu

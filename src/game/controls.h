@@ -1,0 +1,21 @@
+// The game's controls as natives: which device gave the last input, a control held, a
+// control's press read while the game is kept from acting on it. A control is its 32-bit
+// name hash (input/control_names.h). Keeps nothing: a disable lasts the frame it is called
+// in, as the game has it.
+#pragma once
+
+#include <cstdint>
+
+// The game's whistle on foot and on horseback: D-pad up on a pad.
+constexpr std::uint32_t controlWhistle = 0x24978A28;
+constexpr std::uint32_t controlWhistleHorseback = 0xE7EB9185;
+
+// True when the last input came from the keyboard or the mouse, false when from a pad.
+bool isUsingKeyboardAndMouse();
+// True while the control is held (and not disabled in this frame).
+bool isControlPressed(std::uint32_t control);
+// Keeps the game from acting on the control in this frame; it still reads through
+// isDisabledControlJustPressed.
+void disableControlAction(std::uint32_t control);
+// True in the frame the control went down, disabled or not.
+bool isDisabledControlJustPressed(std::uint32_t control);
