@@ -1,7 +1,8 @@
 // The emulated host's own rules: protocol faults fail loudly on either side, the prompt
 // reports one completion per press while it shows, the on-screen keyboard answers as
-// queued, waits resume on the frame their time has passed, carriers move their load, and
-// keys stay down for the frames a test asks.
+// queued, waits resume on the frame their time has passed, carriers move their load, keys
+// stay down for the frames a test asks, and the pad drives the game's controls as the game
+// reads them, the whistle among them.
 
 #include "game/prompt.h"
 #include "host/hook.h"
@@ -121,6 +122,12 @@ std::vector<FaultRow> protocolFaults() {
          "a load scene started while another is loading"},
         {"fade with too many slots", [] { invokeNative(hashes::doScreenFadeOut, 500, 0); },
          "takes 1 slots, got 2"},
+        {"control read in a group not the player's",
+         [] {
+             invokeNative(hashes::isControlPressed, 2,
+                          static_cast<std::uint32_t>(controls::frontendRb));
+         },
+         "control native on group 2"},
     };
 }
 
@@ -523,6 +530,97 @@ TEST(KeySource, eitherControlKeyHoldsTheGenericOne) {
         EXPECT_EQ(GetKeyState(0xA2) < 0, row.leftDown);
         EXPECT_EQ(GetKeyState(0xA3) < 0, row.rightDown);
         EXPECT_EQ(GetKeyState(0x11) < 0, row.eitherDown);
+    }
+}
+
+// ==== the pad ==============================================================================
+namespace {
+bool isUsingKeyboard() {
+    return readBool(invokeNative(hashes::isUsingKeyboardAndMouse, 0));
+}
+bool isPressed(std::uint64_t control) {
+    return readBool(invokeNative(hashes::isControlPressed, 0, static_cast<std::uint32_t>(control)));
+}
+bool isJustPressedDisabled(std::uint64_t control) {
+    return readBool(
+        invokeNative(hashes::isDisabledControlJustPressed, 0, static_cast<std::uint32_t>(control)));
+}
+void disable(std::uint64_t control) {
+    invokeNative(hashes::disableControlAction, 0, static_cast<std::uint32_t>(control), false);
+}
+} // namespace
+
+// A control reads down from its frame on and just pressed in that frame only; a disable
+// hides it from IS_CONTROL_PRESSED for its own frame, never from the disabled reading.
+TEST(PadSource, controlsReadAsTheGameReadsThemFrameByFrame) {
+    support::freshHost();
+    EXPECT_TRUE(isUsingKeyboard()) << "no input yet";
+    emu::pressPadButton(emu::PadButton::rb);
+    EXPECT_FALSE(isUsingKeyboard());
+    EXPECT_FALSE(isPressed(controls::frontendRb)) << "a press counts from the next frame";
+
+    emu::runFrame();
+    EXPECT_TRUE(isPressed(controls::frontendRb));
+    EXPECT_TRUE(isJustPressedDisabled(controls::frontendRb));
+    EXPECT_TRUE(isJustPressedDisabled(controls::frontendRb)) << "all through its frame";
+    disable(controls::frontendRb);
+    EXPECT_FALSE(isPressed(controls::frontendRb));
+    EXPECT_TRUE(isJustPressedDisabled(controls::frontendRb));
+    EXPECT_FALSE(isPressed(controls::frontendUp));
+
+    emu::runFrame();
+    EXPECT_TRUE(isPressed(controls::frontendRb)) << "the disable lasted its frame";
+    EXPECT_FALSE(isJustPressedDisabled(controls::frontendRb)) << "held, not pressed again";
+
+    // The keys the game puts on the frontend controls drive them too, and make the keyboard
+    // the last input.
+    emu::releasePadButton(emu::PadButton::rb);
+    emu::pressKey(0x26);
+    emu::runFrame();
+    EXPECT_TRUE(isUsingKeyboard());
+    EXPECT_FALSE(isPressed(controls::frontendRb));
+    EXPECT_TRUE(isPressed(controls::frontendUp));
+    EXPECT_TRUE(isJustPressedDisabled(controls::frontendUp));
+    EXPECT_FALSE(isPressed(controls::whistle)) << "the keyboard's whistle is another key";
+}
+
+// D-pad up is the whistle on foot and on horseback: it goes through in its frame unless
+// INPUT_WHISTLE was disabled in that frame.
+TEST(PadSource, whistleGoesThroughUnlessDisabledInItsFrame) {
+    struct Row {
+        const char* name;
+        emu::PadButton button;
+        std::vector<std::uint64_t> disabled; // each frame
+        bool whistles;
+    };
+    const Row rows[] = {
+        {"D-pad up", emu::PadButton::up, {}, true},
+        {"D-pad up, the whistle disabled", emu::PadButton::up, {controls::whistle}, false},
+        {"D-pad up, only the horseback whistle disabled",
+         emu::PadButton::up,
+         {controls::whistleHorseback},
+         true},
+        {"D-pad up, its frontend control disabled",
+         emu::PadButton::up,
+         {controls::frontendUp},
+         true},
+        {"RB", emu::PadButton::rb, {}, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        support::freshHost();
+        emu::startScript([&row] {
+            for (;;) {
+                for (std::uint64_t control : row.disabled) {
+                    disable(control);
+                }
+                scriptWait(0);
+            }
+        });
+        emu::runFrame();
+        emu::tapPadButton(row.button);
+        emu::runFrames(3);
+        EXPECT_EQ(emu::host().pad.whistleFrames.size(), row.whistles ? 1u : 0u);
     }
 }
 

@@ -131,6 +131,17 @@ inline void chord(int key, int modifier = vk::leftControl) {
     emu::runFrame();
 }
 
+// The same on a pad: RB (the pad's default modifier) and the button go down together for one
+// frame and come up together; then one frame with both up. The pad gives the last input.
+inline void padChord(emu::PadButton button, emu::PadButton modifier = emu::PadButton::rb) {
+    emu::pressPadButton(modifier);
+    emu::pressPadButton(button);
+    emu::runFrame();
+    emu::releasePadButton(modifier);
+    emu::releasePadButton(button);
+    emu::runFrame();
+}
+
 // --- What the game saw ------------------------------------------------------------------
 inline std::uint64_t frameNow() {
     return emu::host().frame;
