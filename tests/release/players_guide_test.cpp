@@ -32,6 +32,8 @@ TEST(PlayersGuide, quotesEveryMessageThePlayerCanSee) {
     const std::vector<std::string> quoted = {
         messages::instructionFirst,
         messages::instructionSecond,
+        messages::instructionFirstPad,
+        messages::instructionSecondPad,
         messages::firstTitle,
         messages::firstSaved,
         messages::secondTitle,
@@ -45,6 +47,7 @@ TEST(PlayersGuide, quotesEveryMessageThePlayerCanSee) {
         messages::creationCancelled,
         messages::portalsMissing,
         messages::with(messages::confirmDelete, "TITLE - TITLE2"),
+        messages::with(messages::confirmDeletePad, "TITLE - TITLE2"),
         messages::deleted,
         messages::withPath(messages::notDeleted, "NAME.ini"),
         messages::with(messages::renamed, "NEW"),
