@@ -60,6 +60,16 @@ void tapPadButton(PadButton button) {
     host().pad.scheduledReleases.emplace_back(host().frame + 1, button);
 }
 
+bool padButtonOf(std::uint32_t control, PadButton& button) {
+    for (const ControlSource& source : controlSources) {
+        if (source.control == control) {
+            button = source.button;
+            return true;
+        }
+    }
+    return false;
+}
+
 bool isControlDown(std::uint32_t control) {
     return contains(host().pad.controlsDown, control);
 }

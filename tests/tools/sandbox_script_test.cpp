@@ -89,12 +89,14 @@ TEST(SandboxScript, badLinesSayWhy) {
         {"wait -1", "wait takes a number of frames"},
         {"wait 2x", "wait takes a number of frames"},
         {"mount now", "mount takes nothing after it"},
+        {"pad", "pad takes one or more buttons (rb, up, down, left, right, x, b, y)"},
+        {"pad rb a", "unknown button \"a\" (rb, up, down, left, right, x, b, y)"},
         {"jump 3",
          "unknown command \"jump\"; commands: walk X Y [Z], move DX DY [DZ], key K (t, y, "
          "e = the prompt's key (or enter, its control), delete, f2, f5, ctrl+t, ctrl+y, "
-         "ctrl+delete, ctrl+f2, ctrl+f5, rctrl+t, any letter), type TEXT, keep, cancel, delete, "
-         "rename, reload, mount, dismount, board, leave, go, wait N, blips, quit; # starts a "
-         "comment"},
+         "ctrl+delete, ctrl+f2, ctrl+f5, rctrl+t, any letter), pad BUTTON... (rb, up, down, "
+         "left, right, x, b, y: down together), type TEXT, keep, cancel, delete, rename, reload, "
+         "mount, dismount, board, leave, go, wait N, blips, quit; # starts a comment"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.line);
@@ -188,6 +190,55 @@ TEST(SandboxScript, blipsListsTheGameMapsBlipsWithoutRunningAFrame) {
     EXPECT_NE(out.str().find("  message: Portals loaded: 1\n> blips\n" + blips + "end at frame"),
               std::string::npos)
         << out.str();
+}
+
+TEST(SandboxPad, padLinesPressTheButtonsTogether) {
+    struct Row {
+        const char* line;
+        std::vector<emu::PadButton> buttons;
+    };
+    const Row rows[] = {
+        {"pad up", {emu::PadButton::up}},
+        {"pad rb up", {emu::PadButton::rb, emu::PadButton::up}},
+        {"PAD RB Down", {emu::PadButton::rb, emu::PadButton::down}},
+        {"pad rb left right x b y",
+         {emu::PadButton::rb, emu::PadButton::left, emu::PadButton::right, emu::PadButton::x,
+          emu::PadButton::b, emu::PadButton::y}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.line);
+        std::string error;
+        const Command command = sandbox::parseScriptLine(row.line, error);
+        EXPECT_EQ(error, "");
+        EXPECT_EQ(command.kind, CommandKind::tapPad);
+        EXPECT_EQ(command.padButtons, row.buttons);
+    }
+}
+
+// The wizard played on the pad alone: RB with D-pad up starts it and marks each spot, the
+// instruction names the pad's buttons, and D-pad up alone whistles and marks nothing.
+TEST(SandboxPad, wizardScriptOnThePadSavesARealFile) {
+    support::freshHost();
+    support::WorkingFolder folder;
+    support::writeCreekPortal();
+    std::istringstream script("pad rb up\npad up\npad rb up\ntype Ridge\nwait 150\n"
+                              "walk 10 0\npad rb up\ntype Hill\ntype ridge\n");
+    std::ostringstream out;
+    std::ostringstream errors;
+
+    EXPECT_EQ(sandbox::runScript(script, out, errors), 0);
+
+    EXPECT_EQ(errors.str(), "");
+    const std::string transcript = out.str();
+    EXPECT_NE(transcript.find(std::string("  text \"") + messages::instructionFirstPad),
+              std::string::npos)
+        << transcript;
+    EXPECT_NE(transcript.find("> pad up\nframe "), std::string::npos) << transcript;
+    EXPECT_NE(transcript.find("  the game whistles for the horse\n"), std::string::npos)
+        << transcript;
+    EXPECT_EQ(support::readFile("Portals/ridge.ini"),
+              support::portalFileBytes("0.000000", "0.000000", "-1.000000", "10.000000", "0.000000",
+                                       "-1.000000", "Ridge", "Hill"));
 }
 
 TEST(SandboxScript, wizardScriptSavesARealFile) {

@@ -133,6 +133,50 @@ TEST(SandboxActions, keysStandForTheChords) {
     }
 }
 
+// In pad mode the action keys press the pad's chords, RB first, as the settings bind them.
+TEST(SandboxPad, padModeKeysPressThePadsChords) {
+    using emu::PadButton;
+    struct Row {
+        const char* name;
+        int key;
+        CommandKind kind;
+        std::vector<PadButton> buttons;
+    };
+    const Row rows[] = {
+        {"t is RB + D-pad up", 't', CommandKind::tapPad, {PadButton::rb, PadButton::up}},
+        {"CTRL+T's byte is RB + D-pad up",
+         0x14,
+         CommandKind::tapPad,
+         {PadButton::rb, PadButton::up}},
+        {"y is RB + D-pad down", 'y', CommandKind::tapPad, {PadButton::rb, PadButton::down}},
+        {"x is RB + D-pad right", 'x', CommandKind::tapPad, {PadButton::rb, PadButton::right}},
+        {"Delete is RB + D-pad right",
+         sandbox::keyDeleteKey,
+         CommandKind::tapPad,
+         {PadButton::rb, PadButton::right}},
+        {"r is RB + D-pad left", 'r', CommandKind::tapPad, {PadButton::rb, PadButton::left}},
+        {"l is RB + Y", 'l', CommandKind::tapPad, {PadButton::rb, PadButton::y}},
+        {"u is D-pad up alone", 'u', CommandKind::tapPad, {PadButton::up}},
+        {"w still walks", 'w', CommandKind::walkBy, {}},
+        {"e is still the prompt", 'e', CommandKind::promptControl, {}},
+    };
+    support::freshHost();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const Command command = sandbox::commandForKey(row.key, true);
+        EXPECT_EQ(command.kind, row.kind);
+        EXPECT_EQ(command.padButtons, row.buttons);
+        EXPECT_TRUE(command.keys.empty());
+    }
+    // Rebound: the buttons behind the settings' controls; a hash on no button is no chord.
+    pluginState().settings.pad.modifier = controls::frontendRRight;
+    pluginState().settings.pad.create = controls::frontendRLeft;
+    EXPECT_EQ(sandbox::commandForKey('t', true).padButtons,
+              (std::vector<PadButton>{PadButton::b, PadButton::x}));
+    pluginState().settings.pad.create = 0x12AB;
+    EXPECT_EQ(sandbox::commandForKey('t', true).kind, CommandKind::none);
+}
+
 TEST(SandboxInputLine, editsLikeTheOnScreenKeyboard) {
     struct Row {
         const char* name;

@@ -198,6 +198,18 @@ TEST(SandboxScreen, wizardInstructionIsCentredNearTheBottom) {
     expectCell(grid, 30, 6, 'O', Style::markerStrong);
 }
 
+TEST(SandboxScreen, freeKeyboardRowNamesTheActionsKeysOrThePadsChords) {
+    support::freshHost();
+    support::WorkingFolder folder;
+    sandbox::Session session = support::startedSession();
+    expectText(screenOf(session), 0, keyboardRow,
+               "x/Del=LCTRL+Delete (twice: delete) r/F2=LCTRL+F2 rename l/F5=LCTRL+F5 reload");
+    session.pad = true;
+    expectText(screenOf(session), 0, keyboardRow,
+               "pad: t,^T=RB+Up y=RB+Down x=RB+Right (twice) r=RB+Left l=RB+Y u=Up (whistle)");
+    sandbox::stopWorld();
+}
+
 TEST(SandboxScreen, keyboardLineShowsWhatIsBeingTyped) {
     support::freshHost();
     support::WorkingFolder folder;

@@ -26,13 +26,17 @@ constexpr int escapeDelayMs = 25;
 constexpr long maxLoadFrames = 36000;
 
 constexpr const char* usage =
-    "usage: portals-sandbox [--dir FOLDER] [--speed N | --fast] [--load FRAMES] [--script FILE]\n"
+    "usage: portals-sandbox [--dir FOLDER] [--speed N | --fast] [--load FRAMES] [--pad]\n"
+    "                       [--script FILE]\n"
     "  --dir FOLDER   run in FOLDER, whose Portals folder the plug-in loads and saves to\n"
     "                 (and whose Portals.ini it reads, and Portals.log it writes)\n"
     "                 (default: a fresh folder with a copy of the bundled examples)\n"
     "  --speed N      run N emulated frames per 1/60 s (default 1); --fast is --speed 10\n"
     "  --load FRAMES  frames the world takes to load at a teleport's far end (default 30),\n"
     "                 or 'never'\n"
+    "  --pad          play on a pad: the action keys press the pad's chords (t = RB + D-pad up,\n"
+    "                 y = RB + D-pad down, x = RB + D-pad right, r = RB + D-pad left,\n"
+    "                 l = RB + Y) and u presses D-pad up alone (the game's whistle)\n"
     "  --script FILE  no screen: run the commands in FILE ('-' reads standard input) and\n"
     "                 print what changed in each frame\n"
     "keys: wasd/arrows walk, m horse, b wagon, g next marker, q quit; CTRL+T, t, CTRL+Y\n"
@@ -46,6 +50,7 @@ struct Options {
     std::string script;
     int speed = 1;
     int loadFrames = sandbox::defaultLoadFrames;
+    bool pad = false;
     bool help = false;
 };
 
@@ -81,6 +86,8 @@ bool parseOptions(int argc, char** argv, Options& options) {
             if (!readLoadFrames(argv[++i], options.loadFrames)) {
                 return false;
             }
+        } else if (arg == "--pad") {
+            options.pad = true;
         } else if (arg == "--fast") {
             options.speed = fastSpeed;
         } else if (arg == "--help" || arg == "-h") {
@@ -215,8 +222,9 @@ void startTerminal() {
 
 // Frames run on a steady clock, `speed` at a time every sixtieth of a second, while keys are
 // read in between; a key is handled as it arrives, before the next frame.
-void play(const sandbox::ScreenInfo& info, int loadFrames) {
+void play(const sandbox::ScreenInfo& info, int loadFrames, bool pad) {
     sandbox::Session session;
+    session.pad = pad;
     session.world = sandbox::startWorld(loadFrames);
     auto next = std::chrono::steady_clock::now();
     while (!session.quit) {
@@ -304,7 +312,7 @@ int main(int argc, char** argv) {
     int status = 0;
     startTerminal();
     try {
-        play(info, options.loadFrames);
+        play(info, options.loadFrames, options.pad);
     } catch (const std::exception& error) {
         endwin();
         std::fprintf(stderr, "portals-sandbox: %s\n", error.what());

@@ -21,6 +21,9 @@ constexpr const char* helpKeys =
     "wasd/arrows walk WASD x5 +/- z m horse b wagon g marker ^T ^Y t E prompt q quit";
 constexpr const char* helpActions =
     "x/Del=LCTRL+Delete (twice: delete) r/F2=LCTRL+F2 rename l/F5=LCTRL+F5 reload";
+// The same in pad mode: the keys press the pad's chords (the default buttons).
+constexpr const char* helpPadActions =
+    "pad: t,^T=RB+Up y=RB+Down x=RB+Right (twice) r=RB+Left l=RB+Y u=Up (whistle)";
 constexpr std::size_t earlierMessages = 3;
 
 Cell& cellRef(ScreenGrid& grid, int column, int row) {
@@ -336,7 +339,7 @@ ScreenGrid composeScreen(const Session& session, const ScreenInfo& info, int col
         put(grid, 0, row, keysToGameText, Style::note);
     } else {
         // The keyboard's row is free while none is open: the portal actions' keys.
-        put(grid, 0, row, helpActions, Style::help);
+        put(grid, 0, row, session.pad ? helpPadActions : helpActions, Style::help);
     }
 
     put(grid, 0, ++row, helpLegend, Style::help);

@@ -100,6 +100,34 @@ bool readKeyName(const std::string& name, Command& command, std::string& error) 
     }
 }
 
+// "pad rb up": the pad's buttons by the names the sandbox gives them.
+bool readPadButtons(const std::vector<std::string>& words, Command& command, std::string& error) {
+    const struct {
+        const char* name;
+        emu::PadButton button;
+    } buttons[] = {{"rb", emu::PadButton::rb},       {"up", emu::PadButton::up},
+                   {"down", emu::PadButton::down},   {"left", emu::PadButton::left},
+                   {"right", emu::PadButton::right}, {"x", emu::PadButton::x},
+                   {"b", emu::PadButton::b},         {"y", emu::PadButton::y}};
+    constexpr const char* names = "rb, up, down, left, right, x, b, y";
+    if (words.size() < 2) {
+        error = std::string("pad takes one or more buttons (") + names + ")";
+        return false;
+    }
+    command.kind = CommandKind::tapPad;
+    for (std::size_t i = 1; i < words.size(); ++i) {
+        const std::string word = lowered(words[i]);
+        const auto* found = std::find_if(std::begin(buttons), std::end(buttons),
+                                         [&](const auto& named) { return word == named.name; });
+        if (found == std::end(buttons)) {
+            error = "unknown button \"" + words[i] + "\" (" + names + ")";
+            return false;
+        }
+        command.padButtons.push_back(found->button);
+    }
+    return true;
+}
+
 bool readVector(const std::vector<std::string>& words, Command& command, std::string& error) {
     if (words.size() != 3 && words.size() != 4) {
         error = words[0] + " takes two or three numbers";
@@ -178,6 +206,9 @@ Command parseScriptLine(std::string_view line, std::string& error) {
             return Command{};
         }
         return readKeyName(words[1], command, error) ? command : Command{};
+    }
+    if (verb == "pad") {
+        return readPadButtons(words, command, error) ? command : Command{};
     }
     if (verb == "wait") {
         int frames = 0;

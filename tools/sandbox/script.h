@@ -15,11 +15,13 @@ namespace sandbox {
 constexpr const char* scriptCommands =
     "walk X Y [Z], move DX DY [DZ], key K (t, y, e = the prompt's key (or enter, its "
     "control), delete, f2, f5, ctrl+t, ctrl+y, ctrl+delete, ctrl+f2, ctrl+f5, rctrl+t, any "
-    "letter), type TEXT, keep, cancel, delete, rename, reload, mount, dismount, board, leave, "
-    "go, wait N, blips, quit; # starts a comment";
+    "letter), pad BUTTON... (rb, up, down, left, right, x, b, y: down together), type TEXT, "
+    "keep, cancel, delete, rename, reload, mount, dismount, board, leave, go, wait N, blips, "
+    "quit; # starts a comment";
 
 // Reads one script line: "walk X Y [Z]", "move DX DY [DZ]", "key K" (t, y, e or enter for
-// the prompt, ctrl+t, ctrl+y, rctrl+t, ctrl+delete, ctrl+f2, ctrl+f5), "type TEXT", "keep"
+// the prompt, ctrl+t, ctrl+y, rctrl+t, ctrl+delete, ctrl+f2, ctrl+f5), "pad BUTTON..." (the
+// pad's buttons down together for a frame: "pad rb up"), "type TEXT", "keep"
 // (the keyboard's default text), "cancel", "delete", "rename", "reload" (left CTRL +
 // Delete / F2 / F5), "mount", "dismount", "board", "leave", "go", "wait N", "blips" (lists
 // the game map's blips without running a frame). Blank lines and lines starting with '#'

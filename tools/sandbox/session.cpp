@@ -38,7 +38,62 @@ Command simpleCommand(CommandKind kind) {
     command.kind = kind;
     return command;
 }
+
+Command padCommand(std::vector<emu::PadButton> buttons) {
+    Command command;
+    command.kind = CommandKind::tapPad;
+    command.padButtons = std::move(buttons);
+    return command;
+}
+
+// The pad mode's keys: the action keys press the pad's chords (none when a control sits on
+// no button). False for a key the pad mode leaves as it is.
+bool readPadKey(int key, Command& command) {
+    switch (key) {
+    case 't':
+    case 'T':
+    case byteControlT:
+        command = padChord(&PadSettings::create);
+        return true;
+    case 'y':
+    case 'Y':
+    case byteControlY:
+        command = padChord(&PadSettings::cancel);
+        return true;
+    case 'x':
+    case 'X':
+    case keyDeleteKey:
+        command = padChord(&PadSettings::remove);
+        return true;
+    case 'r':
+    case 'R':
+    case keyF2Key:
+        command = padChord(&PadSettings::rename);
+        return true;
+    case 'l':
+    case 'L':
+    case keyF5Key:
+        command = padChord(&PadSettings::reload);
+        return true;
+    case 'u':
+    case 'U':
+        command = padCommand({emu::PadButton::up});
+        return true;
+    default:
+        return false;
+    }
+}
 } // namespace
+
+Command padChord(std::uint32_t PadSettings::*action) {
+    const PadSettings& pad = pluginState().settings.pad;
+    emu::PadButton modifier = emu::PadButton::rb;
+    emu::PadButton button = emu::PadButton::rb;
+    if (!emu::padButtonOf(pad.modifier, modifier) || !emu::padButtonOf(pad.*action, button)) {
+        return Command{};
+    }
+    return padCommand({modifier, button});
+}
 
 std::vector<Command> chordSteps(const Command& command) {
     if (command.kind != CommandKind::tapKeys || command.keys.size() < 2) {
@@ -52,7 +107,11 @@ std::vector<Command> chordSteps(const Command& command) {
     return {modifiers, key};
 }
 
-Command commandForKey(int key) {
+Command commandForKey(int key, bool pad) {
+    Command chord;
+    if (pad && readPadKey(key, chord)) {
+        return chord;
+    }
     switch (key) {
     case keyArrowUp:
     case 'w':
@@ -129,6 +188,12 @@ Command commandForKey(int key) {
 }
 
 bool isAnyKeyStillDown(const Command& command) {
+    if (command.kind == CommandKind::tapPad) {
+        return std::any_of(command.padButtons.begin(), command.padButtons.end(),
+                           [](emu::PadButton button) {
+                               return emu::host().pad.down[static_cast<std::size_t>(button)];
+                           });
+    }
     if (command.kind != CommandKind::tapKeys) {
         return false;
     }
@@ -187,7 +252,7 @@ void handleKey(Session& session, int key) {
         }
         return;
     }
-    const Command command = commandForKey(key);
+    const Command command = commandForKey(key, session.pad);
     if (command.kind == CommandKind::quit) {
         session.quit = true;
         return;

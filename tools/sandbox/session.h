@@ -49,9 +49,15 @@ std::vector<int> settingsChord(int KeySettings::*action);
 constexpr float stepLength = 1.0f;
 constexpr float longStepLength = 5.0f;
 
+// The pad's buttons behind the settings' controls for an action, with the modifier's before
+// it (RB and D-pad up by default); kind none when a control sits on no button of the pad.
+Command padChord(std::uint32_t PadSettings::*action);
+
 // The command a key gives while no on-screen keyboard waits for text; kind none when the
-// key means nothing.
-Command commandForKey(int key);
+// key means nothing. With `pad` (the sandbox's pad mode) the action keys press the pad's
+// chords instead (t, y, x, r, l and CTRL+T, CTRL+Y, Delete, F2, F5), and u presses D-pad up
+// alone, the game's whistle.
+Command commandForKey(int key, bool pad = false);
 
 // A chord (CTRL+T, say) as a person's hands play it: the modifiers go down one frame before
 // the key and stay down through the key's frame. Any other command is its one step.
@@ -86,6 +92,7 @@ struct Session {
     std::string note;
     std::vector<Command> heldBack;
     bool quit = false;
+    bool pad = false;      // the action keys press the pad's chords (portals-sandbox --pad)
     int keyboardsSeen = 0; // keyboards opened so far; a new one fills `input` with its default
     // Objective messages posted up to the last frame a keyboard was open: a request for text
     // after these has no keyboard yet.

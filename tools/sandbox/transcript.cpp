@@ -62,6 +62,7 @@ Snapshot takeSnapshot(const World& world) {
     snapshot.promptLabel = host.prompt.label;
     snapshot.keyboardOpen = host.keyboard.open;
     snapshot.messageCount = host.objectives.size();
+    snapshot.whistles = host.pad.whistleFrames.size();
     const emu::WorldLoading& loading = host.loading;
     snapshot.screen = emu::isScreenFadedOut() ? "dark" : emu::isScreenClear() ? "clear" : "fading";
     snapshot.loading = loading.sceneLoading;
@@ -118,6 +119,9 @@ std::vector<std::string> describeChanges(const Snapshot& before, const Snapshot&
     }
     if (all || before.keyboardOpen != after.keyboardOpen) {
         lines.push_back(after.keyboardOpen ? "  keyboard: open" : "  keyboard: closed");
+    }
+    if (after.whistles > before.whistles) {
+        lines.push_back("  the game whistles for the horse");
     }
     if (before.screen != after.screen) {
         lines.push_back(after.screen == "clear" ? "  screen fading in"

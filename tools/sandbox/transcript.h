@@ -36,6 +36,7 @@ struct Snapshot {
     std::string promptLabel;
     bool keyboardOpen = false;
     std::size_t messageCount = 0;
+    std::size_t whistles = 0; // the game's whistles for the horse so far (D-pad up)
     // The screen fade and the world's loading around a teleport's far end.
     std::string screen = "clear"; // "clear", "fading" (out) or "dark"
     bool loading = false;

@@ -180,6 +180,11 @@ std::string applyInput(World& world, const Command& command) {
             }
         }
         return "";
+    case CommandKind::tapPad:
+        for (emu::PadButton button : command.padButtons) {
+            emu::tapPadButton(button);
+        }
+        return "";
     case CommandKind::promptControl: {
         const emu::PromptState& prompt = emu::host().prompt;
         if (!(prompt.enabled && prompt.visible)) {

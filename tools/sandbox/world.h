@@ -64,6 +64,7 @@ enum class CommandKind {
     walkTo,        // the carrier to `vector`; the height kept unless `withHeight`
     walkBy,        // the carrier by `vector`
     tapKeys,       // `keys` down together for one frame
+    tapPad,        // the pad's `padButtons` down together for one frame
     promptControl, // the prompt's control: the game's INPUT_ENTER, on the E key
     type,          // answers the on-screen keyboard with `text`
     keepInput,     // confirms the on-screen keyboard's text as it opened (its default)
@@ -88,6 +89,7 @@ struct Command {
     std::string text;
     int frames = 0;
     int holdFrames = 1; // frames `keys` stay down (a chord's modifier: two)
+    std::vector<emu::PadButton> padButtons = {}; // down together (tapPad)
 };
 
 // Applies a command's input to the world without running a frame; "type", "cancel",
