@@ -34,7 +34,8 @@ bool makeFolder(const char* path) {
     return errno == EEXIST && stat(path, &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-bool moveFileIntoFolder(const char* from, const char* folder, NamePicker pick) {
+bool moveFileIntoFolder(const char* from, const char* folder, const NamePicker& pick,
+                        MovedFileNames* names) {
     if (!pathExists(from)) {
         return false;
     }
@@ -50,7 +51,13 @@ bool moveFileIntoFolder(const char* from, const char* folder, NamePicker pick) {
     const std::string picked = pick(name, isTaken);
     // rename() replaces silently; the check before it is enough for one script moving its
     // own files.
-    return !picked.empty() && !isTaken(picked) && std::rename(from, (prefix + picked).c_str()) == 0;
+    if (picked.empty() || isTaken(picked) || std::rename(from, (prefix + picked).c_str()) != 0) {
+        return false;
+    }
+    if (names != nullptr) {
+        *names = MovedFileNames{std::string(name), picked};
+    }
+    return true;
 }
 
 std::string pathAsStored(const std::string& path) {

@@ -58,7 +58,8 @@ std::string utf8Of(const std::wstring& wide) {
 }
 } // namespace
 
-bool moveFileIntoFolder(const char* from, const char* folder, NamePicker pick) {
+bool moveFileIntoFolder(const char* from, const char* folder, const NamePicker& pick,
+                        MovedFileNames* names) {
     // In UTF-16 from here on: the file's long name may be one the code page cannot hold.
     const std::wstring wideFrom = wideOf(CP_ACP, from);
     const std::wstring wideFolder = wideOf(CP_ACP, folder);
@@ -83,7 +84,13 @@ bool moveFileIntoFolder(const char* from, const char* folder, NamePicker pick) {
     });
     const std::wstring to = prefix + wideOf(CP_UTF8, picked);
     // Without MOVEFILE_REPLACE_EXISTING the move fails when `to` exists.
-    return !picked.empty() && MoveFileExW(wideFrom.c_str(), to.c_str(), 0) != FALSE;
+    if (picked.empty() || MoveFileExW(wideFrom.c_str(), to.c_str(), 0) == FALSE) {
+        return false;
+    }
+    if (names != nullptr) {
+        *names = MovedFileNames{name, picked};
+    }
+    return true;
 }
 
 std::string pathAsStored(const std::string& path) {

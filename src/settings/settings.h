@@ -1,7 +1,7 @@
 // The player's settings, from Portals.ini beside the plug-in: the keys, how many portals take
-// the companions, the map blips and the arrival fade. Every value's default is the plug-in's
-// behaviour without the file. A value that cannot be used (an unknown key name, a number out
-// of range, two actions on one key) keeps its default and is told of as a problem; unknown
+// the companions, the map blips, the arrival fade and the hints. Every value's default is the
+// plug-in's behaviour without the file. A value that cannot be used (an unknown key name, a number
+// out of range, two actions on one key) keeps its default and is told of as a problem; unknown
 // sections and keys are told of apart. Reading the file is pure: what was read is returned,
 // and the caller keeps it, logs it and shows it.
 //
@@ -23,6 +23,9 @@ struct KeySettings {
     int remove = keyDelete;
     int rename = keyF2;
     int reload = keyF5;
+    // Not M: the game opens its map on M whatever the modifier.
+    int move = keyF3;
+    int undo = keyZ;
 };
 
 struct Settings {
@@ -33,6 +36,9 @@ struct Settings {
     bool mapBlips = true;
     // A teleport waits behind a screen fade for the world to load at the far end.
     bool arrivalFade = true;
+    // The keys card while the modifier is held, and the hint after a load that found no
+    // portal.
+    bool hints = true;
 };
 
 // The settings file's path text, as the player is told of it, and its name. The path names

@@ -219,13 +219,15 @@ TEST(Settings, defaultKeysNoLongerCountOnceRebound) {
     EXPECT_TRUE(textsNow().empty()) << "the modifier with the old create key";
 }
 
-// The load's message first, then the settings' problem: the last one posted stays on screen.
+// The load's messages first (the missing folder, then how to make a portal), then the
+// settings' problem: the last one posted stays on screen.
 TEST(Settings, problemIsPostedAfterTheLoadsMessage) {
     support::WorkingFolder folder;
     support::writeFile("Portals.ini", "[keys]\r\ndelete = F25\r\n");
     support::startPlugin();
     EXPECT_EQ(emu::objectiveTexts(),
-              (std::vector<std::string>{messages::portalsMissing, messages::settingsBadKey}));
+              (std::vector<std::string>{messages::portalsMissing, messages::noPortals,
+                                        messages::settingsBadKey}));
 }
 
 // The reload key reads the file again: a key fixed meanwhile counts from then on, and a

@@ -91,10 +91,14 @@ TEST(SandboxScript, badLinesSayWhy) {
         {"mount now", "mount takes nothing after it"},
         {"jump 3",
          "unknown command \"jump\"; commands: walk X Y [Z], move DX DY [DZ], key K (t, y, "
-         "e = the prompt's key (or enter, its control), delete, f2, f5, ctrl+t, ctrl+y, "
-         "ctrl+delete, ctrl+f2, ctrl+f5, rctrl+t, any letter), type TEXT, keep, cancel, delete, "
-         "rename, reload, mount, dismount, board, leave, go, wait N, blips, quit; # starts a "
-         "comment"},
+         "e = the prompt's key (or enter, its control), delete, f2, f3, f5, ctrl+t, ctrl+y, "
+         "ctrl+delete, ctrl+f2, ctrl+f3, ctrl+f5, rctrl+t, any letter), type TEXT, keep, cancel, "
+         "delete, rename, reload, move-end, undo, hold N, mount, dismount, board, leave, go, "
+         "wait N, blips, quit; # starts a comment"},
+        {"hold", "hold takes a number of frames"},
+        {"hold 0", "hold takes a number of frames"},
+        {"undo now", "undo takes nothing after it"},
+        {"move-end 3", "move-end takes nothing after it"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.line);

@@ -351,7 +351,7 @@ TEST(SandboxActions, personRenamesByEditingTheShownTitle) {
     sandbox::runSessionFrame(session);
     const sandbox::ScreenInfo info;
     EXPECT_EQ(sandbox::rowText(sandbox::composeScreen(session, info, 80, 24), 21).substr(0, 18),
-              "x/Del=LCTRL+Delete");
+              "LCTRL+ x/Del delet");
 
     sandbox::handleKey(session, 'r');
     ASSERT_TRUE(runUntilKeyboard(session));
