@@ -334,6 +334,34 @@ TEST(SandboxActions, scriptRenamesKeepsDeletesAndReloads) {
                                        "-3.000000", "-1.000000", "Creek", "Lake"));
 }
 
+// The script's own lines for the newer actions: the second end moved three steps east, the
+// portal deleted and brought back, and the modifier held until the keys card shows.
+TEST(SandboxActions, scriptMovesAnEndUndoesADeleteAndHoldsTheModifier) {
+    support::freshHost();
+    support::WorkingFolder folder;
+    support::writeCreekPortal();
+    std::istringstream script("walk 5 -3 -1\nmove-end\nwalk 8 -3\nkey t\nwait 1\ndelete\n"
+                              "delete\nundo\nwalk 50 50\nhold 90\nwait 80\n");
+    std::ostringstream out;
+    std::ostringstream errors;
+
+    EXPECT_EQ(sandbox::runScript(script, out, errors), 0);
+
+    EXPECT_EQ(errors.str(), "");
+    const std::string transcript = out.str();
+    for (const std::string& line :
+         {"  text \"" + messages::moving("Pond") + "\"",
+          "  message: " + std::string(messages::moved) + "\n",
+          "  message: " + std::string(messages::deleted) + "\n",
+          "  message: " + messages::with(messages::restored, "creek.ini") + "\n",
+          std::string("  text \"CTRL + T: create\"")}) {
+        EXPECT_NE(transcript.find(line), std::string::npos) << line << transcript;
+    }
+    EXPECT_EQ(support::readFile("Portals/creek.ini"),
+              support::portalFileBytes("-5.000000", "3.000000", "-1.000000", "8.000000",
+                                       "-3.000000", "-2.000000", "Creek", "Pond"));
+}
+
 // Behind the screen fade a teleport takes frames: the transcript shows the screen fading, the
 // world loading at the far end and how long it took, and the next command waits for the
 // screen to clear.
