@@ -807,11 +807,11 @@ std::vector<Scenario> makeScenarios() {
         // of its name in another letter case blocks the undo until it is gone.
         {"delete-undo",
          {portals({campIni}), startPlugin(), frames(2), standOn(campFirst), chord(keyDelete),
-          deleteCampAgain(campIni.path), file(L"Portals\CAMP.INI", creekFile), clearMessages(),
+          deleteCampAgain(campIni.path), file(L"Portals\\CAMP.INI", creekFile), clearMessages(),
           chord(keyZ),
           expectMessages({"Could not restore camp.ini: a portal file of that name exists"},
                          "messages after the undo onto a taken name"),
-          expectFile(L"Portals\deleted\camp.ini", campFile), removed(L"Portals\CAMP.INI"),
+          expectFile(L"Portals\\deleted\\camp.ini", campFile), removed(L"Portals\\CAMP.INI"),
           clearMessages(), chord(keyZ), expectMessages({campRestored}, "messages after the undo"),
           expectFile(campIni.path, campFile),
           expectEntries(L"Portals\\deleted", {}, "nothing is left in Portals\\deleted"), frames(1),
