@@ -186,6 +186,12 @@ constexpr const char* settingsBadSwitch = "Portals.ini: \"maybe\" is not on or o
                                           "using on";
 constexpr const char* settingsTwoActions =
     "Portals.ini: F6 is both rename and reload; using F5 for reload";
+constexpr const char* settingsMoveOnReload =
+    "Portals.ini: F5 is both reload and move; using F3 for move";
+constexpr const char* settingsUndoOnCreate = "Portals.ini: T is both create and undo; using Z for "
+                                             "undo";
+constexpr const char* settingsBadHints = "Portals.ini: \"sometimes\" is not on or off for hints; "
+                                         "using on";
 constexpr const char* settingsOnModifier =
     "Portals.ini: create is on the modifier (Left Shift); using T";
 constexpr const char* settingsFolder =
