@@ -853,7 +853,13 @@ std::vector<Scenario> makeScenarios() {
           expectFile(L"Portals\\deleted\\\u4e2d\u6587 (2).ini", campFile),
           expectFile(chineseDeleted, "older"),
           expectEntries(L"Portals\\deleted", {"?? (2).ini", "??.ini"},
-                        "no file under its short name in Portals\\deleted")}},
+                        "no file under its short name in Portals\\deleted"),
+          // The undo brings it back from its numbered name to its own long one.
+          clearMessages(), chord(keyZ),
+          expectMessages({"Portal restored: \xe4\xb8\xad\xe6\x96\x87.ini"},
+                         "messages after the undo, the name in UTF-8 as the game shows text"),
+          expectFile(chineseName, campFile), expectFile(chineseDeleted, "older"),
+          expectEntries(L"Portals\\deleted", {"??.ini"}, "the older file stays in deleted")}},
         // The warp blips made at start, then all of them replaced by the reload key.
         {"map-blips",
          {portals({campIni, creekIni}), startPlugin(), frames(2),

@@ -76,23 +76,20 @@ bool movePortalFileToDeleted(std::string_view fileName, DeletedPortalFile* moved
 }
 
 RestoreOutcome restorePortalFile(const DeletedPortalFile& file) {
-    const std::string from =
-        portalFilePath(std::string(deletedFolderName) + "/" + file.nameInDeleted);
-    if (file.nameInDeleted.empty() || !pathExists(from.c_str())) {
+    const std::string deletedFolder = platformPath(portalPathText(deletedFolderName));
+    std::string portalsFolder = platformPath(portalsFolderText);
+    portalsFolder.pop_back(); // the trailing separator
+    if (file.nameInDeleted.empty() || !hasEntryNamed(deletedFolder.c_str(), file.nameInDeleted)) {
         return RestoreOutcome::goneFromDeleted;
     }
-    // Taken as on Windows: whatever the letter case of the name in the folder.
-    if (file.name.empty() || pathExists(pathAsStored(portalFilePath(file.name)).c_str())) {
+    if (file.name.empty() || hasEntryNamed(portalsFolder.c_str(), file.name)) {
         return RestoreOutcome::nameTaken;
     }
-    std::string folder = platformPath(portalsFolderText);
-    folder.pop_back(); // the trailing separator
     // The move itself refuses a name taken meanwhile: it never replaces a file.
-    const auto ownName = [&](std::string_view, const std::function<bool(const std::string&)>&) {
-        return file.name;
-    };
-    return moveFileIntoFolder(from.c_str(), folder.c_str(), ownName) ? RestoreOutcome::restored
-                                                                     : RestoreOutcome::failed;
+    return moveNamedEntry(deletedFolder.c_str(), file.nameInDeleted, portalsFolder.c_str(),
+                          file.name)
+               ? RestoreOutcome::restored
+               : RestoreOutcome::failed;
 }
 
 std::string iniValueOfTitle(std::string_view title) {

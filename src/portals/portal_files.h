@@ -49,8 +49,8 @@ enum class RestoreOutcome {
     failed,          // the move was refused; the system's last error says why
 };
 // Moves Portals/deleted/<file.nameInDeleted> back to Portals/<file.name>, never replacing
-// a file. On Windows the names are those the move gave (UTF-8 for a name the code page
-// cannot hold, which then is not found: a known limit).
+// a file; the names as the move into deleted gave them (on Windows in UTF-8, so that a name
+// the code page cannot hold comes back whole).
 RestoreOutcome restorePortalFile(const DeletedPortalFile& file);
 
 // The INI value text that the INI service reads back as exactly `title`: the title itself,
