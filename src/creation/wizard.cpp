@@ -23,8 +23,6 @@ namespace {
 constexpr float instructionX = 0.5f;
 constexpr float instructionY = 0.9f;
 constexpr WaitMilliseconds messagePause = 2500;
-// Spots are stored this much below where the character stands.
-constexpr float heightDrop = 1.0f;
 constexpr std::string_view fileSuffix = ".ini";
 
 constexpr const char* messageCancelled = "Portal creation cancelled";
@@ -49,8 +47,6 @@ constexpr std::array<std::string_view, 32> reservedNames = {
     "COM\xB3", "LPT0", "LPT1", "LPT2",    "LPT3",    "LPT4",    "LPT5",    "LPT6",
     "LPT7",    "LPT8", "LPT9", "LPT\xB9", "LPT\xB2", "LPT\xB3", "CONIN$",  "CONOUT$"};
 
-enum class Capture { recorded, cancelled };
-
 // What one run of the wizard reads and writes besides the game.
 struct WizardRun {
     const KeySettings& keys;
@@ -59,39 +55,26 @@ struct WizardRun {
     Log& log;
 };
 
-// One frame per pass until the create key records the spot or the modifier with the cancel
-// key cancels. With the instruction, every portal's markers stay in sight (as for a
-// player at none of them), and the first spot's marker, faint, while the second is awaited:
-// the player sees where the new portal stands among the others. Labels, the prompt and
-// teleports wait for the tick.
-Capture awaitSpot(const WizardRun& run, bool secondSpot, const WorldPosition* firstSpot) {
-    const std::string instruction = spotInstruction(run.keys, secondSpot);
-    for (;;) {
-        if (isKeyJustPressed(run.latches, run.keys.create)) {
-            return Capture::recorded;
-        }
-        drawScreenText(instruction.c_str(), instructionX, instructionY, true);
-        drawMarkersAway(run.portals);
-        if (firstSpot != nullptr) {
-            drawMarkerIfFinite(*firstSpot, markerAlphaNear);
-        }
-        if (isKeyHeld(run.keys.modifier) && isKeyJustPressed(run.latches, run.keys.cancel)) {
-            showObjective(messageCancelled);
-            return Capture::cancelled;
-        }
-        scriptWait(0);
+// With the instruction, every portal's markers stay in sight (as for a player at none of
+// them), and the first spot's marker, faint, while the second is awaited: the player sees
+// where the new portal stands among the others.
+SpotCapture awaitWizardSpot(const WizardRun& run, bool secondSpot, const WorldPosition* firstSpot) {
+    const SpotCapture capture =
+        awaitSpot(run.keys, run.latches, spotInstruction(run.keys, secondSpot), [&] {
+            drawMarkersAway(run.portals);
+            if (firstSpot != nullptr) {
+                drawMarkerIfFinite(*firstSpot, markerAlphaNear);
+            }
+        });
+    if (capture == SpotCapture::cancelled) {
+        showObjective(messageCancelled);
     }
+    return capture;
 }
 
 void showAndPause(const char* message) {
     showObjective(message);
     scriptWait(messagePause);
-}
-
-WorldPosition spotOf(EntityHandle character) {
-    WorldPosition spot = getEntityPosition(character);
-    spot.z -= heightDrop;
-    return spot;
 }
 
 // "CON", "con.backup" and "Nul " all name a device on Windows, whatever follows the dot.
@@ -217,6 +200,27 @@ std::string safePortalTitle(std::string_view typed) {
     return title;
 }
 
+SpotCapture awaitSpot(const KeySettings& keys, KeyStateTable& latches,
+                      const std::string& instruction, const std::function<void()>& drawMarkers) {
+    for (;;) {
+        if (isKeyJustPressed(latches, keys.create)) {
+            return SpotCapture::recorded;
+        }
+        drawScreenText(instruction.c_str(), instructionX, instructionY, true);
+        drawMarkers();
+        if (isKeyHeld(keys.modifier) && isKeyJustPressed(latches, keys.cancel)) {
+            return SpotCapture::cancelled;
+        }
+        scriptWait(0);
+    }
+}
+
+WorldPosition spotOf(EntityHandle character) {
+    WorldPosition spot = getEntityPosition(character);
+    spot.z -= spotHeightDrop;
+    return spot;
+}
+
 std::string spotInstruction(const KeySettings& keys, bool secondSpot) {
     return "Creating portal: press " + keyName(keys.create) +
            " to add your current location as the " + (secondSpot ? "second" : "first") +
@@ -226,7 +230,7 @@ std::string spotInstruction(const KeySettings& keys, bool secondSpot) {
 EditOutcome createPortals(const KeySettings& keys, KeyStateTable& latches,
                           const PortalList& portals, Log& log) {
     const WizardRun run{keys, latches, portals, log};
-    if (awaitSpot(run, false, nullptr) == Capture::cancelled) {
+    if (awaitWizardSpot(run, false, nullptr) == SpotCapture::cancelled) {
         return EditOutcome::nothingWritten;
     }
     // The spot is where the player stood when T was pressed, not where the player has
@@ -241,7 +245,7 @@ EditOutcome createPortals(const KeySettings& keys, KeyStateTable& latches,
     }
     showAndPause(messageFirstSaved);
 
-    if (awaitSpot(run, true, &first) == Capture::cancelled) {
+    if (awaitWizardSpot(run, true, &first) == SpotCapture::cancelled) {
         return EditOutcome::nothingWritten;
     }
     // The same character as the first spot's: no second lookup.

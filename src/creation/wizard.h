@@ -7,14 +7,32 @@
 // write. Runs to its end inside the tick that started it, waiting itself.
 #pragma once
 
+#include "game/position.h"
 #include "input/keys.h"
 #include "log/log.h"
 #include "portals/portal_files.h"
 #include "portals/records.h"
 #include "settings/settings.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
+
+// ---- Spots: where the player stands, as a portal file holds it --------------------------
+// Spots are stored this much below where the character stands.
+constexpr float spotHeightDrop = 1.0f;
+
+enum class SpotCapture { recorded, cancelled };
+// One frame per pass until the create key records a spot (read it at once) or the modifier
+// with the cancel key cancels; each frame draws `instruction` and calls `drawMarkers`, and
+// nothing else: labels, the prompt and teleports wait for the tick. Posts nothing. Called
+// inside the tick, which it keeps waiting.
+SpotCapture awaitSpot(const KeySettings& keys, KeyStateTable& latches,
+                      const std::string& instruction, const std::function<void()>& drawMarkers);
+// The spot of the character, as a portal file holds it: spotHeightDrop below it.
+WorldPosition spotOf(EntityHandle character);
+
+// ---- The wizard ----------------------------------------------------------------------------
 
 // The instruction drawn while a spot is awaited, naming the keys the settings give:
 // "Creating portal: press T to add your current location as the first portal. Press

@@ -12,9 +12,13 @@
 #include "input/keys.h"
 #include "log/log.h"
 #include "portals/portal_blips.h"
+#include "portals/portal_files.h"
 #include "portals/records.h"
+#include "runtime/help_card.h"
 #include "runtime/portal_actions.h"
 #include "settings/settings.h"
+
+#include <vector>
 
 struct PluginState {
     // Read from Portals.ini by refreshPortals at start and on the reload key; read by
@@ -31,6 +35,12 @@ struct PluginState {
     TeleportPrompt prompt;
     // The delete awaiting its second press: set and dropped by the actions and the tick.
     PendingDelete pendingDelete;
+    // The files deleted in this game session, the last one last: pushed by a delete, taken
+    // off by the undo that brings one back (or finds it gone).
+    std::vector<DeletedPortalFile> deletedFiles;
+    // The hold of the modifier the keys card waits for: written by the tick each frame while
+    // the hints are on.
+    ModifierHold modifierHold;
     // Portals.log: opened at start, closed when the module unloads.
     Log log;
 };

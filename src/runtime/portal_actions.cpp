@@ -1,9 +1,14 @@
-// Delete, rename and reload from the game.
+// The portal actions from the game: the table, and create, delete, rename, move, reload and
+// undo.
+//
+// Index: messages / helpers / the actions / the table / public
 
 #include "runtime/portal_actions.h"
 
 #include "creation/wizard.h"
 #include "game/game_time.h"
+#include "game/position.h"
+#include "game/prompt.h"
 #include "game/screen.h"
 #include "game/text_input.h"
 #include "input/keys.h"
@@ -11,6 +16,8 @@
 #include "platform/log_services.h"
 #include "platform/paths.h"
 #include "portals/end_at_player.h"
+#include "portals/file_format.h"
+#include "portals/markers.h"
 #include "portals/portal_files.h"
 #include "portals/records.h"
 #include "portals/value_findings.h"
@@ -18,8 +25,11 @@
 #include "runtime/refresh.h"
 #include "settings/settings.h"
 
+#include <array>
+
+// ==== messages ==============================================================================
 namespace {
-constexpr const char* messageNotAtEnd = "Stand at a portal end to delete or rename it";
+constexpr const char* messageNotAtEnd = "Stand at a portal end to delete, rename or move it";
 // "Press CTRL + Delete again to delete ", with the keys the settings give.
 constexpr const char* messageConfirmDeleteBefore = "Press ";
 constexpr const char* messageConfirmDeleteAfter = " again to delete ";
@@ -29,6 +39,19 @@ constexpr const char* messageRenamed = "Portal renamed: ";
 constexpr const char* messageRenameCancelled = "Rename cancelled";
 constexpr const char* messageTitleUnchanged = "Title unchanged";
 constexpr const char* messageNotRenamed = "Could not rename portal: ";
+constexpr const char* messageMoved = "Portal end moved";
+constexpr const char* messageMoveCancelled = "Move cancelled";
+constexpr const char* messageNotMoved = "Could not move portal end: ";
+constexpr const char* messageRestored = "Portal restored: ";
+constexpr const char* messageNothingToRestore = "Nothing to restore";
+// "Could not restore camp.ini: a portal file of that name exists", and the others.
+constexpr const char* messageNotRestored = "Could not restore ";
+constexpr const char* messageNameTaken = ": a portal file of that name exists";
+constexpr const char* messageGoneFromDeleted = ": it is no longer in Portals\\deleted";
+} // namespace
+
+// ==== helpers ===============================================================================
+namespace {
 
 std::string titleText(const char* title) {
     return title != nullptr ? std::string(title) : std::string();
@@ -58,6 +81,20 @@ bool testChordKey(KeyStateTable& keys, int virtualKey, bool modifierHeld) {
     return isKeyJustPressed(keys, virtualKey) && modifierHeld;
 }
 
+} // namespace
+
+// ==== the actions ===========================================================================
+namespace {
+EditOutcome createAtPlayer(PluginState& state) {
+    dropPendingDelete(state);
+    // The prompt the last frame left on would show, and could be completed, all through the
+    // wizard, and teleport the player once it ends: it goes off first.
+    switchPromptOff(state.prompt.handle);
+    // A copy of the keys: the reload after the save reads the settings' list anew.
+    const KeySettings keys = state.settings.keys;
+    return createPortals(keys, state.keys, state.portals, state.log);
+}
+
 EditOutcome deleteAtPlayer(PluginState& state) {
     const EndAtPlayer end = findEndAtPlayer(state.portals);
     if (!end.found) {
@@ -85,7 +122,8 @@ EditOutcome deleteAtPlayer(PluginState& state) {
     // A copy: the reload after the move drops the list's names.
     const std::string name = fileName;
     dropPendingDelete(state);
-    if (!movePortalFileToDeleted(name)) {
+    DeletedPortalFile moved;
+    if (!movePortalFileToDeleted(name, &moved)) {
         logLine(state.log,
                 failureText("Could not delete", portalPathText(name), lastSystemError()));
         showWithPath(messageNotDeleted, name);
@@ -93,6 +131,7 @@ EditOutcome deleteAtPlayer(PluginState& state) {
     }
     logLine(state.log, "Deleted " + portalPathText(name) + " (moved into " +
                            portalPathText(deletedFolderName) + ")");
+    state.deletedFiles.push_back(moved);
     showObjective(messageDeleted);
     return EditOutcome::written;
 }
@@ -134,24 +173,181 @@ EditOutcome renameAtPlayer(PluginState& state) {
     showObjective((messageRenamed + title).c_str());
     return EditOutcome::written;
 }
+std::string moveInstruction(const KeySettings& keys, const std::string& title) {
+    return "Moving " + title + ": press " + keyName(keys.create) +
+           " where this end should stand. Press " + chordText(keys.modifier, keys.cancel) +
+           " to cancel";
+}
+
+// Waits, as the wizard does, for the create key where the end should stand; then writes that
+// end's three values and nothing else of the file.
+EditOutcome moveEndAtPlayer(PluginState& state) {
+    dropPendingDelete(state);
+    const EndAtPlayer end = findEndAtPlayer(state.portals);
+    if (!end.found) {
+        showObjective(messageNotAtEnd);
+        return EditOutcome::nothingWritten;
+    }
+    const PortalRecord& record = portalAt(state.portals, end.position);
+    const std::string fileName = portalFileNameAt(state.portals, end.position);
+    const std::string title = titleText(end.secondEnd ? record.second.title : record.first.title);
+    // As for the wizard: a prompt left on could teleport the player once the move ends.
+    switchPromptOff(state.prompt.handle);
+    // A copy of the keys, as the wizard takes them.
+    const KeySettings keys = state.settings.keys;
+    const SpotCapture capture = awaitSpot(keys, state.keys, moveInstruction(keys, title), [&] {
+        drawMarkersAwayWithEndFaint(state.portals, end.position, end.secondEnd);
+    });
+    if (capture == SpotCapture::cancelled) {
+        showObjective(messageMoveCancelled);
+        return EditOutcome::nothingWritten;
+    }
+    // The spot of the frame of the press, read before anything else can move the player.
+    const WorldPosition spot = spotOf(getPlayerCharacter());
+    const std::string endName = end.secondEnd ? "second" : "first";
+    if (!writePortalEnd(fileName, end.secondEnd, spot)) {
+        logLine(state.log, failureText("Could not move the " + endName + " end of",
+                                       portalPathText(fileName), lastSystemError()));
+        showWithPath(messageNotMoved, fileName);
+        return EditOutcome::failed;
+    }
+    char values[3][iniBufferSize] = {};
+    formatFloat(spot.x, values[0]);
+    formatFloat(spot.y, values[1]);
+    formatFloat(spot.z, values[2]);
+    logLine(state.log, "Moved the " + endName + " end of " + portalPathText(fileName) + " to (" +
+                           values[0] + ", " + values[1] + ", " + values[2] + ")");
+    showObjective(messageMoved);
+    return EditOutcome::written;
+}
+
+EditOutcome reloadAll(PluginState& state) {
+    dropPendingDelete(state);
+    refreshPortals(state, RefreshCause::reloadKey);
+    // The reload is its own refresh, with its own message.
+    return EditOutcome::nothingWritten;
+}
+
+// One press, one outcome: the file deleted last comes back, or the reason it cannot is
+// shown. A name taken keeps the file on the stack, so that the player may free the name and
+// press again; a file gone from deleted leaves it, and the next press tries the one before.
+EditOutcome restoreLastDeleted(PluginState& state) {
+    dropPendingDelete(state);
+    if (state.deletedFiles.empty()) {
+        showObjective(messageNothingToRestore);
+        return EditOutcome::nothingWritten;
+    }
+    const DeletedPortalFile file = state.deletedFiles.back();
+    const std::string fromPath =
+        portalPathText(std::string(deletedFolderName) + "/" + file.nameInDeleted);
+    const std::string toPath = portalPathText(file.name);
+    switch (restorePortalFile(file)) {
+    case RestoreOutcome::restored:
+        state.deletedFiles.pop_back();
+        logLine(state.log, "Restored " + toPath + " (moved back from " + fromPath + ")");
+        showObjective((messageRestored + file.name).c_str());
+        return EditOutcome::written;
+    case RestoreOutcome::nameTaken:
+        logLine(state.log, "Could not restore " + fromPath + ": " + toPath + " exists");
+        showObjective((messageNotRestored + file.name + messageNameTaken).c_str());
+        return EditOutcome::nothingWritten;
+    case RestoreOutcome::goneFromDeleted:
+        state.deletedFiles.pop_back();
+        logLine(state.log, "Could not restore " + fromPath + ": it is gone");
+        showObjective((messageNotRestored + file.name + messageGoneFromDeleted).c_str());
+        return EditOutcome::nothingWritten;
+    case RestoreOutcome::failed:
+        break;
+    }
+    logLine(state.log, failureText("Could not restore", fromPath, lastSystemError()));
+    showObjective((messageNotRestored + file.name).c_str());
+    return EditOutcome::failed;
+}
 } // namespace
 
-void runPortalActions(PluginState& state, bool modifierHeld) {
+// ==== the table =============================================================================
+namespace {
+// Where an action's chord counts, for the keys card; each action tells the player itself when
+// it cannot be done.
+enum class ActionPlace {
+    anywhere,
+    atEnd,       // the player stands at a portal end
+    withDeleted, // a delete of this game session can be brought back
+};
+
+// How a chord's key latch is tested.
+enum class ChordTest {
+    // Also while the modifier is up until the key is seen up, so that a chord whose
+    // modifier went up first does not leave the key latched (testChordKey).
+    untilSeenUp,
+    // Only while the modifier is held: the create key alone marks the wizard's spots, whose
+    // presses keep its latch (see the wizard's capture).
+    whileModifierHeld,
+};
+
+// One action: its name (as Portals.ini and the keys card name it), its key setting, what it
+// runs. A controller's chord for an action goes into its row.
+struct PortalAction {
+    const char* name;
+    int KeySettings::*key;
+    ActionPlace place;
+    ChordTest test;
+    EditOutcome (*run)(PluginState& state);
+};
+
+// In the order chords are taken when two come in one frame.
+constexpr std::array<PortalAction, 6> portalActions = {{
+    {"create", &KeySettings::create, ActionPlace::anywhere, ChordTest::whileModifierHeld,
+     createAtPlayer},
+    {"delete", &KeySettings::remove, ActionPlace::atEnd, ChordTest::untilSeenUp, deleteAtPlayer},
+    {"rename", &KeySettings::rename, ActionPlace::atEnd, ChordTest::untilSeenUp, renameAtPlayer},
+    {"move", &KeySettings::move, ActionPlace::atEnd, ChordTest::untilSeenUp, moveEndAtPlayer},
+    {"reload", &KeySettings::reload, ActionPlace::anywhere, ChordTest::untilSeenUp, reloadAll},
+    {"undo", &KeySettings::undo, ActionPlace::withDeleted, ChordTest::untilSeenUp,
+     restoreLastDeleted},
+}};
+
+bool isChordPressed(const PortalAction& action, KeyStateTable& latches, const KeySettings& keys,
+                    bool modifierHeld) {
+    const int key = keys.*action.key;
+    if (action.test == ChordTest::whileModifierHeld) {
+        return modifierHeld && isKeyJustPressed(latches, key);
+    }
+    return testChordKey(latches, key, modifierHeld);
+}
+} // namespace
+
+// ==== public ================================================================================
+bool runPortalActions(PluginState& state, bool modifierHeld) {
+    // A copy: an action may read the settings anew.
     const KeySettings keys = state.settings.keys;
-    const bool deletePressed = testChordKey(state.keys, keys.remove, modifierHeld);
-    const bool renamePressed = testChordKey(state.keys, keys.rename, modifierHeld);
-    const bool reloadPressed = testChordKey(state.keys, keys.reload, modifierHeld);
-    if (!modifierHeld) {
-        return;
+    const PortalAction* pressed = nullptr;
+    // Every latch is tested, so that each stays in step with its key.
+    for (const PortalAction& action : portalActions) {
+        if (isChordPressed(action, state.keys, keys, modifierHeld) && pressed == nullptr) {
+            pressed = &action;
+        }
     }
-    if (deletePressed) {
-        endEdit(state, deleteAtPlayer(state));
-    } else if (renamePressed) {
-        endEdit(state, renameAtPlayer(state));
-    } else if (reloadPressed) {
-        dropPendingDelete(state);
-        refreshPortals(state, RefreshCause::reloadKey);
+    if (pressed == nullptr) {
+        return false;
     }
+    endEdit(state, pressed->run(state));
+    return true;
+}
+
+std::vector<std::string> actionKeyTexts(const PluginState& state, bool atEnd) {
+    const KeySettings& keys = state.settings.keys;
+    std::vector<std::string> texts;
+    for (const PortalAction& action : portalActions) {
+        const bool shown =
+            action.place == ActionPlace::anywhere ||
+            (action.place == ActionPlace::atEnd && atEnd) ||
+            (action.place == ActionPlace::withDeleted && !state.deletedFiles.empty());
+        if (shown) {
+            texts.push_back(chordText(keys.modifier, keys.*action.key) + ": " + action.name);
+        }
+    }
+    return texts;
 }
 
 void dropPendingDelete(PluginState& state) {

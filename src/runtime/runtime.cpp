@@ -13,6 +13,7 @@
 #include "portals/markers.h"
 #include "portals/records.h"
 #include "runtime/arrival.h"
+#include "runtime/help_card.h"
 #include "runtime/plugin_state.h"
 #include "runtime/portal_actions.h"
 #include "runtime/refresh.h"
@@ -32,13 +33,10 @@ void drawTitleIfClose(const PortalEndpoint& end) {
     }
 }
 
-void switchPromptOff(const PluginState& state) {
-    setPromptEnabled(state.prompt.handle, false);
-    setPromptVisible(state.prompt.handle, false);
-}
-
 // Behind the screen fade, or in one frame when the player has turned the fade off.
 void travelTo(PluginState& state, const PortalEndpoint& destination, std::int32_t position) {
+    // A modifier held through the journey shows no keys card at the far end.
+    spendModifierHold(state);
     if (state.settings.arrivalFade) {
         arriveBehindFade(state, destination, position);
     } else {
@@ -72,21 +70,12 @@ void portalRuntimeMain() {
 }
 
 void portalTick(PluginState& state) {
-    const KeySettings& keys = state.settings.keys;
-    const bool modifierHeld = isKeyHeld(keys.modifier);
-    if (modifierHeld && isKeyJustPressed(state.keys, keys.create)) {
-        dropPendingDelete(state);
-        // The prompt the last frame left on would show, and could be completed, all through
-        // the wizard, and teleport the player once it ends: it goes off first.
-        switchPromptOff(state);
-        // A copy of the keys: the reload after the save reads the settings' list anew.
-        const KeySettings wizardKeys = keys;
-        endEdit(state, createPortals(wizardKeys, state.keys, state.portals, state.log));
-    } else {
-        // Delete, rename and reload; like the wizard, they may reload the list.
-        runPortalActions(state, modifierHeld);
-    }
-    switchPromptOff(state);
+    const bool modifierHeld = isKeyHeld(state.settings.keys.modifier);
+    // Create, delete, rename, move, reload and undo; the wizard and the move run their own
+    // frames, and any of them may reload the list.
+    const bool chordPressed = runPortalActions(state, modifierHeld);
+    switchPromptOff(state.prompt.handle);
+    showHelpCardWhenDue(state, modifierHeld, chordPressed);
 
     // The wizard or an action may have reloaded the list: it is read only from here on.
     const PortalList& portals = state.portals;

@@ -43,9 +43,10 @@ struct SettingRow {
 constexpr const char* keysSection = "keys";
 constexpr const char* teleportSection = "teleport";
 constexpr const char* mapSection = "map";
+constexpr const char* helpSection = "help";
 
 // In the shipped file's order, which is also the order problems are told in.
-constexpr std::array<SettingRow, 9> settingRows = {{
+constexpr std::array<SettingRow, 12> settingRows = {{
     {keysSection, "modifier", SettingKind::modifier, &KeySettings::modifier, nullptr, nullptr, 0,
      "Left Ctrl, Right Ctrl, Ctrl (either), Left Shift, Right Shift, Shift, Left Alt, Right Alt, "
      "Alt"},
@@ -59,6 +60,10 @@ constexpr std::array<SettingRow, 9> settingRows = {{
      "with the modifier renames the portal end you stand at"},
     {keysSection, "reload", SettingKind::actionKey, &KeySettings::reload, nullptr, nullptr, 0,
      "with the modifier reloads every portal and these settings"},
+    {keysSection, "move", SettingKind::actionKey, &KeySettings::move, nullptr, nullptr, 0,
+     "with the modifier moves the portal end you stand at (not M: the game's map)"},
+    {keysSection, "undo", SettingKind::actionKey, &KeySettings::undo, nullptr, nullptr, 0,
+     "with the modifier brings back the portal deleted last"},
     {teleportSection, "companion portals", SettingKind::count, nullptr, &Settings::companionPortals,
      nullptr, maxCompanionPortals,
      "how many portals, in folder order, take the nearby wagon and horse (0 to 1000)"},
@@ -66,6 +71,8 @@ constexpr std::array<SettingRow, 9> settingRows = {{
      "on or off: the arrival waits behind a screen fade for the world to load"},
     {mapSection, "blips", SettingKind::onOff, nullptr, nullptr, &Settings::mapBlips, 0,
      "on or off: every portal end shows a blip on the game's map"},
+    {helpSection, "hints", SettingKind::onOff, nullptr, nullptr, &Settings::hints, 0,
+     "on or off: holding the modifier shows the keys; a load with no portal says how to make one"},
 }};
 
 std::string onOff(bool on) {

@@ -165,6 +165,31 @@ TEST(Settings, keysMessageAndLogFollowTheFile) {
          messages::settingsTwoActions,
          {readLine, messages::settingsTwoActions, "Setting rename = F6 (default F2)"},
          {}},
+        {"move and undo rebound, the hints off",
+         "[keys]\r\nmove = F7\r\nundo = N\r\n[help]\r\nhints = off\r\n",
+         false,
+         std::nullopt,
+         {readLine, "Setting move = F7 (default F3)", "Setting undo = N (default Z)",
+          "Setting hints = off (default on)"},
+         {}},
+        {"move on the reload key",
+         "[keys]\r\nmove = F5\r\n",
+         false,
+         messages::settingsMoveOnReload,
+         {readLine, messages::settingsMoveOnReload},
+         {}},
+        {"undo on the create key",
+         "[keys]\r\nundo = T\r\n",
+         false,
+         messages::settingsUndoOnCreate,
+         {readLine, messages::settingsUndoOnCreate},
+         {}},
+        {"hints neither on nor off",
+         "[help]\r\nhints = sometimes\r\n",
+         false,
+         messages::settingsBadHints,
+         {readLine, messages::settingsBadHints},
+         {}},
         {"the modifier as an action key",
          "[keys]\r\nmodifier = Left Shift\r\ncreate = 0xA0\r\n",
          false,
@@ -250,13 +275,15 @@ TEST(Settings, defaultKeysNoLongerCountOnceRebound) {
     EXPECT_TRUE(textsNow().empty()) << "the modifier with the old create key";
 }
 
-// The load's message first, then the settings' problem: the last one posted stays on screen.
+// The load's messages first (the missing folder, then how to make a portal), then the
+// settings' problem: the last one posted stays on screen.
 TEST(Settings, problemIsPostedAfterTheLoadsMessage) {
     support::WorkingFolder folder;
     support::writeFile("Portals.ini", "[keys]\r\ndelete = F25\r\n");
     support::startPlugin();
     EXPECT_EQ(emu::objectiveTexts(),
-              (std::vector<std::string>{messages::portalsMissing, messages::settingsBadKey}));
+              (std::vector<std::string>{messages::portalsMissing, messages::noPortals,
+                                        messages::settingsBadKey}));
 }
 
 // The reload key reads the file again: a key fixed meanwhile counts from then on, and a

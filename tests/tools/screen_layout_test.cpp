@@ -278,6 +278,8 @@ TEST(SandboxScreen, tooSmallATerminalSaysSo) {
 TEST(SandboxScreen, startSaysWhereThePlugInsFilesAre) {
     support::freshHost();
     support::WorkingFolder folder;
+    // A folder with a portal: a start with none posts messages, which that row shows first.
+    support::writePortalFile("camp.ini", support::PortalFields{});
     const sandbox::Session session = support::startedSession();
 
     expectText(screenOf(session), 0, earlierMessagesRow,

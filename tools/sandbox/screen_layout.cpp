@@ -20,7 +20,7 @@ constexpr const char* helpLegend =
 constexpr const char* helpKeys =
     "wasd/arrows walk WASD x5 +/- z m horse b wagon g marker ^T ^Y t E prompt q quit";
 constexpr const char* helpActions =
-    "x/Del=LCTRL+Delete (twice: delete) r/F2=LCTRL+F2 rename l/F5=LCTRL+F5 reload";
+    "LCTRL+ x/Del delete(x2) r/F2 rename v/F3 move l/F5 reload u undo; k: keys card";
 constexpr std::size_t earlierMessages = 3;
 
 Cell& cellRef(ScreenGrid& grid, int column, int row) {

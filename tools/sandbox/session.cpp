@@ -105,6 +105,16 @@ Command commandForKey(int key) {
     case 'L':
     case keyF5Key:
         return keysCommand(settingsChord(&KeySettings::reload));
+    case 'v':
+    case 'V':
+    case keyF3Key:
+        return keysCommand(settingsChord(&KeySettings::move));
+    case 'u':
+    case 'U':
+        return keysCommand(settingsChord(&KeySettings::undo));
+    case 'k':
+    case 'K':
+        return modifierHold(cardHoldFrames);
     // The prompt is on the game's INPUT_ENTER control, whose keyboard key is E; the Enter
     // key does nothing there, as in the game.
     case 'e':
@@ -237,8 +247,10 @@ bool isKeyboardOpening(const Session& session) {
            asksForText(messages.back().text);
 }
 
-std::vector<int> settingsChord(int KeySettings::*action) {
-    // An either-side modifier is pressed as its left key, as a hand would press it.
+namespace {
+// The modifier the settings give, as a hand presses it: an either-side modifier as its left
+// key.
+int pressedModifier() {
     constexpr int eitherControl = 0x11;
     constexpr int eitherShift = 0x10;
     constexpr int eitherAlt = 0x12;
@@ -252,7 +264,18 @@ std::vector<int> settingsChord(int KeySettings::*action) {
     } else if (modifier == eitherAlt) {
         modifier = leftAlt;
     }
-    return {modifier, pluginState().settings.keys.*action};
+    return modifier;
+}
+} // namespace
+
+std::vector<int> settingsChord(int KeySettings::*action) {
+    return {pressedModifier(), pluginState().settings.keys.*action};
+}
+
+Command modifierHold(int frames) {
+    Command command = keysCommand({pressedModifier()});
+    command.holdFrames = frames;
+    return command;
 }
 
 } // namespace sandbox

@@ -26,6 +26,7 @@ constexpr int keyBackspace = 0x10005;
 constexpr int keyDeleteKey = 0x10006;
 constexpr int keyF2Key = 0x10007;
 constexpr int keyF5Key = 0x10008;
+constexpr int keyF3Key = 0x10009;
 constexpr int keyEscape = 27;
 // The bytes a terminal sends for CTRL+T and CTRL+Y.
 constexpr int byteControlT = 0x14;
@@ -39,11 +40,17 @@ constexpr int virtualY = 0x59;
 constexpr int virtualDelete = 0x2E;
 constexpr int virtualF2 = 0x71;
 constexpr int virtualF5 = 0x74;
+constexpr int virtualF3 = 0x72;
 
 // The keys the plug-in's settings (Portals.ini in the sandbox's folder) give an action,
 // with the modifier, as the emulated keyboard presses them: an either-side modifier goes
 // down as its left key.
 std::vector<int> settingsChord(int KeySettings::*action);
+// The modifier the settings give, held down alone for `frames` frames: a terminal has no
+// key-up, so this stands for a player holding it (the keys card shows after a second).
+Command modifierHold(int frames);
+// The frames the terminal's hold key keeps the modifier down: the card shows for two seconds.
+constexpr int cardHoldFrames = 180;
 
 // Walking steps: a key's, and a capital letter's stride.
 constexpr float stepLength = 1.0f;
