@@ -367,6 +367,8 @@ void pressPadButton(PadButton button);
 void releasePadButton(PadButton button);
 // Presses now and releases once the next frame has run.
 void tapPadButton(PadButton button);
+// Presses now and keeps the button down for the next `frames` frames.
+void holdPadButton(PadButton button, int frames);
 // The pad's button behind a game control; false for a control on no button.
 bool padButtonOf(std::uint32_t control, PadButton& button);
 // The control is down in this frame, disabled or not / went down in this frame.

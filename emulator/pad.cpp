@@ -56,8 +56,13 @@ void releasePadButton(PadButton button) {
 }
 
 void tapPadButton(PadButton button) {
+    holdPadButton(button, 1);
+}
+
+void holdPadButton(PadButton button, int frames) {
     pressPadButton(button);
-    host().pad.scheduledReleases.emplace_back(host().frame + 1, button);
+    host().pad.scheduledReleases.emplace_back(host().frame + static_cast<std::uint64_t>(frames),
+                                              button);
 }
 
 bool padButtonOf(std::uint32_t control, PadButton& button) {

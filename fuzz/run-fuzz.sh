@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the INI fuzz target with clang in build/fuzz and runs it for a bounded time on a
-# copy of the seed corpus (kept in build/fuzz between runs). Exits non-zero on a finding;
+# Builds the fuzz targets (the INI service, the settings reader) with clang in build/fuzz and
+# runs them for a bounded time on copies of their seed corpora (kept in build/fuzz between
+# runs). Exits non-zero on a finding;
 # the input that caused it is left in build/fuzz/findings/.
 #
 # Usage: fuzz/run-fuzz.sh [SECONDS]   (default 60)
@@ -17,12 +18,14 @@ fi
 cmake -S "$root" -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_COMPILER=clang++ -DPORTALS_BUILD_FUZZ=ON -DPORTALS_BUILD_TESTS=OFF \
     -DPORTALS_BUILD_BENCH=OFF -DPORTALS_BUILD_TOOLS=OFF >/dev/null
-cmake --build "$build" --target ini_reader_fuzz -j2
+cmake --build "$build" --target ini_reader_fuzz settings_reader_fuzz -j2
 
 corpus="$build/corpus/ini"
 long_corpus="$build/corpus/ini-long"
-mkdir -p "$corpus" "$long_corpus" "$build/findings"
+settings_corpus="$build/corpus/settings"
+mkdir -p "$corpus" "$long_corpus" "$settings_corpus" "$build/findings"
 cp -n "$root"/fuzz/corpus/ini/* "$corpus"/
+cp -n "$root"/fuzz/corpus/settings/* "$settings_corpus"/
 # Seeds near the length limit, made here rather than kept in git, in a corpus of their own:
 # a title of 100,000 bytes, and a line of 120,000 bytes with no line break, so that long
 # lines are mutated from the first run on rather than reached by growing short inputs
@@ -35,6 +38,12 @@ if [ ! -e "$long_corpus/long-line.ini" ]; then
     { printf '[portal]\r\n'; head -c 120000 /dev/zero | tr '\0' '='; } \
         >"$long_corpus/long-line.ini"
 fi
+# A settings file past the 32 KB the reader lists names in: many sections, one long value.
+if [ ! -e "$settings_corpus/long-names.ini" ]; then
+    { for i in $(seq 1 4000); do printf '[section %05d]\r\n' "$i"; done
+      printf '[keys]\r\ncreate = '; head -c 60000 /dev/zero | tr '\0' 'K'; printf '\r\n'; } \
+        >"$settings_corpus/long-names.ini"
+fi
 
 # The target rewrites its input file for every run; on tmpfs that costs no disk flushes.
 # Its files go to a folder of this run's own, removed at the end.
@@ -45,15 +54,17 @@ fi
 TMPDIR="$(mktemp -d "$scratch_parent/portals-ini-fuzz.XXXXXX")"
 export TMPDIR
 trap 'rm -rf "$TMPDIR"' EXIT
-# Inputs up to 128 KB, in two runs: three quarters of the time on the short corpus as
-# libFuzzer likes it, growing inputs from short ones (hundreds a second); then the rest on the
-# long corpus (the short one read too) with any length from the start (-len_control=0), so
-# that long lines are mutated as well (a few dozen a second: each read parses the whole file).
-long_seconds=$(( seconds / 4 > 0 ? seconds / 4 : 1 ))
-short_seconds=$(( seconds - long_seconds > 0 ? seconds - long_seconds : 1 ))
+# Inputs up to 128 KB. Half the time on the INI service's short corpus as libFuzzer likes
+# it, growing inputs from short ones (hundreds a second); a quarter on its long corpus (the
+# short one read too) with any length from the start (-len_control=0), so that long lines are
+# mutated as well (a few dozen a second: each read parses the whole file); the last quarter
+# on the settings reader, long inputs from the start too.
+quarter=$(( seconds / 4 > 0 ? seconds / 4 : 1 ))
+half=$(( seconds - 2 * quarter > 0 ? seconds - 2 * quarter : 1 ))
 fuzz_for() {
-    "$build/fuzz/ini_reader_fuzz" -max_total_time="$1" -max_len=131072 "${@:2}" \
+    "$build/fuzz/$1" -max_total_time="$2" -max_len=131072 "${@:3}" \
         -artifact_prefix="$build/findings/" -print_final_stats=1
 }
-fuzz_for "$short_seconds" "$corpus"
-fuzz_for "$long_seconds" -len_control=0 "$long_corpus" "$corpus"
+fuzz_for ini_reader_fuzz "$half" "$corpus"
+fuzz_for ini_reader_fuzz "$quarter" -len_control=0 "$long_corpus" "$corpus"
+fuzz_for settings_reader_fuzz "$quarter" -len_control=0 "$settings_corpus"

@@ -66,8 +66,10 @@ constexpr WORD keyT = 'T';
 constexpr WORD keyY = 'Y';
 constexpr WORD keyDelete = VK_DELETE; // 0x2E
 constexpr WORD keyF2 = VK_F2;         // 0x71
+constexpr WORD keyF3 = VK_F3;         // 0x72, the move
 constexpr WORD keyF5 = VK_F5;         // 0x74
 constexpr WORD keyF6 = VK_F6;         // 0x75, the wizard's key in the settings scenario
+constexpr WORD keyZ = 'Z';            // the undo
 
 // Texts the player reads, written here by hand so that a wrong text in the plug-in fails.
 constexpr const char* firstInstruction = "Creating portal: press T to add your current location "

@@ -65,6 +65,8 @@ const FileBytes campIni{L"Portals\\camp.ini", campFile};
 const FileBytes creekIni{L"Portals\\creek.ini", creekFile};
 
 constexpr const char* missingFolderMessage = "Portals folder is missing. No portals were loaded";
+// After a start that found no portal, before anything the scenario does.
+constexpr const char* noPortalsMessage = "No portals yet: press CTRL + T to make one";
 
 bool isMarkerAt(Spot spot) {
     const std::vector<Spot> spots = markerSpots();
@@ -305,6 +307,18 @@ Step deleteCampAgain(std::wstring path) {
                                "messages after the second CTRL+Delete"),
                 expectMissing(path, "the file has left the folder")});
 }
+
+// Camp with a comment and a section of the player's own before its portal section.
+const std::string campWithNotes = "; my camp\r\n[notes]\r\nseen=yes\r\n" + campFile;
+// The same after its second end moved to where the player stood at (120.5, 210.25, 61): only
+// x2, y2 and z2 changed, z2 one below the character.
+const std::string campWithNotesMoved = "; my camp\r\n[notes]\r\nseen=yes\r\n[portal]\r\n"
+                                       "x=10.500000\r\ny=-20.250000\r\nz=2.000000\r\n"
+                                       "x2=120.500000\r\ny2=210.250000\r\nz2=60.000000\r\n"
+                                       "title=Camp\r\ntitle2=Town\r\n";
+constexpr const char* movingTown =
+    "Moving Town: press T where this end should stand. Press CTRL + Y to cancel";
+constexpr const char* campRestored = "Portal restored: camp.ini";
 
 Step expectKeyboardOpenedOn(std::string title) {
     return [=](Play&) {
@@ -556,7 +570,8 @@ std::vector<Scenario> makeScenarios() {
               check(emu::host().registeredModule == reinterpret_cast<HINSTANCE__*>(play.plugin),
                     "the script is registered with the plug-in's own module handle");
           },
-          frames(3), expectMessages({missingFolderMessage}, "messages at start-up"),
+          frames(3),
+          expectMessages({missingFolderMessage, noPortalsMessage}, "messages at start-up"),
           expect([] { return emu::host().prompt.registered; },
                  "start-up goes on to register the prompt"),
           expect(emu::isScriptRunning, "the script keeps running"),
@@ -609,12 +624,13 @@ std::vector<Scenario> makeScenarios() {
           expect([] { return emu::host().teleports == 2; }, "two entities moved")}},
         {"wizard",
          {portals({}), startPlugin(), place(atCampFirst), frames(2),
-          expectMessages({}, "messages at start-up"), startWizard(),
+          expectMessages({noPortalsMessage}, "messages at start-up"), clearMessages(),
+          startWizard(),
           markBoth({"Camp", "Town", {"camp-town"}, campTownSaved, false, atCampSecond}),
           expectWizardMessages({campTownSaved}), expectFile(L"Portals\\camp-town.ini", campFile),
           frames(1), expectMarkers({campFirst, campSecond}, "the reloaded portal's markers")}},
         {"wizard-cancel",
-         {portals({}), startPlugin(), frames(2),
+         {portals({}), startPlugin(), frames(2), clearMessages(),
           // Right CTRL does not count.
           press(keyRightControl), tap(keyT), frames(1), release(keyRightControl),
           expectNotDrawn(firstInstruction, "right CTRL+T does not start the wizard"), startWizard(),
@@ -639,7 +655,7 @@ std::vector<Scenario> makeScenarios() {
           awaitMessage("Portals saved to: .\\Portals/camp.ini", 3),
           expectFile(campIni.path, campFile)}},
         {"wizard-empty-name",
-         {portals({}), startPlugin(), frames(2), place(atCampFirst), startWizard(),
+         {portals({}), startPlugin(), frames(2), clearMessages(), place(atCampFirst), startWizard(),
           markBoth({"Camp", "Town", {}, invalidName, true, atCampSecond}), frames(5),
           expectWizardMessages({"Cancelled input.", invalidName}),
           expectEntries(L"Portals", {}, "nothing is written, not even .ini")}},
@@ -790,6 +806,31 @@ std::vector<Scenario> makeScenarios() {
           standOn(creekFirst),
           expectDrawn("Creek", "the hand-edited title shows after the reload"),
           expectFile(L"Portals\\deleted\\camp.ini", campFile)}},
+        // Left CTRL+F3 at the camp's second end, then T where it should stand: the INI service
+        // writes x2, y2 and z2 into a copy, which replaces the file; the player's own comment
+        // and section stay.
+        {"move-end",
+         {portals({{campIni.path, campWithNotes}}), startPlugin(), frames(2), standOn(campSecond),
+          chord(keyF3), frames(1),
+          expectDrawn(movingTown, "the move awaits the spot, naming the end"),
+          place({120.5f, 210.25f, 61.0f}), tap(keyT), frames(1),
+          expectMessages({"Portal end moved"}, "messages after the move"),
+          expectFile(campIni.path, campWithNotesMoved),
+          expectEntries(L"Portals", {"camp.ini"}, "no copy is left"), frames(1),
+          expectMarkers({campFirst, {120.5f, 210.25f, 60.0f}}, "the moved end's marker")}},
+        // A delete and its undo: the file comes back from Portals\deleted byte for byte. A file
+        // of its name in another letter case blocks the undo until it is gone.
+        {"delete-undo",
+         {portals({campIni}), startPlugin(), frames(2), standOn(campFirst), chord(keyDelete),
+          deleteCampAgain(campIni.path), file(L"Portals\\CAMP.INI", creekFile), clearMessages(),
+          chord(keyZ),
+          expectMessages({"Could not restore camp.ini: a portal file of that name exists"},
+                         "messages after the undo onto a taken name"),
+          expectFile(L"Portals\\deleted\\camp.ini", campFile), removed(L"Portals\\CAMP.INI"),
+          clearMessages(), chord(keyZ), expectMessages({campRestored}, "messages after the undo"),
+          expectFile(campIni.path, campFile),
+          expectEntries(L"Portals\\deleted", {}, "nothing is left in Portals\\deleted"), frames(1),
+          expectMarkers({campFirst, campSecond}, "the restored portal's markers")}},
         // Portals.ini beside the game makes F6 the wizard's key: left CTRL+F6 starts it, F6
         // would mark the spot, left CTRL+Y still cancels, and left CTRL+T does nothing.
         {"settings-and-log",
@@ -827,7 +868,13 @@ std::vector<Scenario> makeScenarios() {
           expectFile(L"Portals\\deleted\\\u4e2d\u6587 (2).ini", campFile),
           expectFile(chineseDeleted, "older"),
           expectEntries(L"Portals\\deleted", {"?? (2).ini", "??.ini"},
-                        "no file under its short name in Portals\\deleted")}},
+                        "no file under its short name in Portals\\deleted"),
+          // The undo brings it back from its numbered name to its own long one.
+          clearMessages(), chord(keyZ),
+          expectMessages({"Portal restored: \xe4\xb8\xad\xe6\x96\x87.ini"},
+                         "messages after the undo, the name in UTF-8 as the game shows text"),
+          expectFile(chineseName, campFile), expectFile(chineseDeleted, "older"),
+          expectEntries(L"Portals\\deleted", {"??.ini"}, "the older file stays in deleted")}},
         // The warp blips made at start, then all of them replaced by the reload key.
         {"map-blips",
          {portals({campIni, creekIni}), startPlugin(), frames(2),

@@ -9,11 +9,13 @@
 namespace {
 // In the order of Action: an action's row is at its number.
 constexpr std::array<ActionRow, actionCount> actionRows = {{
-    {Action::create, &KeySettings::create, &PadSettings::create},
-    {Action::cancel, &KeySettings::cancel, &PadSettings::cancel},
-    {Action::remove, &KeySettings::remove, &PadSettings::remove},
-    {Action::rename, &KeySettings::rename, &PadSettings::rename},
-    {Action::reload, &KeySettings::reload, &PadSettings::reload},
+    {Action::create, "create", &KeySettings::create, &PadSettings::create},
+    {Action::cancel, "cancel", &KeySettings::cancel, &PadSettings::cancel},
+    {Action::remove, "delete", &KeySettings::remove, &PadSettings::remove},
+    {Action::rename, "rename", &KeySettings::rename, &PadSettings::rename},
+    {Action::reload, "reload", &KeySettings::reload, &PadSettings::reload},
+    {Action::move, "move", &KeySettings::move, &PadSettings::move},
+    {Action::undo, "undo", &KeySettings::undo, &PadSettings::undo},
 }};
 
 constexpr bool isInActionOrder() {
@@ -34,9 +36,13 @@ std::size_t indexOf(Action action) {
 }
 } // namespace
 
+bool isPadInputNow(const Settings& settings) {
+    return settings.padEnabled && !isUsingKeyboardAndMouse();
+}
+
 PadFrame readPadFrame(const Settings& settings) {
     PadFrame frame;
-    if (!settings.padEnabled || isUsingKeyboardAndMouse()) {
+    if (!isPadInputNow(settings)) {
         return frame;
     }
     frame.active = true;
@@ -61,6 +67,12 @@ PadFrame readPadFrame(const Settings& settings) {
 
 bool isPadChordPressed(const PadFrame& frame, Action action) {
     return frame.active && frame.pressed[indexOf(action)];
+}
+
+PadFrame withoutPresses(const PadFrame& frame) {
+    PadFrame taken = frame;
+    taken.pressed = {};
+    return taken;
 }
 
 std::string actionChordText(const Settings& settings, Action action, bool pad) {

@@ -15,12 +15,14 @@
 #include <string>
 
 // Every action the player makes with a chord, in the order of the table and of the settings.
-enum class Action { create, cancel, remove, rename, reload };
-constexpr std::size_t actionCount = 5;
+enum class Action { create, cancel, remove, rename, reload, move, undo };
+constexpr std::size_t actionCount = 7;
 
-// One action's bindings: its key in [keys] and its control in [pad].
+// One action's bindings: its name (as Portals.ini and the keys card name it), its key in
+// [keys] and its control in [pad].
 struct ActionRow {
     Action action;
+    const char* name;
     int KeySettings::*key;
     std::uint32_t PadSettings::*control;
 };
@@ -42,8 +44,14 @@ struct PadFrame {
 // and on the whistle in this frame and reads each action's press. Calls nothing with the pad
 // off, and nothing more in a keyboard frame. Call once a frame: a press reads in its frame.
 PadFrame readPadFrame(const Settings& settings);
+// True when the last input came from the pad: with the pad on, asks the game which device
+// was used last; with it off, asks nothing. For a text outside the tick's frames.
+bool isPadInputNow(const Settings& settings);
 // True when the frame's pad chord of the action was pressed.
 bool isPadChordPressed(const PadFrame& frame, Action action);
+// The frame with its presses taken: the game reads a press as new all through its frame, so
+// an action one press started must read no press again in that frame (a spot, say).
+PadFrame withoutPresses(const PadFrame& frame);
 
 // ---- Texts -------------------------------------------------------------------------------
 // The action's chord as the player makes it: "CTRL + Delete", or on the pad "RB + D-pad right".

@@ -24,8 +24,6 @@ namespace {
 constexpr float instructionX = 0.5f;
 constexpr float instructionY = 0.9f;
 constexpr WaitMilliseconds messagePause = 2500;
-// Spots are stored this much below where the character stands.
-constexpr float heightDrop = 1.0f;
 constexpr std::string_view fileSuffix = ".ini";
 
 constexpr const char* messageCancelled = "Portal creation cancelled";
@@ -50,8 +48,6 @@ constexpr std::array<std::string_view, 32> reservedNames = {
     "COM\xB3", "LPT0", "LPT1", "LPT2",    "LPT3",    "LPT4",    "LPT5",    "LPT6",
     "LPT7",    "LPT8", "LPT9", "LPT\xB9", "LPT\xB2", "LPT\xB3", "CONIN$",  "CONOUT$"};
 
-enum class Capture { recorded, cancelled };
-
 // What one run of the wizard reads and writes besides the game.
 struct WizardRun {
     const Settings& settings;
@@ -60,50 +56,28 @@ struct WizardRun {
     Log& log;
 };
 
-// One frame per pass until the create key records the spot or the modifier with the cancel
-// key cancels (on the pad, in its frames: both chords with the pad's modifier). With the
-// instruction, every portal's markers stay in sight (as for a player at none of them), and
-// the first spot's marker, faint, while the second is awaited: the player sees where the new
-// portal stands among the others. Labels, the prompt and teleports wait for the tick.
-// `frame` is this frame's pad, read by the caller; each later frame's is read here.
-Capture awaitSpot(const WizardRun& run, bool secondSpot, const WorldPosition* firstSpot,
-                  PadFrame frame) {
-    const KeySettings& keys = run.settings.keys;
-    // Both made once: a frame only picks one.
-    const std::string keyInstruction = spotInstruction(run.settings, false, secondSpot);
-    const std::string padInstruction = spotInstruction(run.settings, true, secondSpot);
-    for (;;) {
-        if (frame.active ? isPadChordPressed(frame, Action::create)
-                         : isKeyJustPressed(run.latches, keys.create)) {
-            return Capture::recorded;
-        }
-        const std::string& instruction = frame.active ? padInstruction : keyInstruction;
-        drawScreenText(instruction.c_str(), instructionX, instructionY, true);
+// With the instruction, every portal's markers stay in sight (as for a player at none of
+// them), and the first spot's marker, faint, while the second is awaited: the player sees
+// where the new portal stands among the others.
+SpotCapture awaitWizardSpot(const WizardRun& run, bool secondSpot, const WorldPosition* firstSpot,
+                            const PadFrame& frame) {
+    const SpotInstruction instruction{spotInstruction(run.settings, false, secondSpot),
+                                      spotInstruction(run.settings, true, secondSpot)};
+    const SpotCapture capture = awaitSpot(run.settings, frame, run.latches, instruction, [&] {
         drawMarkersAway(run.portals);
         if (firstSpot != nullptr) {
             drawMarkerIfFinite(*firstSpot, markerAlphaNear);
         }
-        const bool cancelled =
-            frame.active ? isPadChordPressed(frame, Action::cancel)
-                         : isKeyHeld(keys.modifier) && isKeyJustPressed(run.latches, keys.cancel);
-        if (cancelled) {
-            showObjective(messageCancelled);
-            return Capture::cancelled;
-        }
-        scriptWait(0);
-        frame = readPadFrame(run.settings);
+    });
+    if (capture == SpotCapture::cancelled) {
+        showObjective(messageCancelled);
     }
+    return capture;
 }
 
 void showAndPause(const char* message) {
     showObjective(message);
     scriptWait(messagePause);
-}
-
-WorldPosition spotOf(EntityHandle character) {
-    WorldPosition spot = getEntityPosition(character);
-    spot.z -= heightDrop;
-    return spot;
 }
 
 // "CON", "con.backup" and "Nul " all name a device on Windows, whatever follows the dot.
@@ -229,6 +203,36 @@ std::string safePortalTitle(std::string_view typed) {
     return title;
 }
 
+SpotCapture awaitSpot(const Settings& settings, const PadFrame& frame, KeyStateTable& latches,
+                      const SpotInstruction& instruction,
+                      const std::function<void()>& drawMarkers) {
+    const KeySettings& keys = settings.keys;
+    PadFrame pad = frame;
+    for (;;) {
+        if (pad.active ? isPadChordPressed(pad, Action::create)
+                       : isKeyJustPressed(latches, keys.create)) {
+            return SpotCapture::recorded;
+        }
+        const std::string& text = pad.active ? instruction.pad : instruction.keys;
+        drawScreenText(text.c_str(), instructionX, instructionY, true);
+        drawMarkers();
+        const bool cancelled =
+            pad.active ? isPadChordPressed(pad, Action::cancel)
+                       : isKeyHeld(keys.modifier) && isKeyJustPressed(latches, keys.cancel);
+        if (cancelled) {
+            return SpotCapture::cancelled;
+        }
+        scriptWait(0);
+        pad = readPadFrame(settings);
+    }
+}
+
+WorldPosition spotOf(EntityHandle character) {
+    WorldPosition spot = getEntityPosition(character);
+    spot.z -= spotHeightDrop;
+    return spot;
+}
+
 std::string spotInstruction(const Settings& settings, bool pad, bool secondSpot) {
     return "Creating portal: press " + spotMarkText(settings, pad) +
            " to add your current location as the " + (secondSpot ? "second" : "first") +
@@ -238,11 +242,8 @@ std::string spotInstruction(const Settings& settings, bool pad, bool secondSpot)
 EditOutcome createPortals(const Settings& settings, const PadFrame& startFrame,
                           KeyStateTable& latches, const PortalList& portals, Log& log) {
     const WizardRun run{settings, latches, portals, log};
-    // The game reads a press as just made all through its frame: the start's press must not
-    // also mark the first spot.
-    PadFrame firstFrame = startFrame;
-    firstFrame.pressed = {};
-    if (awaitSpot(run, false, nullptr, firstFrame) == Capture::cancelled) {
+    if (awaitWizardSpot(run, false, nullptr, withoutPresses(startFrame)) ==
+        SpotCapture::cancelled) {
         return EditOutcome::nothingWritten;
     }
     // The spot is where the player stood when T was pressed, not where the player has
@@ -257,7 +258,7 @@ EditOutcome createPortals(const Settings& settings, const PadFrame& startFrame,
     }
     showAndPause(messageFirstSaved);
 
-    if (awaitSpot(run, true, &first, readPadFrame(settings)) == Capture::cancelled) {
+    if (awaitWizardSpot(run, true, &first, readPadFrame(settings)) == SpotCapture::cancelled) {
         return EditOutcome::nothingWritten;
     }
     // The same character as the first spot's: no second lookup.

@@ -10,14 +10,39 @@
 #pragma once
 
 #include "actions/action_input.h"
+#include "game/position.h"
 #include "input/keys.h"
 #include "log/log.h"
 #include "portals/portal_files.h"
 #include "portals/records.h"
 #include "settings/settings.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
+
+// ---- Spots: where the player stands, as a portal file holds it --------------------------
+// Spots are stored this much below where the character stands.
+constexpr float spotHeightDrop = 1.0f;
+
+enum class SpotCapture { recorded, cancelled };
+// A spot's instruction in the words of each device: the keys', and the pad's buttons'.
+struct SpotInstruction {
+    std::string keys;
+    std::string pad;
+};
+// One frame per pass until the create key records a spot (read it at once) or the modifier
+// with the cancel key cancels (in a pad frame: the pad's create and cancel chords); each
+// frame draws the instruction of its device and calls `drawMarkers`, and nothing else:
+// labels, the prompt and teleports wait for the tick. Posts nothing. Called inside the tick,
+// which it keeps waiting. `frame` is the pad in this frame as the caller read it (its presses
+// taken when one started the caller: withoutPresses); each later frame's is read here.
+SpotCapture awaitSpot(const Settings& settings, const PadFrame& frame, KeyStateTable& latches,
+                      const SpotInstruction& instruction, const std::function<void()>& drawMarkers);
+// The spot of the character, as a portal file holds it: spotHeightDrop below it.
+WorldPosition spotOf(EntityHandle character);
+
+// ---- The wizard ----------------------------------------------------------------------------
 
 // The instruction drawn while a spot is awaited, naming the keys the settings give:
 // "Creating portal: press T to add your current location as the first portal. Press
@@ -26,7 +51,7 @@ std::string spotInstruction(const Settings& settings, bool pad, bool secondSpot)
 
 // Runs the whole wizard: reads the keys through `latches` and the pad as `settings` bind
 // them, keeps `portals` in sight and logs to `log`. `startFrame` is the pad's frame the tick
-// read in the frame that started the wizard: its press started the wizard and marks no spot.
+// read in the frame that started the wizard: the press that started it marks no spot.
 // Returns on a cancel or an empty answer (nothing written), or after the save.
 EditOutcome createPortals(const Settings& settings, const PadFrame& startFrame,
                           KeyStateTable& latches, const PortalList& portals, Log& log);

@@ -22,8 +22,7 @@ TeleportPrompt registerTeleportPrompt() {
     invokeNative(native::setPromptText, prompt.handle, label);
     invokeNative(native::setPromptStandardMode, prompt.handle, standardModeOn);
     invokeNative(native::endPrompt, prompt.handle);
-    setPromptEnabled(prompt.handle, false);
-    setPromptVisible(prompt.handle, false);
+    switchPromptOff(prompt.handle);
     return prompt;
 }
 
@@ -41,4 +40,9 @@ void setPromptVisible(std::uint32_t prompt, bool on) {
 
 bool isPromptCompleted(std::uint32_t prompt) {
     return readBool(invokeNative(native::isPromptCompleted, prompt, completedQueryFlag));
+}
+
+void switchPromptOff(std::uint32_t prompt) {
+    setPromptEnabled(prompt, false);
+    setPromptVisible(prompt, false);
 }

@@ -16,5 +16,7 @@ TeleportPrompt registerTeleportPrompt();
 std::uint32_t hashOfName(const char* name);
 void setPromptEnabled(std::uint32_t prompt, bool on);
 void setPromptVisible(std::uint32_t prompt, bool on);
+// Disabled, then hidden: no press of it counts until it is switched on again.
+void switchPromptOff(std::uint32_t prompt);
 // True once the player has completed the prompt by pressing its control.
 bool isPromptCompleted(std::uint32_t prompt);

@@ -1,6 +1,10 @@
 // Replacing a file in one step. The new content is made in a temporary file beside the
 // target (a copy of the target, edited there), which then takes the target's name in one
 // move, so that a failure at any point leaves the target as it was.
+//
+// NOTE: keeps a process-wide counter for the temporary files' names, because those names
+// must differ between every save in the process at once, whoever makes it (the plug-in, the
+// checker, a test's thread); off Windows also the tests' forced failure below.
 #pragma once
 
 #include <cstddef>

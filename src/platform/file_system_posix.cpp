@@ -34,7 +34,8 @@ bool makeFolder(const char* path) {
     return errno == EEXIST && stat(path, &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-bool moveFileIntoFolder(const char* from, const char* folder, NamePicker pick) {
+bool moveFileIntoFolder(const char* from, const char* folder, NamePicker pick,
+                        MovedFileNames* names) {
     if (!pathExists(from)) {
         return false;
     }
@@ -42,15 +43,33 @@ bool moveFileIntoFolder(const char* from, const char* folder, NamePicker pick) {
     const std::size_t slash = fromText.find_last_of('/');
     const std::string_view name =
         slash == std::string_view::npos ? fromText : fromText.substr(slash + 1);
-    const std::string prefix = std::string(folder) + "/";
-    // Taken as on Windows: whatever the letter case of the name there.
+    const std::string fromFolder =
+        slash == std::string_view::npos ? std::string(".") : std::string(fromText.substr(0, slash));
     const auto isTaken = [&](const std::string& candidate) {
-        return pathExists(pathAsStored(prefix + candidate).c_str());
+        return hasEntryNamed(folder, candidate);
     };
     const std::string picked = pick(name, isTaken);
+    if (picked.empty() || !moveNamedEntry(fromFolder.c_str(), std::string(name), folder, picked)) {
+        return false;
+    }
+    if (names != nullptr) {
+        *names = MovedFileNames{std::string(name), picked};
+    }
+    return true;
+}
+
+bool hasEntryNamed(const char* folder, const std::string& name) {
+    // Taken as on Windows: whatever the letter case of the name there.
+    return pathExists(pathAsStored(std::string(folder) + "/" + name).c_str());
+}
+
+bool moveNamedEntry(const char* fromFolder, const std::string& name, const char* toFolder,
+                    const std::string& toName) {
+    const std::string from = std::string(fromFolder) + "/" + name;
     // rename() replaces silently; the check before it is enough for one script moving its
     // own files.
-    return !picked.empty() && !isTaken(picked) && std::rename(from, (prefix + picked).c_str()) == 0;
+    return pathExists(from.c_str()) && !hasEntryNamed(toFolder, toName) &&
+           std::rename(from.c_str(), (std::string(toFolder) + "/" + toName).c_str()) == 0;
 }
 
 std::string pathAsStored(const std::string& path) {

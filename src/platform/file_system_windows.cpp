@@ -56,13 +56,36 @@ std::string utf8Of(const std::wstring& wide) {
     }
     return text;
 }
+
+// The path of the entry `name` (UTF-8) in the folder (ANSI); empty when either is no text.
+std::wstring widePathOf(const char* folder, const std::string& name) {
+    const std::wstring wideFolder = wideOf(CP_ACP, folder);
+    const std::wstring wideName = wideOf(CP_UTF8, name);
+    if (wideFolder.empty() || wideName.empty()) {
+        return std::wstring();
+    }
+    return wideFolder + L"\\" + wideName;
+}
 } // namespace
 
-bool moveFileIntoFolder(const char* from, const char* folder, NamePicker pick) {
+bool hasEntryNamed(const char* folder, const std::string& name) {
+    const std::wstring path = widePathOf(folder, name);
+    return !path.empty() && GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool moveNamedEntry(const char* fromFolder, const std::string& name, const char* toFolder,
+                    const std::string& toName) {
+    const std::wstring from = widePathOf(fromFolder, name);
+    const std::wstring to = widePathOf(toFolder, toName);
+    // Without MOVEFILE_REPLACE_EXISTING the move fails when `to` exists.
+    return !from.empty() && !to.empty() && MoveFileExW(from.c_str(), to.c_str(), 0) != FALSE;
+}
+
+bool moveFileIntoFolder(const char* from, const char* folder, NamePicker pick,
+                        MovedFileNames* names) {
     // In UTF-16 from here on: the file's long name may be one the code page cannot hold.
     const std::wstring wideFrom = wideOf(CP_ACP, from);
-    const std::wstring wideFolder = wideOf(CP_ACP, folder);
-    if (wideFrom.empty() || wideFolder.empty()) {
+    if (wideFrom.empty() || wideOf(CP_ACP, folder).empty()) {
         return false;
     }
     // The search gives the entry's long name, also when the path ends in its short name.
@@ -76,14 +99,17 @@ bool moveFileIntoFolder(const char* from, const char* folder, NamePicker pick) {
     if (name.empty()) {
         return false;
     }
-    const std::wstring prefix = wideFolder + L"\\";
-    const std::string picked = pick(name, [&](const std::string& candidate) {
-        const std::wstring path = prefix + wideOf(CP_UTF8, candidate);
-        return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-    });
-    const std::wstring to = prefix + wideOf(CP_UTF8, picked);
+    const std::string picked =
+        pick(name, [&](const std::string& candidate) { return hasEntryNamed(folder, candidate); });
+    const std::wstring to = widePathOf(folder, picked);
     // Without MOVEFILE_REPLACE_EXISTING the move fails when `to` exists.
-    return !picked.empty() && MoveFileExW(wideFrom.c_str(), to.c_str(), 0) != FALSE;
+    if (picked.empty() || to.empty() || MoveFileExW(wideFrom.c_str(), to.c_str(), 0) == FALSE) {
+        return false;
+    }
+    if (names != nullptr) {
+        *names = MovedFileNames{name, picked};
+    }
+    return true;
 }
 
 std::string pathAsStored(const std::string& path) {

@@ -5,6 +5,10 @@
 // a value, no comment syntax, first section and key of a name win, UTF-8 and UTF-16 files
 // with a BOM read as Windows-1252 text, truncation to size - 1 with a terminator, writes that
 // rewrite the whole file with CRLF line ends. Paths are POSIX paths, taken as given.
+//
+// NOTE: keeps one process-wide object, its cache of the last file read (and the lock over
+// it), because the service it stands in for keeps one per process on Windows: every caller
+// in the process shares what that cache holds, which the plug-in's reload rules depend on.
 #pragma once
 
 #include <cstdint>

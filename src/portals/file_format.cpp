@@ -208,20 +208,27 @@ bool writePortalValue(const char* path, const char* key, const char* value) {
         LinkAtTarget::readThrough);
 }
 
+bool writeEndCoordinates(const char* path, bool secondEnd, const WorldPosition& position) {
+    const std::array<float, 3> values = {position.x, position.y, position.z};
+    const std::size_t firstKey = secondEnd ? 3 : 0;
+    // The first failure ends the edit: the copy is thrown away anyway.
+    char number[iniBufferSize] = {};
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        formatFloat(values[i], number);
+        if (WritePrivateProfileStringA(portalSection, coordinateKeys[firstKey + i], number, path) ==
+            0) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool writePortalFile(const char* path, const WorldPosition& first, const WorldPosition& second,
                      const char* firstTitle, const char* secondTitle) {
-    const std::array<float, 6> values = {first.x, first.y, first.z, second.x, second.y, second.z};
     return editFileInOneStep(path, [&](const char* tempPath) {
-        // The first failure ends the edit: the copy is thrown away anyway.
-        char number[iniBufferSize] = {};
-        for (std::size_t i = 0; i < values.size(); ++i) {
-            formatFloat(values[i], number);
-            if (WritePrivateProfileStringA(portalSection, coordinateKeys[i], number, tempPath) ==
-                0) {
-                return false;
-            }
-        }
-        return WritePrivateProfileStringA(portalSection, firstTitleKey, firstTitle, tempPath) !=
+        return writeEndCoordinates(tempPath, false, first) &&
+               writeEndCoordinates(tempPath, true, second) &&
+               WritePrivateProfileStringA(portalSection, firstTitleKey, firstTitle, tempPath) !=
                    0 &&
                WritePrivateProfileStringA(portalSection, secondTitleKey, secondTitle, tempPath) !=
                    0;

@@ -68,6 +68,11 @@ bool editFileInOneStep(const char* path, const std::function<bool(const char* te
 // service reads through the link); a link to nothing fails with nothing written.
 bool writePortalValue(const char* path, const char* key, const char* value);
 
+// Writes one end's three coordinates (x, y, z or x2, y2, z2) into the file at `path` in
+// place, first failure last; for the edit an editFileInOneStep makes. True when all three
+// were written.
+bool writeEndCoordinates(const char* path, bool secondEnd, const WorldPosition& position);
+
 // Writes the eight keys in order, in one step: the file holds either all eight new values
 // or, when anything fails, exactly what it held before. True when it was written.
 bool writePortalFile(const char* path, const WorldPosition& first, const WorldPosition& second,

@@ -22,3 +22,15 @@ void drawMarkersAway(const PortalList& list) {
         drawRecordMarkers(portalAt(list, i), markerAlphaAway);
     }
 }
+
+void drawMarkersAwayWithEndFaint(const PortalList& list, std::size_t position, bool secondEnd) {
+    const std::size_t count = portalCount(list);
+    for (std::size_t i = 0; i < count; ++i) {
+        const PortalRecord& record = portalAt(list, i);
+        const bool marked = i == position;
+        drawMarkerIfFinite(record.first.position,
+                           marked && !secondEnd ? markerAlphaNear : markerAlphaAway);
+        drawMarkerIfFinite(record.second.position,
+                           marked && secondEnd ? markerAlphaNear : markerAlphaAway);
+    }
+}

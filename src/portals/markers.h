@@ -6,6 +6,7 @@
 
 #include "portals/records.h"
 
+#include <cstddef>
 #include <cstdint>
 
 // One marker at the point, unless a coordinate is "nan" or "inf" (a hand-edited file).
@@ -14,3 +15,6 @@ void drawMarkerIfFinite(const WorldPosition& point, std::int32_t alpha);
 void drawRecordMarkers(const PortalRecord& record, std::int32_t alpha);
 // Both ends of every record, in list order, at the alpha of a portal the player is not at.
 void drawMarkersAway(const PortalList& list);
+// The same, but the one end of the record at `position` faint, as at a portal: the end a
+// move takes away from where it stands.
+void drawMarkersAwayWithEndFaint(const PortalList& list, std::size_t position, bool secondEnd);

@@ -17,6 +17,21 @@ bool isTrimmedBlank(char c) {
 std::string portalFilePath(std::string_view fileName) {
     return platformPath(portalPathText(fileName));
 }
+
+// A file an edit may go ahead on; else the system's last error says why not. The INI service
+// would make a missing file anew, holding nothing but the keys written; an administrator may
+// write a read-only file anyway.
+bool isEditablePortalFile(std::string_view fileName, const std::string& path) {
+    if (fileName.empty() || !pathExists(path.c_str())) {
+        setLastSystemError(fileNotFoundError());
+        return false;
+    }
+    if (isReadOnlyFile(path.c_str())) {
+        setLastSystemError(accessDeniedError());
+        return false;
+    }
+    return true;
+}
 } // namespace
 
 std::string freeFileName(std::string_view name,
@@ -38,7 +53,7 @@ std::string freeFileName(std::string_view name,
     return std::string();
 }
 
-bool movePortalFileToDeleted(std::string_view fileName) {
+bool movePortalFileToDeleted(std::string_view fileName, DeletedPortalFile* moved) {
     const std::string from = portalFilePath(fileName);
     // No name would make the path the Portals folder itself.
     if (fileName.empty() || !pathExists(from.c_str())) {
@@ -50,7 +65,31 @@ bool movePortalFileToDeleted(std::string_view fileName) {
         return false;
     }
     // Under the file's real name: the listing may have given its short one.
-    return moveFileIntoFolder(from.c_str(), folder.c_str(), freeFileName);
+    MovedFileNames names;
+    if (!moveFileIntoFolder(from.c_str(), folder.c_str(), freeFileName, &names)) {
+        return false;
+    }
+    if (moved != nullptr) {
+        *moved = DeletedPortalFile{names.own, names.taken};
+    }
+    return true;
+}
+
+RestoreOutcome restorePortalFile(const DeletedPortalFile& file) {
+    const std::string deletedFolder = platformPath(portalPathText(deletedFolderName));
+    std::string portalsFolder = platformPath(portalsFolderText);
+    portalsFolder.pop_back(); // the trailing separator
+    if (file.nameInDeleted.empty() || !hasEntryNamed(deletedFolder.c_str(), file.nameInDeleted)) {
+        return RestoreOutcome::goneFromDeleted;
+    }
+    if (file.name.empty() || hasEntryNamed(portalsFolder.c_str(), file.name)) {
+        return RestoreOutcome::nameTaken;
+    }
+    // The move itself refuses a name taken meanwhile: it never replaces a file.
+    return moveNamedEntry(deletedFolder.c_str(), file.nameInDeleted, portalsFolder.c_str(),
+                          file.name)
+               ? RestoreOutcome::restored
+               : RestoreOutcome::failed;
 }
 
 std::string iniValueOfTitle(std::string_view title) {
@@ -69,17 +108,23 @@ std::string iniValueOfTitle(std::string_view title) {
 
 bool writePortalTitle(std::string_view fileName, bool secondEnd, std::string_view title) {
     const std::string path = portalFilePath(fileName);
-    // The service would make a missing file anew, holding nothing but the title.
-    if (fileName.empty() || !pathExists(path.c_str())) {
-        setLastSystemError(fileNotFoundError());
-        return false;
-    }
-    if (isReadOnlyFile(path.c_str())) {
-        setLastSystemError(accessDeniedError());
+    if (!isEditablePortalFile(fileName, path)) {
         return false;
     }
     // In one step, as every save: a failed write leaves the file as it was.
     const std::string value = iniValueOfTitle(title);
     return writePortalValue(path.c_str(), secondEnd ? secondTitleKey : firstTitleKey,
                             value.c_str());
+}
+
+bool writePortalEnd(std::string_view fileName, bool secondEnd, const WorldPosition& position) {
+    const std::string path = portalFilePath(fileName);
+    if (!isEditablePortalFile(fileName, path)) {
+        return false;
+    }
+    // The three keys together, as a rename writes its one: all of them or none.
+    return editFileInOneStep(
+        path.c_str(),
+        [&](const char* tempPath) { return writeEndCoordinates(tempPath, secondEnd, position); },
+        LinkAtTarget::readThrough);
 }

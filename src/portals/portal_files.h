@@ -1,8 +1,11 @@
 // Changes to one portal file made from the game: moving it out of the way into
-// Portals/deleted, and writing a new title for one of its ends. Files are named as the
-// folder listing gave them. The loader never looks into sub-folders, so a moved file is
-// never loaded again but stays for the player to bring back by hand.
+// Portals/deleted and back, writing a new title for one of its ends, and moving one end.
+// Files are named as the folder listing gave them. The loader never looks into sub-folders,
+// so a moved file is never loaded again until it is brought back (by the game's undo or by
+// hand).
 #pragma once
+
+#include "portals/records.h"
 
 #include <functional>
 #include <string>
@@ -24,11 +27,31 @@ constexpr const char* deletedFolderName = "deleted";
 std::string freeFileName(std::string_view name,
                          const std::function<bool(const std::string&)>& isTaken);
 
+// A portal file moved into Portals/deleted: its own name in Portals, and the name it took
+// in deleted ("camp (2).ini" when camp.ini was taken there).
+struct DeletedPortalFile {
+    std::string name;
+    std::string nameInDeleted;
+};
+
 // Moves Portals/<fileName> into Portals/deleted (made when missing) under the file's own
 // name, or the first free numbered one: on Windows its real (long) name also when the
 // listing gave its short 8.3 name. False, with nothing moved, when the file is gone or it
 // cannot be moved; the system's last error then says why (platform/log_services.h).
-bool movePortalFileToDeleted(std::string_view fileName);
+// `moved`, when given, gets both names of the file moved.
+bool movePortalFileToDeleted(std::string_view fileName, DeletedPortalFile* moved = nullptr);
+
+// How bringing a file back from Portals/deleted ended.
+enum class RestoreOutcome {
+    restored,
+    nameTaken,       // a file of its name (letter case aside) is in Portals: nothing moved
+    goneFromDeleted, // nothing of its name is left in Portals/deleted
+    failed,          // the move was refused; the system's last error says why
+};
+// Moves Portals/deleted/<file.nameInDeleted> back to Portals/<file.name>, never replacing
+// a file; the names as the move into deleted gave them (on Windows in UTF-8, so that a name
+// the code page cannot hold comes back whole).
+RestoreOutcome restorePortalFile(const DeletedPortalFile& file);
 
 // The INI value text that the INI service reads back as exactly `title`: the title itself,
 // or the title in double quotes when the service would otherwise trim its blanks or strip
@@ -39,3 +62,10 @@ std::string iniValueOfTitle(std::string_view title);
 // False when the file is gone or the INI service refuses the write (a read-only file); the
 // system's last error then says why.
 bool writePortalTitle(std::string_view fileName, bool secondEnd, std::string_view title);
+
+// Writes one end's position (x, y, z or x2, y2, z2, "%f" as a save writes them) to
+// Portals/<fileName> in one step; every other section, key and comment stays. A link there is
+// replaced by a plain file holding what it led to, the file it led to untouched. False, with
+// the file as it was, when it is gone, read-only, or the write is refused; the system's last
+// error then says why.
+bool writePortalEnd(std::string_view fileName, bool secondEnd, const WorldPosition& position);

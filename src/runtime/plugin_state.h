@@ -8,13 +8,18 @@
 // Windows service does (platform/ini_service.h).
 #pragma once
 
+#include "actions/action_input.h"
 #include "game/prompt.h"
 #include "input/keys.h"
 #include "log/log.h"
 #include "portals/portal_blips.h"
+#include "portals/portal_files.h"
 #include "portals/records.h"
+#include "runtime/help_card.h"
 #include "runtime/portal_actions.h"
 #include "settings/settings.h"
+
+#include <vector>
 
 struct PluginState {
     // Read from Portals.ini by refreshPortals at start and on the reload key; read by
@@ -27,10 +32,19 @@ struct PluginState {
     PortalBlips blips;
     // Key latches: written by every key test.
     KeyStateTable keys;
+    // The pad in this frame: read by the tick at its start (nothing is asked with the pad off:
+    // then never active); read by the actions and by every text that names a chord.
+    PadFrame pad;
     // The teleport prompt's handle: set at start, after the first load.
     TeleportPrompt prompt;
     // The delete awaiting its second press: set and dropped by the actions and the tick.
     PendingDelete pendingDelete;
+    // The files deleted in this game session, the last one last: pushed by a delete, taken
+    // off by the undo that brings one back (or finds it gone).
+    std::vector<DeletedPortalFile> deletedFiles;
+    // The hold of the modifier the keys card waits for: written by the tick each frame while
+    // the hints are on.
+    ModifierHold modifierHold;
     // Portals.log: opened at start, closed when the module unloads.
     Log log;
 };

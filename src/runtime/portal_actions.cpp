@@ -1,9 +1,15 @@
-// Delete, rename and reload from the game, on the keyboard or the pad.
+// The portal actions from the game: the table, and create, delete, rename, move, reload and
+// undo.
+//
+// Index: messages / helpers / the actions / the table / public
 
 #include "runtime/portal_actions.h"
 
+#include "actions/action_input.h"
 #include "creation/wizard.h"
 #include "game/game_time.h"
+#include "game/position.h"
+#include "game/prompt.h"
 #include "game/screen.h"
 #include "game/text_input.h"
 #include "input/keys.h"
@@ -11,6 +17,8 @@
 #include "platform/log_services.h"
 #include "platform/paths.h"
 #include "portals/end_at_player.h"
+#include "portals/file_format.h"
+#include "portals/markers.h"
 #include "portals/portal_files.h"
 #include "portals/records.h"
 #include "portals/value_findings.h"
@@ -18,8 +26,11 @@
 #include "runtime/refresh.h"
 #include "settings/settings.h"
 
+#include <array>
+
+// ==== messages ==============================================================================
 namespace {
-constexpr const char* messageNotAtEnd = "Stand at a portal end to delete or rename it";
+constexpr const char* messageNotAtEnd = "Stand at a portal end to delete, rename or move it";
 // "Press CTRL + Delete again to delete ", with the keys the settings give.
 constexpr const char* messageConfirmDeleteBefore = "Press ";
 constexpr const char* messageConfirmDeleteAfter = " again to delete ";
@@ -29,6 +40,19 @@ constexpr const char* messageRenamed = "Portal renamed: ";
 constexpr const char* messageRenameCancelled = "Rename cancelled";
 constexpr const char* messageTitleUnchanged = "Title unchanged";
 constexpr const char* messageNotRenamed = "Could not rename portal: ";
+constexpr const char* messageMoved = "Portal end moved";
+constexpr const char* messageMoveCancelled = "Move cancelled";
+constexpr const char* messageNotMoved = "Could not move portal end: ";
+constexpr const char* messageRestored = "Portal restored: ";
+constexpr const char* messageNothingToRestore = "Nothing to restore";
+// "Could not restore camp.ini: a portal file of that name exists", and the others.
+constexpr const char* messageNotRestored = "Could not restore ";
+constexpr const char* messageNameTaken = ": a portal file of that name exists";
+constexpr const char* messageGoneFromDeleted = ": it is no longer in Portals\\deleted";
+} // namespace
+
+// ==== helpers ===============================================================================
+namespace {
 
 std::string titleText(const char* title) {
     return title != nullptr ? std::string(title) : std::string();
@@ -58,16 +82,21 @@ bool testChordKey(KeyStateTable& keys, int virtualKey, bool modifierHeld) {
     return isKeyJustPressed(keys, virtualKey) && modifierHeld;
 }
 
-// The action's chord in this frame: the pad's in a pad frame, else its key's.
-bool isChordPressed(PluginState& state, const PadFrame& pad, bool modifierHeld, Action action) {
-    if (pad.active) {
-        return isPadChordPressed(pad, action);
-    }
-    return testChordKey(state.keys, state.settings.keys.*actionRow(action).key, modifierHeld);
+} // namespace
+
+// ==== the actions ===========================================================================
+namespace {
+EditOutcome createAtPlayer(PluginState& state) {
+    dropPendingDelete(state);
+    // The prompt the last frame left on would show, and could be completed, all through the
+    // wizard, and teleport the player once it ends: it goes off first.
+    switchPromptOff(state.prompt.handle);
+    // A copy of the settings: the reload after the save reads them anew.
+    const Settings settings = state.settings;
+    return createPortals(settings, state.pad, state.keys, state.portals, state.log);
 }
 
-// `pad`: the player uses the pad, and the confirmation names its buttons.
-EditOutcome deleteAtPlayer(PluginState& state, bool pad) {
+EditOutcome deleteAtPlayer(PluginState& state) {
     const EndAtPlayer end = findEndAtPlayer(state.portals);
     if (!end.found) {
         dropPendingDelete(state);
@@ -83,17 +112,19 @@ EditOutcome deleteAtPlayer(PluginState& state, bool pad) {
     if (!confirms) {
         const PortalRecord& record = portalAt(state.portals, end.position);
         state.pendingDelete = PendingDelete{true, end.position, end.secondEnd, fileName, now};
-        const std::string message = messageConfirmDeleteBefore +
-                                    actionChordText(state.settings, Action::remove, pad) +
-                                    messageConfirmDeleteAfter + titleText(record.first.title) +
-                                    " - " + titleText(record.second.title);
+        const std::string message =
+            messageConfirmDeleteBefore +
+            actionChordText(state.settings, Action::remove, state.pad.active) +
+            messageConfirmDeleteAfter + titleText(record.first.title) + " - " +
+            titleText(record.second.title);
         showObjective(message.c_str());
         return EditOutcome::nothingWritten;
     }
     // A copy: the reload after the move drops the list's names.
     const std::string name = fileName;
     dropPendingDelete(state);
-    if (!movePortalFileToDeleted(name)) {
+    DeletedPortalFile moved;
+    if (!movePortalFileToDeleted(name, &moved)) {
         logLine(state.log,
                 failureText("Could not delete", portalPathText(name), lastSystemError()));
         showWithPath(messageNotDeleted, name);
@@ -101,6 +132,7 @@ EditOutcome deleteAtPlayer(PluginState& state, bool pad) {
     }
     logLine(state.log, "Deleted " + portalPathText(name) + " (moved into " +
                            portalPathText(deletedFolderName) + ")");
+    state.deletedFiles.push_back(moved);
     showObjective(messageDeleted);
     return EditOutcome::written;
 }
@@ -142,23 +174,189 @@ EditOutcome renameAtPlayer(PluginState& state) {
     showObjective((messageRenamed + title).c_str());
     return EditOutcome::written;
 }
+
+// "Moving Camp: press T where this end should stand. Press CTRL + Y to cancel", or with
+// `pad` the pad's chords.
+std::string moveInstruction(const Settings& settings, bool pad, const std::string& title) {
+    return "Moving " + title + ": press " + spotMarkText(settings, pad) +
+           " where this end should stand. Press " + actionChordText(settings, Action::cancel, pad) +
+           " to cancel";
+}
+
+// Waits, as the wizard does, for the create key where the end should stand; then writes that
+// end's three values and nothing else of the file.
+EditOutcome moveEndAtPlayer(PluginState& state) {
+    dropPendingDelete(state);
+    const EndAtPlayer end = findEndAtPlayer(state.portals);
+    if (!end.found) {
+        showObjective(messageNotAtEnd);
+        return EditOutcome::nothingWritten;
+    }
+    const PortalRecord& record = portalAt(state.portals, end.position);
+    const std::string fileName = portalFileNameAt(state.portals, end.position);
+    const std::string title = titleText(end.secondEnd ? record.second.title : record.first.title);
+    // As for the wizard: a prompt left on could teleport the player once the move ends.
+    switchPromptOff(state.prompt.handle);
+    // A copy of the settings, as the wizard takes them. The press that started the move
+    // marks no spot.
+    const Settings settings = state.settings;
+    const SpotInstruction instruction{moveInstruction(settings, false, title),
+                                      moveInstruction(settings, true, title)};
+    const SpotCapture capture =
+        awaitSpot(settings, withoutPresses(state.pad), state.keys, instruction,
+                  [&] { drawMarkersAwayWithEndFaint(state.portals, end.position, end.secondEnd); });
+    if (capture == SpotCapture::cancelled) {
+        showObjective(messageMoveCancelled);
+        return EditOutcome::nothingWritten;
+    }
+    // The spot of the frame of the press, read before anything else can move the player.
+    const WorldPosition spot = spotOf(getPlayerCharacter());
+    const std::string endName = end.secondEnd ? "second" : "first";
+    if (!writePortalEnd(fileName, end.secondEnd, spot)) {
+        logLine(state.log, failureText("Could not move the " + endName + " end of",
+                                       portalPathText(fileName), lastSystemError()));
+        showWithPath(messageNotMoved, fileName);
+        return EditOutcome::failed;
+    }
+    char values[3][iniBufferSize] = {};
+    formatFloat(spot.x, values[0]);
+    formatFloat(spot.y, values[1]);
+    formatFloat(spot.z, values[2]);
+    logLine(state.log, "Moved the " + endName + " end of " + portalPathText(fileName) + " to (" +
+                           values[0] + ", " + values[1] + ", " + values[2] + ")");
+    showObjective(messageMoved);
+    return EditOutcome::written;
+}
+
+EditOutcome reloadAll(PluginState& state) {
+    dropPendingDelete(state);
+    refreshPortals(state, RefreshCause::reloadKey);
+    // The reload is its own refresh, with its own message.
+    return EditOutcome::nothingWritten;
+}
+
+// One press, one outcome: the file deleted last comes back, or the reason it cannot is
+// shown. A name taken keeps the file on the stack, so that the player may free the name and
+// press again; a file gone from deleted leaves it, and the next press tries the one before.
+EditOutcome restoreLastDeleted(PluginState& state) {
+    dropPendingDelete(state);
+    if (state.deletedFiles.empty()) {
+        showObjective(messageNothingToRestore);
+        return EditOutcome::nothingWritten;
+    }
+    const DeletedPortalFile file = state.deletedFiles.back();
+    const std::string fromPath =
+        portalPathText(std::string(deletedFolderName) + "/" + file.nameInDeleted);
+    const std::string toPath = portalPathText(file.name);
+    switch (restorePortalFile(file)) {
+    case RestoreOutcome::restored:
+        state.deletedFiles.pop_back();
+        logLine(state.log, "Restored " + toPath + " (moved back from " + fromPath + ")");
+        showObjective((messageRestored + file.name).c_str());
+        return EditOutcome::written;
+    case RestoreOutcome::nameTaken:
+        logLine(state.log, "Could not restore " + fromPath + ": " + toPath + " exists");
+        showObjective((messageNotRestored + file.name + messageNameTaken).c_str());
+        return EditOutcome::nothingWritten;
+    case RestoreOutcome::goneFromDeleted:
+        state.deletedFiles.pop_back();
+        logLine(state.log, "Could not restore " + fromPath + ": it is gone");
+        showObjective((messageNotRestored + file.name + messageGoneFromDeleted).c_str());
+        return EditOutcome::nothingWritten;
+    case RestoreOutcome::failed:
+        break;
+    }
+    logLine(state.log, failureText("Could not restore", fromPath, lastSystemError()));
+    showObjective((messageNotRestored + file.name).c_str());
+    return EditOutcome::failed;
+}
 } // namespace
 
-void runPortalActions(PluginState& state, const PadFrame& pad, bool modifierHeld) {
-    const bool deletePressed = isChordPressed(state, pad, modifierHeld, Action::remove);
-    const bool renamePressed = isChordPressed(state, pad, modifierHeld, Action::rename);
-    const bool reloadPressed = isChordPressed(state, pad, modifierHeld, Action::reload);
-    if (!modifierHeld) {
-        return;
+// ==== the table =============================================================================
+namespace {
+// Where an action's chord counts, for the keys card; each action tells the player itself when
+// it cannot be done.
+enum class ActionPlace {
+    anywhere,
+    atEnd,       // the player stands at a portal end
+    withDeleted, // a delete of this game session can be brought back
+};
+
+// How a chord's key latch is tested.
+enum class ChordTest {
+    // Also while the modifier is up until the key is seen up, so that a chord whose
+    // modifier went up first does not leave the key latched (testChordKey).
+    untilSeenUp,
+    // Only while the modifier is held: the create key alone marks the wizard's spots, whose
+    // presses keep its latch (see the wizard's capture).
+    whileModifierHeld,
+};
+
+// One action: which (its name, key and pad control are the action table's), where it counts,
+// how its key is tested, what it runs.
+struct PortalAction {
+    Action action;
+    ActionPlace place;
+    ChordTest test;
+    EditOutcome (*run)(PluginState& state);
+};
+
+// In the order chords are taken when two come in one frame.
+constexpr std::array<PortalAction, 6> portalActions = {{
+    {Action::create, ActionPlace::anywhere, ChordTest::whileModifierHeld, createAtPlayer},
+    {Action::remove, ActionPlace::atEnd, ChordTest::untilSeenUp, deleteAtPlayer},
+    {Action::rename, ActionPlace::atEnd, ChordTest::untilSeenUp, renameAtPlayer},
+    {Action::move, ActionPlace::atEnd, ChordTest::untilSeenUp, moveEndAtPlayer},
+    {Action::reload, ActionPlace::anywhere, ChordTest::untilSeenUp, reloadAll},
+    {Action::undo, ActionPlace::withDeleted, ChordTest::untilSeenUp, restoreLastDeleted},
+}};
+
+// In a pad frame the pad's press, read by the tick; else the key's latch.
+bool isChordPressed(const PortalAction& action, const PadFrame& pad, KeyStateTable& latches,
+                    const KeySettings& keys, bool modifierHeld) {
+    if (pad.active) {
+        return isPadChordPressed(pad, action.action);
     }
-    if (deletePressed) {
-        endEdit(state, deleteAtPlayer(state, pad.active));
-    } else if (renamePressed) {
-        endEdit(state, renameAtPlayer(state));
-    } else if (reloadPressed) {
-        dropPendingDelete(state);
-        refreshPortals(state, RefreshCause::reloadKey);
+    const int key = keys.*actionRow(action.action).key;
+    if (action.test == ChordTest::whileModifierHeld) {
+        return modifierHeld && isKeyJustPressed(latches, key);
     }
+    return testChordKey(latches, key, modifierHeld);
+}
+} // namespace
+
+// ==== public ================================================================================
+bool runPortalActions(PluginState& state, bool modifierHeld) {
+    // A copy: an action may read the settings anew.
+    const KeySettings keys = state.settings.keys;
+    const PortalAction* pressed = nullptr;
+    // Every latch is tested, so that each stays in step with its key.
+    for (const PortalAction& action : portalActions) {
+        if (isChordPressed(action, state.pad, state.keys, keys, modifierHeld) &&
+            pressed == nullptr) {
+            pressed = &action;
+        }
+    }
+    if (pressed == nullptr) {
+        return false;
+    }
+    endEdit(state, pressed->run(state));
+    return true;
+}
+
+std::vector<std::string> actionKeyTexts(const PluginState& state, bool atEnd) {
+    std::vector<std::string> texts;
+    for (const PortalAction& action : portalActions) {
+        const bool shown =
+            action.place == ActionPlace::anywhere ||
+            (action.place == ActionPlace::atEnd && atEnd) ||
+            (action.place == ActionPlace::withDeleted && !state.deletedFiles.empty());
+        if (shown) {
+            texts.push_back(actionChordText(state.settings, action.action, state.pad.active) +
+                            ": " + actionRow(action.action).name);
+        }
+    }
+    return texts;
 }
 
 void dropPendingDelete(PluginState& state) {

@@ -2,6 +2,7 @@
 
 #include "runtime/refresh.h"
 
+#include "actions/action_input.h"
 #include "game/screen.h"
 #include "platform/file_system.h"
 #include "platform/paths.h"
@@ -14,6 +15,10 @@
 
 namespace {
 constexpr const char* messageLoaded = "Portals loaded: ";
+// "No portals yet: press CTRL + T to make one", with the keys the settings give (on the
+// pad, "press RB + D-pad up").
+constexpr const char* messageNoPortalsBefore = "No portals yet: press ";
+constexpr const char* messageNoPortalsAfter = " to make one";
 
 // What each cause does beyond loading.
 struct RefreshSteps {
@@ -21,21 +26,22 @@ struct RefreshSteps {
     LoadMode mode;
     bool postsMissingFolder;
     bool postsCount;
+    bool postsNoPortalsHint; // a load that found no portal tells how to make one
 };
 
 RefreshSteps stepsOf(RefreshCause cause) {
     switch (cause) {
     case RefreshCause::start:
-        return {true, LoadMode::everyFile, true, false};
+        return {true, LoadMode::everyFile, true, false, true};
     case RefreshCause::reloadKey:
         // The player's way to force a fresh read, for files whose stamps did not move.
-        return {true, LoadMode::everyFileAfresh, true, true};
+        return {true, LoadMode::everyFileAfresh, true, true, true};
     case RefreshCause::afterEdit:
-        return {false, LoadMode::changedFiles, true, false};
+        return {false, LoadMode::changedFiles, true, false, false};
     case RefreshCause::afterFailedEdit:
-        return {false, LoadMode::changedFiles, false, false};
+        return {false, LoadMode::changedFiles, false, false, false};
     }
-    return {false, LoadMode::changedFiles, false, false};
+    return {false, LoadMode::changedFiles, false, false, false};
 }
 
 // The log's lines on one entry, in the checker's words.
@@ -127,6 +133,16 @@ void refreshPortals(PluginState& state, RefreshCause cause) {
     }
     if (listed && steps.postsCount) {
         showObjective((messageLoaded + std::to_string(loaded)).c_str());
+    }
+    // A player's first start, or a folder emptied: how to make a portal, after what the load
+    // said of itself.
+    if (loaded == 0 && steps.postsNoPortalsHint && state.settings.hints) {
+        // The tick has read no frame yet at start: the device is asked here, and only here.
+        const bool pad =
+            cause == RefreshCause::start ? isPadInputNow(state.settings) : state.pad.active;
+        showObjective((messageNoPortalsBefore +
+                       actionChordText(state.settings, Action::create, pad) + messageNoPortalsAfter)
+                          .c_str());
     }
     // After the load's own message, so that a problem with the settings is the one shown.
     if (!shownProblem.empty()) {

@@ -8,14 +8,17 @@
 #include "runtime/plugin_state.h"
 
 enum class RefreshCause {
-    start,           // the settings and every file read; a missing folder is posted
+    start,           // the settings and every file read; a missing folder is posted, and
+                     // with no portal found how to make one
     reloadKey,       // the same, each file flushed from the INI service's cache first; the
                      // count of portals is posted
     afterEdit,       // only the files the listing shows changed; a missing folder is posted
     afterFailedEdit, // the same, posting nothing: the failure's message stays the last
 };
 
-// Reloads the list for `cause`. Posts the settings' first problem last, when they were read.
+// Reloads the list for `cause`. When the settings were read (start, reload key), a load that
+// found no portal posts how to make one (unless the hints are off); the settings' first
+// problem is posted last.
 void refreshPortals(PluginState& state, RefreshCause cause);
 
 // How every action that may write a portal file ends: a file written reloads the list, a

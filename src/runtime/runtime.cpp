@@ -14,6 +14,7 @@
 #include "portals/markers.h"
 #include "portals/records.h"
 #include "runtime/arrival.h"
+#include "runtime/help_card.h"
 #include "runtime/plugin_state.h"
 #include "runtime/portal_actions.h"
 #include "runtime/refresh.h"
@@ -33,13 +34,10 @@ void drawTitleIfClose(const PortalEndpoint& end) {
     }
 }
 
-void switchPromptOff(const PluginState& state) {
-    setPromptEnabled(state.prompt.handle, false);
-    setPromptVisible(state.prompt.handle, false);
-}
-
 // Behind the screen fade, or in one frame when the player has turned the fade off.
 void travelTo(PluginState& state, const PortalEndpoint& destination, std::int32_t position) {
+    // A modifier held through the journey shows no keys card at the far end.
+    spendModifierHold(state);
     if (state.settings.arrivalFade) {
         arriveBehindFade(state, destination, position);
     } else {
@@ -73,26 +71,15 @@ void portalRuntimeMain() {
 }
 
 void portalTick(PluginState& state) {
-    // The pad's frame first: in its frames the chords are the pad's, the keys go untested.
-    const PadFrame pad = readPadFrame(state.settings);
-    const KeySettings& keys = state.settings.keys;
-    const bool modifierHeld = pad.active ? pad.modifierHeld : isKeyHeld(keys.modifier);
-    const bool createPressed = pad.active
-                                   ? isPadChordPressed(pad, Action::create)
-                                   : modifierHeld && isKeyJustPressed(state.keys, keys.create);
-    if (createPressed) {
-        dropPendingDelete(state);
-        // The prompt the last frame left on would show, and could be completed, all through
-        // the wizard, and teleport the player once it ends: it goes off first.
-        switchPromptOff(state);
-        // A copy of the settings: the reload after the save reads the settings anew.
-        const Settings wizardSettings = state.settings;
-        endEdit(state, createPortals(wizardSettings, pad, state.keys, state.portals, state.log));
-    } else {
-        // Delete, rename and reload; like the wizard, they may reload the list.
-        runPortalActions(state, pad, modifierHeld);
-    }
-    switchPromptOff(state);
+    // This frame's pad first: in its frames the chords are the pad's, the keys go untested.
+    state.pad = readPadFrame(state.settings);
+    const bool modifierHeld =
+        state.pad.active ? state.pad.modifierHeld : isKeyHeld(state.settings.keys.modifier);
+    // Create, delete, rename, move, reload and undo; the wizard and the move run their own
+    // frames, and any of them may reload the list.
+    const bool chordPressed = runPortalActions(state, modifierHeld);
+    switchPromptOff(state.prompt.handle);
+    showHelpCardWhenDue(state, modifierHeld, chordPressed);
 
     // The wizard or an action may have reloaded the list: it is read only from here on.
     const PortalList& portals = state.portals;

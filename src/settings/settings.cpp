@@ -16,6 +16,7 @@
 
 #include <array>
 #include <string_view>
+#include <unordered_map>
 
 // ==== the table =============================================================================
 namespace {
@@ -46,9 +47,10 @@ constexpr const char* keysSection = "keys";
 constexpr const char* padSection = "pad";
 constexpr const char* teleportSection = "teleport";
 constexpr const char* mapSection = "map";
+constexpr const char* helpSection = "help";
 
 // In the shipped file's order, which is also the order problems are told in.
-constexpr std::array<SettingRow, 16> settingRows = {{
+constexpr std::array<SettingRow, 21> settingRows = {{
     {keysSection, "modifier", SettingKind::modifier, &KeySettings::modifier, nullptr, nullptr,
      nullptr, 0,
      "Left Ctrl, Right Ctrl, Ctrl (either), Left Shift, Right Shift, Shift, Left Alt, Right Alt, "
@@ -63,6 +65,10 @@ constexpr std::array<SettingRow, 16> settingRows = {{
      0, "with the modifier renames the portal end you stand at"},
     {keysSection, "reload", SettingKind::actionKey, &KeySettings::reload, nullptr, nullptr, nullptr,
      0, "with the modifier reloads every portal and these settings"},
+    {keysSection, "move", SettingKind::actionKey, &KeySettings::move, nullptr, nullptr, nullptr, 0,
+     "with the modifier moves the portal end you stand at (not M: the game's map)"},
+    {keysSection, "undo", SettingKind::actionKey, &KeySettings::undo, nullptr, nullptr, nullptr, 0,
+     "with the modifier brings back the portal deleted last"},
     {padSection, "enabled", SettingKind::onOff, nullptr, nullptr, nullptr, &Settings::padEnabled, 0,
      "on or off: the actions on a controller, read while the controller was used last"},
     {padSection, "modifier", SettingKind::control, nullptr, &PadSettings::modifier, nullptr,
@@ -77,6 +83,10 @@ constexpr std::array<SettingRow, 16> settingRows = {{
      "with the modifier renames the portal end you stand at (D-pad left)"},
     {padSection, "reload", SettingKind::control, nullptr, &PadSettings::reload, nullptr, nullptr, 0,
      "with the modifier reloads every portal and these settings (Y)"},
+    {padSection, "move", SettingKind::control, nullptr, &PadSettings::move, nullptr, nullptr, 0,
+     "with the modifier moves the portal end you stand at (X)"},
+    {padSection, "undo", SettingKind::control, nullptr, &PadSettings::undo, nullptr, nullptr, 0,
+     "with the modifier brings back the portal deleted last (B)"},
     {teleportSection, "companion portals", SettingKind::count, nullptr, nullptr,
      &Settings::companionPortals, nullptr, maxCompanionPortals,
      "how many portals, in folder order, take the nearby wagon and horse (0 to 1000)"},
@@ -84,6 +94,8 @@ constexpr std::array<SettingRow, 16> settingRows = {{
      0, "on or off: the arrival waits behind a screen fade for the world to load"},
     {mapSection, "blips", SettingKind::onOff, nullptr, nullptr, nullptr, &Settings::mapBlips, 0,
      "on or off: every portal end shows a blip on the game's map"},
+    {helpSection, "hints", SettingKind::onOff, nullptr, nullptr, nullptr, &Settings::hints, 0,
+     "on or off: holding the modifier shows the keys; a load with no portal says how to make one"},
 }};
 
 std::string onOff(bool on) {
@@ -157,22 +169,28 @@ NameList readNames(const char* path, const char* section) {
     return list;
 }
 
-// How many times `name` stands in `names`, letter case aside, and whether this is its first.
-struct Repeats {
+// Each name once, in the order of its first copy, with how many copies stand in the list,
+// letter case aside (as the service compares names).
+struct CountedName {
+    std::string name;
     std::size_t count = 0;
-    bool first = false;
 };
 
-Repeats repeatsOf(const std::vector<std::string>& names, std::size_t at) {
-    Repeats repeats;
-    repeats.first = true;
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        if (equalsIgnoreCase(names[i], names[at])) {
-            ++repeats.count;
-            repeats.first = repeats.first && i >= at;
+std::vector<CountedName> countedNames(const std::vector<std::string>& names) {
+    std::vector<CountedName> counted;
+    std::unordered_map<std::string, std::size_t> at; // lower-cased name -> its place
+    for (const std::string& name : names) {
+        std::string key = name;
+        for (char& c : key) {
+            c = lowerAscii(c);
         }
+        const auto [found, isNew] = at.emplace(key, counted.size());
+        if (isNew) {
+            counted.push_back(CountedName{name, 0});
+        }
+        ++counted[found->second].count;
     }
-    return repeats;
+    return counted;
 }
 
 std::string timesText(std::size_t count) {
@@ -398,19 +416,13 @@ bool isKnownKey(const std::string& section, const std::string& key) {
 
 // The keys of a known section: an unknown one, or one the service reads only the first of.
 void noteKeyNames(const char* path, const std::string& section, SettingsRead& read) {
-    const NameList keys = readNames(path, section.c_str());
-    for (std::size_t i = 0; i < keys.names.size(); ++i) {
-        const std::string& key = keys.names[i];
-        const Repeats repeats = repeatsOf(keys.names, i);
-        if (!repeats.first) {
-            continue;
-        }
-        if (!isKnownKey(section, key)) {
+    for (const CountedName& key : countedNames(readNames(path, section.c_str()).names)) {
+        if (!isKnownKey(section, key.name)) {
             read.problems.push_back(
-                problem("unknown key \"" + key + "\" in [" + section + "], ignored"));
-        } else if (repeats.count > 1) {
-            read.problems.push_back(problem(key + " appears " + timesText(repeats.count) + " in [" +
-                                            section + "]; only the first is read"));
+                problem("unknown key \"" + key.name + "\" in [" + section + "], ignored"));
+        } else if (key.count > 1) {
+            read.problems.push_back(problem(key.name + " appears " + timesText(key.count) +
+                                            " in [" + section + "]; only the first is read"));
         }
     }
 }
@@ -419,21 +431,16 @@ void noteKeyNames(const char* path, const std::string& section, SettingsRead& re
 // first of: a [map] added at the end of a file that has one already does nothing.
 void noteNamesNotRead(const char* path, SettingsRead& read) {
     const NameList sections = readNames(path, nullptr);
-    for (std::size_t i = 0; i < sections.names.size(); ++i) {
-        const std::string& section = sections.names[i];
-        const Repeats repeats = repeatsOf(sections.names, i);
-        if (!repeats.first) {
+    for (const CountedName& section : countedNames(sections.names)) {
+        if (!isKnownSection(section.name)) {
+            read.problems.push_back(problem("unknown section [" + section.name + "], ignored"));
             continue;
         }
-        if (!isKnownSection(section)) {
-            read.problems.push_back(problem("unknown section [" + section + "], ignored"));
-            continue;
+        if (section.count > 1) {
+            read.problems.push_back(problem("[" + section.name + "] appears " +
+                                            timesText(section.count) + "; only the first is read"));
         }
-        if (repeats.count > 1) {
-            read.problems.push_back(problem("[" + section + "] appears " +
-                                            timesText(repeats.count) + "; only the first is read"));
-        }
-        noteKeyNames(path, section, read);
+        noteKeyNames(path, section.name, read);
     }
     if (sections.cut) {
         read.ignored.push_back(problem("the sections past the first " +

@@ -1,6 +1,6 @@
 // The player's settings, from Portals.ini beside the plug-in: the keys, the pad's controls,
-// how many portals take the companions, the map blips and the arrival fade. Every value's
-// default is the plug-in's behaviour without the file. A value that cannot be used (an
+// how many portals take the companions, the map blips, the arrival fade and the hints. Every
+// value's default is the plug-in's behaviour without the file. A value that cannot be used (an
 // unknown key or control name, a number out of range, two actions on one key or control)
 // keeps its default and is told of as a problem, and so is a section or key the plug-in does
 // not read (unknown, or repeated: the INI service reads only the first). Reading the file is
@@ -26,6 +26,9 @@ struct KeySettings {
     int remove = keyDelete;
     int rename = keyF2;
     int reload = keyF5;
+    // Not M: the game opens its map on M whatever the modifier.
+    int move = keyF3;
+    int undo = keyZ;
 };
 
 // The same actions on a pad: the game's controls by their hashes. Every action is a chord
@@ -38,6 +41,8 @@ struct PadSettings {
     std::uint32_t remove = controlFrontendRight;
     std::uint32_t rename = controlFrontendLeft;
     std::uint32_t reload = controlFrontendRUp;
+    std::uint32_t move = controlFrontendRLeft;
+    std::uint32_t undo = controlFrontendRRight;
 };
 
 struct Settings {
@@ -52,6 +57,9 @@ struct Settings {
     bool mapBlips = true;
     // A teleport waits behind a screen fade for the world to load at the far end.
     bool arrivalFade = true;
+    // The keys card while the modifier is held, and the hint after a load that found no
+    // portal.
+    bool hints = true;
 };
 
 // The settings file's path text, as the player is told of it, and its name. The path names

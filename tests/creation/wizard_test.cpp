@@ -632,7 +632,8 @@ TEST(CreationWizard, emptyFileNameCancelsWithoutWritingOrReloading) {
 TEST(CreationWizard, missingFolderIsMadeJustBeforeTheWrite) {
     support::WorkingFolder folder;
     support::startPlugin();
-    ASSERT_EQ(emu::objectiveTexts(), std::vector<std::string>{messages::portalsMissing});
+    ASSERT_EQ(emu::objectiveTexts(),
+              (std::vector<std::string>{messages::portalsMissing, messages::noPortals}));
     emu::clearRecords();
 
     ASSERT_NO_FATAL_FAILURE(runWizardToFileName(campAndTown));

@@ -139,8 +139,10 @@ TEST(LoadPortals, missingFolderAtStartUpIsReportedOnlyOnce) {
     support::startPlugin();
     emu::runFrames(5);
 
-    EXPECT_EQ(emu::objectiveTexts(), std::vector<std::string>{messages::portalsMissing});
-    EXPECT_EQ(emu::callsOf(hashes::setObjectiveText).size(), 1u);
+    // Then how to make a portal, once too.
+    EXPECT_EQ(emu::objectiveTexts(),
+              (std::vector<std::string>{messages::portalsMissing, messages::noPortals}));
+    EXPECT_EQ(emu::callsOf(hashes::setObjectiveText).size(), 2u);
     EXPECT_EQ(portalCount(pluginState().portals), 0u);
     EXPECT_TRUE(emu::host().prompt.registered); // start-up goes on
     EXPECT_TRUE(emu::host().fault.empty());

@@ -37,8 +37,9 @@ TEST(ModuleEntry, registeredScriptRunsTheRuntimeFromTheFirstFrame) {
     EXPECT_TRUE(emu::isScriptRunning());
     EXPECT_TRUE(emu::host().prompt.registered);
     EXPECT_FALSE(emu::host().prompt.visible);
-    // No Portals folder here: the loader says so once.
-    EXPECT_EQ(emu::objectiveTexts(), std::vector<std::string>{messages::portalsMissing});
+    // No Portals folder here: the loader says so once, then how to make a portal.
+    EXPECT_EQ(emu::objectiveTexts(),
+              (std::vector<std::string>{messages::portalsMissing, messages::noPortals}));
     // One tick a frame: the prompt is switched off at the start of each.
     const std::size_t offAfterFirst = emu::callsOf(hashes::setPromptEnabled).size();
     emu::runFrames(3);

@@ -70,9 +70,10 @@ std::size_t controlCallsLogged() {
 // A pad frame with RB held, the default controls: RB asked, then every action's control and
 // both whistles kept from the game, then every action's control read.
 std::vector<support::ExpectedCall> modifierHeldCalls() {
-    const std::uint64_t actions[] = {controls::frontendUp, controls::frontendDown,
+    const std::uint64_t actions[] = {controls::frontendUp,    controls::frontendDown,
                                      controls::frontendRight, controls::frontendLeft,
-                                     controls::frontendRUp};
+                                     controls::frontendRUp,   controls::frontendRLeft,
+                                     controls::frontendRRight};
     std::vector<support::ExpectedCall> calls = {
         {hashes::isUsingKeyboardAndMouse, {0}},
         {hashes::isControlPressed, {0, controls::frontendRb}},

@@ -564,7 +564,7 @@ TEST(PortalActions, reloadReadsTheFolderAgainAnywhere) {
              std::filesystem::remove("Portals/camp.ini");
              chord(vk::f5);
          },
-         {messages::with(messages::loaded, "0")},
+         {messages::with(messages::loaded, "0"), messages::noPortals},
          {campGone},
          0},
         {"a missing folder",
@@ -573,7 +573,7 @@ TEST(PortalActions, reloadReadsTheFolderAgainAnywhere) {
              std::filesystem::remove_all("Portals");
              chord(vk::f5);
          },
-         {messages::portalsMissing},
+         {messages::portalsMissing, messages::noPortals},
          {{"Portals", false, ""}},
          0},
     });
@@ -731,6 +731,9 @@ TEST(PortalActions, framesWithoutAChordMakeTheTicksOwnNativesOnly) {
         SCOPED_TRACE(row.name);
         support::WorkingFolder folder;
         startOnFiles();
+        // The keys card's timer is asked while the modifier is held: the hints off give
+        // today's sequence (the card's own tests show it on).
+        pluginState().settings.hints = false;
         standAt(campFirst);
         emu::runFrame();
         const std::vector<emu::NativeCallRecord> idle = callsInFrame(frameNow());

@@ -165,6 +165,31 @@ TEST(Settings, keysMessageAndLogFollowTheFile) {
          messages::settingsTwoActions,
          {readLine, messages::settingsTwoActions, "Setting rename = F6 (default F2)"},
          {}},
+        {"move and undo rebound, the hints off",
+         "[keys]\r\nmove = F7\r\nundo = N\r\n[help]\r\nhints = off\r\n",
+         false,
+         std::nullopt,
+         {readLine, "Setting move = F7 (default F3)", "Setting undo = N (default Z)",
+          "Setting hints = off (default on)"},
+         {}},
+        {"move on the reload key",
+         "[keys]\r\nmove = F5\r\n",
+         false,
+         messages::settingsMoveOnReload,
+         {readLine, messages::settingsMoveOnReload},
+         {}},
+        {"undo on the create key",
+         "[keys]\r\nundo = T\r\n",
+         false,
+         messages::settingsUndoOnCreate,
+         {readLine, messages::settingsUndoOnCreate},
+         {}},
+        {"hints neither on nor off",
+         "[help]\r\nhints = sometimes\r\n",
+         false,
+         messages::settingsBadHints,
+         {readLine, messages::settingsBadHints},
+         {}},
         {"the modifier as an action key",
          "[keys]\r\nmodifier = Left Shift\r\ncreate = 0xA0\r\n",
          false,
@@ -215,7 +240,7 @@ TEST(Settings, keysMessageAndLogFollowTheFile) {
         {"every pad control rebound: names in any letter case, a hash taken as given",
          "[pad]\r\nenabled = off\r\nmodifier = input_frontend_rup\r\ncreate = 0x12AB\r\n"
          "cancel = INPUT_FRONTEND_RLEFT\r\ndelete = 0X5B48F938\r\nrename = 0xdeb34313\r\n"
-         "reload = INPUT_FRONTEND_RB\r\n",
+         "reload = INPUT_FRONTEND_RB\r\nmove = Input_Frontend_Up\r\nundo = 0x05CA7C52\r\n",
          false,
          std::nullopt,
          {readLine, "Setting enabled = off (default on)",
@@ -224,7 +249,9 @@ TEST(Settings, keysMessageAndLogFollowTheFile) {
           "Setting cancel = INPUT_FRONTEND_RLEFT (default INPUT_FRONTEND_DOWN)",
           "Setting delete = INPUT_FRONTEND_RRIGHT (default INPUT_FRONTEND_RIGHT)",
           "Setting rename = INPUT_FRONTEND_RIGHT (default INPUT_FRONTEND_LEFT)",
-          "Setting reload = INPUT_FRONTEND_RB (default INPUT_FRONTEND_RUP)"},
+          "Setting reload = INPUT_FRONTEND_RB (default INPUT_FRONTEND_RUP)",
+          "Setting move = INPUT_FRONTEND_UP (default INPUT_FRONTEND_RLEFT)",
+          "Setting undo = INPUT_FRONTEND_DOWN (default INPUT_FRONTEND_RRIGHT)"},
          {}},
         {"an unknown control name",
          "[pad]\r\ncreate = INPUT_NOPE\r\n",
@@ -305,13 +332,15 @@ TEST(Settings, defaultKeysNoLongerCountOnceRebound) {
     EXPECT_TRUE(textsNow().empty()) << "the modifier with the old create key";
 }
 
-// The load's message first, then the settings' problem: the last one posted stays on screen.
+// The load's messages first (the missing folder, then how to make a portal), then the
+// settings' problem: the last one posted stays on screen.
 TEST(Settings, problemIsPostedAfterTheLoadsMessage) {
     support::WorkingFolder folder;
     support::writeFile("Portals.ini", "[keys]\r\ndelete = F25\r\n");
     support::startPlugin();
     EXPECT_EQ(emu::objectiveTexts(),
-              (std::vector<std::string>{messages::portalsMissing, messages::settingsBadKey}));
+              (std::vector<std::string>{messages::portalsMissing, messages::noPortals,
+                                        messages::settingsBadKey}));
 }
 
 // The reload key reads the file again: a key fixed meanwhile counts from then on, and a

@@ -110,7 +110,9 @@ constexpr int t = 0x54;
 constexpr int y = 0x59;
 constexpr int del = 0x2E;
 constexpr int f2 = 0x71;
+constexpr int f3 = 0x72;
 constexpr int f5 = 0x74;
+constexpr int z = 0x5A;
 // Keys the settings may rebind the actions to.
 constexpr int control = 0x11; // either CTRL
 constexpr int leftShift = 0xA0;
@@ -175,7 +177,7 @@ constexpr const char* cancelledInput = "Cancelled input.";
 constexpr const char* portalsMissing = "Portals folder is missing. No portals were loaded";
 constexpr const char* loaded = "Portals loaded: ";
 // The actions at a portal end
-constexpr const char* notAtEnd = "Stand at a portal end to delete or rename it";
+constexpr const char* notAtEnd = "Stand at a portal end to delete, rename or move it";
 constexpr const char* confirmDelete = "Press CTRL + Delete again to delete ";
 constexpr const char* confirmDeleteRebound = "Press Left SHIFT + Home again to delete ";
 constexpr const char* confirmDeletePad = "Press RB + D-pad right again to delete ";
@@ -185,6 +187,22 @@ constexpr const char* renamed = "Portal renamed: ";
 constexpr const char* renameCancelled = "Rename cancelled";
 constexpr const char* notRenamed = "Could not rename portal: ";
 constexpr const char* titleUnchanged = "Title unchanged";
+// Moving an end: "Moving <title>: press T where ...", drawn while the spot is awaited
+constexpr const char* movingBefore = "Moving ";
+constexpr const char* movingAfter = ": press T where this end should stand. Press CTRL + Y to "
+                                    "cancel";
+constexpr const char* moved = "Portal end moved";
+constexpr const char* moveCancelled = "Move cancelled";
+constexpr const char* notMoved = "Could not move portal end: ";
+// Undoing a delete: "Portal restored: camp.ini", "Could not restore camp.ini: ..."
+constexpr const char* restored = "Portal restored: ";
+constexpr const char* nothingToRestore = "Nothing to restore";
+constexpr const char* notRestored = "Could not restore ";
+constexpr const char* nameTaken = ": a portal file of that name exists";
+constexpr const char* goneFromDeleted = ": it is no longer in Portals\\deleted";
+// After a load that found no portal
+constexpr const char* noPortals = "No portals yet: press CTRL + T to make one";
+constexpr const char* noPortalsRebound = "No portals yet: press Left SHIFT + F6 to make one";
 // The prompt's label
 constexpr const char* teleport = "Teleport";
 // Portals.ini: what a value the plug-in cannot use gets, shown and logged
@@ -202,6 +220,12 @@ constexpr const char* settingsBadSwitch = "Portals.ini: \"maybe\" is not on or o
                                           "using on";
 constexpr const char* settingsTwoActions =
     "Portals.ini: F6 is both rename and reload; using F5 for reload";
+constexpr const char* settingsMoveOnReload =
+    "Portals.ini: F5 is both reload and move; using F3 for move";
+constexpr const char* settingsUndoOnCreate = "Portals.ini: T is both create and undo; using Z for "
+                                             "undo";
+constexpr const char* settingsBadHints = "Portals.ini: \"sometimes\" is not on or off for hints; "
+                                         "using on";
 constexpr const char* settingsOnModifier =
     "Portals.ini: create is on the modifier (Left Shift); using T";
 constexpr const char* settingsBadControl =
@@ -241,6 +265,14 @@ inline std::string with(const char* message, const std::string& rest) {
 // A message and the path of a file in the Portals folder, as the player reads it.
 inline std::string withPath(const char* message, const std::string& file) {
     return std::string(message) + ".\\Portals/" + file;
+}
+
+inline std::string moving(const std::string& title) {
+    return std::string(movingBefore) + title + movingAfter;
+}
+
+inline std::string notRestoredBecause(const std::string& file, const char* reason) {
+    return std::string(notRestored) + file + reason;
 }
 
 inline std::string fileExists(const std::string& file) {

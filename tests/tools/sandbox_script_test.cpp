@@ -93,10 +93,15 @@ TEST(SandboxScript, badLinesSayWhy) {
         {"pad rb a", "unknown button \"a\" (rb, up, down, left, right, x, b, y)"},
         {"jump 3",
          "unknown command \"jump\"; commands: walk X Y [Z], move DX DY [DZ], key K (t, y, "
-         "e = the prompt's key (or enter, its control), delete, f2, f5, ctrl+t, ctrl+y, "
-         "ctrl+delete, ctrl+f2, ctrl+f5, rctrl+t, any letter), pad BUTTON... (rb, up, down, "
-         "left, right, x, b, y: down together), type TEXT, keep, cancel, delete, rename, reload, "
-         "mount, dismount, board, leave, go, wait N, blips, quit; # starts a comment"},
+         "e = the prompt's key (or enter, its control), delete, f2, f3, f5, ctrl+t, ctrl+y, "
+         "ctrl+delete, ctrl+f2, ctrl+f3, ctrl+f5, rctrl+t, any letter), pad BUTTON... (rb, up, "
+         "down, left, right, x, b, y: down together), type TEXT, keep, cancel, delete, rename, "
+         "reload, move-end, undo, hold N, mount, dismount, board, leave, go, wait N, blips, quit; "
+         "# starts a comment"},
+        {"hold", "hold takes a number of frames"},
+        {"hold 0", "hold takes a number of frames"},
+        {"undo now", "undo takes nothing after it"},
+        {"move-end 3", "move-end takes nothing after it"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.line);
@@ -380,6 +385,34 @@ TEST(SandboxActions, scriptRenamesKeepsDeletesAndReloads) {
     EXPECT_EQ(support::readFile("Portals/creek.ini"),
               support::portalFileBytes("-5.000000", "3.000000", "-1.000000", "5.000000",
                                        "-3.000000", "-1.000000", "Creek", "Lake"));
+}
+
+// The script's own lines for the newer actions: the second end moved three steps east, the
+// portal deleted and brought back, and the modifier held until the keys card shows.
+TEST(SandboxActions, scriptMovesAnEndUndoesADeleteAndHoldsTheModifier) {
+    support::freshHost();
+    support::WorkingFolder folder;
+    support::writeCreekPortal();
+    std::istringstream script("walk 5 -3 -1\nmove-end\nwalk 8 -3\nkey t\nwait 1\ndelete\n"
+                              "delete\nundo\nwalk 50 50\nhold 90\nwait 80\n");
+    std::ostringstream out;
+    std::ostringstream errors;
+
+    EXPECT_EQ(sandbox::runScript(script, out, errors), 0);
+
+    EXPECT_EQ(errors.str(), "");
+    const std::string transcript = out.str();
+    for (const std::string& line :
+         {"  text \"" + messages::moving("Pond") + "\"",
+          "  message: " + std::string(messages::moved) + "\n",
+          "  message: " + std::string(messages::deleted) + "\n",
+          "  message: " + messages::with(messages::restored, "creek.ini") + "\n",
+          std::string("  text \"CTRL + T: create\"")}) {
+        EXPECT_NE(transcript.find(line), std::string::npos) << line << transcript;
+    }
+    EXPECT_EQ(support::readFile("Portals/creek.ini"),
+              support::portalFileBytes("-5.000000", "3.000000", "-1.000000", "8.000000",
+                                       "-3.000000", "-2.000000", "Creek", "Pond"));
 }
 
 // Behind the screen fade a teleport takes frames: the transcript shows the screen fading, the

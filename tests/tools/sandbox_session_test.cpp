@@ -124,13 +124,46 @@ TEST(SandboxActions, keysStandForTheChords) {
         {"F2 is left CTRL+F2", sandbox::keyF2Key, {vk::leftControl, vk::f2}},
         {"l is left CTRL+F5", 'l', {vk::leftControl, vk::f5}},
         {"F5 is left CTRL+F5", sandbox::keyF5Key, {vk::leftControl, vk::f5}},
+        {"v is left CTRL+F3", 'v', {vk::leftControl, vk::f3}},
+        {"F3 is left CTRL+F3", sandbox::keyF3Key, {vk::leftControl, vk::f3}},
+        {"u is left CTRL+Z", 'u', {vk::leftControl, vk::z}},
+        {"U is left CTRL+Z", 'U', {vk::leftControl, vk::z}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         const Command command = sandbox::commandForKey(row.key);
         EXPECT_EQ(command.kind, CommandKind::tapKeys);
         EXPECT_EQ(command.keys, row.keys);
+        EXPECT_EQ(command.holdFrames, 1);
     }
+    // k holds left CTRL alone long enough for the keys card to show.
+    const Command hold = sandbox::commandForKey('k');
+    EXPECT_EQ(hold.kind, CommandKind::tapKeys);
+    EXPECT_EQ(hold.keys, std::vector<int>{vk::leftControl});
+    EXPECT_GT(hold.holdFrames, 90);
+}
+
+// A person holds k: left CTRL stays down, and after a second the keys card shows.
+TEST(SandboxActions, holdingKShowsTheKeysCard) {
+    support::freshHost();
+    support::WorkingFolder folder;
+    support::writeCreekPortal();
+    sandbox::Session session = support::startedSession();
+    sandbox::handleKey(session, 'k');
+    const auto cardShows = [] {
+        for (const emu::DrawnText& text : emu::host().texts) {
+            if (text.text == "CTRL + T: create") {
+                return true;
+            }
+        }
+        return false;
+    };
+    for (int i = 0; i < 30; ++i) {
+        sandbox::runSessionFrame(session);
+        EXPECT_FALSE(cardShows());
+    }
+    EXPECT_TRUE(runUntil(session, cardShows));
+    sandbox::stopWorld();
 }
 
 // In pad mode the action keys press the pad's chords, RB first, as the settings bind them.
@@ -156,7 +189,11 @@ TEST(SandboxPad, padModeKeysPressThePadsChords) {
          {PadButton::rb, PadButton::right}},
         {"r is RB + D-pad left", 'r', CommandKind::tapPad, {PadButton::rb, PadButton::left}},
         {"l is RB + Y", 'l', CommandKind::tapPad, {PadButton::rb, PadButton::y}},
-        {"u is D-pad up alone", 'u', CommandKind::tapPad, {PadButton::up}},
+        {"v is RB + X", 'v', CommandKind::tapPad, {PadButton::rb, PadButton::x}},
+        {"F3 is RB + X", sandbox::keyF3Key, CommandKind::tapPad, {PadButton::rb, PadButton::x}},
+        {"u is RB + B", 'u', CommandKind::tapPad, {PadButton::rb, PadButton::b}},
+        {"k holds RB", 'k', CommandKind::tapPad, {PadButton::rb}},
+        {"i is D-pad up alone", 'i', CommandKind::tapPad, {PadButton::up}},
         {"w still walks", 'w', CommandKind::walkBy, {}},
         {"e is still the prompt", 'e', CommandKind::promptControl, {}},
     };
@@ -395,7 +432,7 @@ TEST(SandboxActions, personRenamesByEditingTheShownTitle) {
     sandbox::runSessionFrame(session);
     const sandbox::ScreenInfo info;
     EXPECT_EQ(sandbox::rowText(sandbox::composeScreen(session, info, 80, 24), 21).substr(0, 18),
-              "x/Del=LCTRL+Delete");
+              "LCTRL+ x/Del delet");
 
     sandbox::handleKey(session, 'r');
     ASSERT_TRUE(runUntilKeyboard(session));

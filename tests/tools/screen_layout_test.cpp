@@ -203,10 +203,10 @@ TEST(SandboxScreen, freeKeyboardRowNamesTheActionsKeysOrThePadsChords) {
     support::WorkingFolder folder;
     sandbox::Session session = support::startedSession();
     expectText(screenOf(session), 0, keyboardRow,
-               "x/Del=LCTRL+Delete (twice: delete) r/F2=LCTRL+F2 rename l/F5=LCTRL+F5 reload");
+               "LCTRL+ x/Del delete(x2) r/F2 rename v/F3 move l/F5 reload u undo; k: keys card");
     session.pad = true;
     expectText(screenOf(session), 0, keyboardRow,
-               "pad: t,^T=RB+Up y=RB+Down x=RB+Right (twice) r=RB+Left l=RB+Y u=Up (whistle)");
+               "pad RB+ t Up y Down x Right(x2) r Left v X l Y u B; i: Up (whistle) k: hold RB");
     sandbox::stopWorld();
 }
 
@@ -290,6 +290,8 @@ TEST(SandboxScreen, tooSmallATerminalSaysSo) {
 TEST(SandboxScreen, startSaysWhereThePlugInsFilesAre) {
     support::freshHost();
     support::WorkingFolder folder;
+    // A folder with a portal: a start with none posts messages, which that row shows first.
+    support::writePortalFile("camp.ini", support::PortalFields{});
     const sandbox::Session session = support::startedSession();
 
     expectText(screenOf(session), 0, earlierMessagesRow,

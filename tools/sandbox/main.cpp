@@ -36,13 +36,16 @@ constexpr const char* usage =
     "                 or 'never'\n"
     "  --pad          play on a pad: the action keys press the pad's chords (t = RB + D-pad up,\n"
     "                 y = RB + D-pad down, x = RB + D-pad right, r = RB + D-pad left,\n"
-    "                 l = RB + Y) and u presses D-pad up alone (the game's whistle)\n"
+    "                 v = RB + X, l = RB + Y, u = RB + B), k holds RB, and i presses D-pad up\n"
+    "                 alone (the game's whistle)\n"
     "  --script FILE  no screen: run the commands in FILE ('-' reads standard input) and\n"
     "                 print what changed in each frame\n"
     "keys: wasd/arrows walk, m horse, b wagon, g next marker, q quit; CTRL+T, t, CTRL+Y\n"
     "  the wizard; e the prompt (the game's key for it is E, not Enter); x or Delete =\n"
     "  left CTRL+Delete (delete the portal at hand, twice), r or F2 = left CTRL+F2\n"
-    "  (rename this end), l or F5 = left CTRL+F5 (reload every portal)\n"
+    "  (rename this end), v or F3 = left CTRL+F3 (move this end: then t where it goes),\n"
+    "  l or F5 = left CTRL+F5 (reload every portal), u = left CTRL+Z (undo a delete),\n"
+    "  k = hold left CTRL for 3 s (the keys card shows after 1 s)\n"
     "script commands, one a line: ";
 
 struct Options {
@@ -178,6 +181,8 @@ int sandboxKeyOf(int key) {
         return sandbox::keyDeleteKey;
     case KEY_F(2):
         return sandbox::keyF2Key;
+    case KEY_F(3):
+        return sandbox::keyF3Key;
     case KEY_F(5):
         return sandbox::keyF5Key;
     default:

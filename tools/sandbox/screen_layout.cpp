@@ -20,10 +20,10 @@ constexpr const char* helpLegend =
 constexpr const char* helpKeys =
     "wasd/arrows walk WASD x5 +/- z m horse b wagon g marker ^T ^Y t E prompt q quit";
 constexpr const char* helpActions =
-    "x/Del=LCTRL+Delete (twice: delete) r/F2=LCTRL+F2 rename l/F5=LCTRL+F5 reload";
+    "LCTRL+ x/Del delete(x2) r/F2 rename v/F3 move l/F5 reload u undo; k: keys card";
 // The same in pad mode: the keys press the pad's chords (the default buttons).
 constexpr const char* helpPadActions =
-    "pad: t,^T=RB+Up y=RB+Down x=RB+Right (twice) r=RB+Left l=RB+Y u=Up (whistle)";
+    "pad RB+ t Up y Down x Right(x2) r Left v X l Y u B; i: Up (whistle) k: hold RB";
 constexpr std::size_t earlierMessages = 3;
 
 Cell& cellRef(ScreenGrid& grid, int column, int row) {

@@ -56,6 +56,14 @@ bool readFloat(const std::string& word, float& value) {
     return ec == std::errc() && ptr == end && std::isfinite(value);
 }
 
+// "wait N", "hold N": the one word after the verb, a whole number of at least `least`.
+bool readFrameCount(const std::vector<std::string>& words, int least, int& frames) {
+    const std::string& count = words.size() == 2 ? words[1] : std::string();
+    auto [ptr, ec] = std::from_chars(count.data(), count.data() + count.size(), frames);
+    return words.size() == 2 && ec == std::errc() && ptr == count.data() + count.size() &&
+           frames >= least;
+}
+
 // "ctrl+t", "rctrl+y", "t": modifiers, then one letter.
 bool readKeyName(const std::string& name, Command& command, std::string& error) {
     const std::string text = lowered(name);
@@ -74,7 +82,8 @@ bool readKeyName(const std::string& name, Command& command, std::string& error) 
             const struct {
                 const char* name;
                 int key;
-            } namedKeys[] = {{"delete", virtualDelete}, {"f2", virtualF2}, {"f5", virtualF5}};
+            } namedKeys[] = {
+                {"delete", virtualDelete}, {"f2", virtualF2}, {"f3", virtualF3}, {"f5", virtualF5}};
             for (const auto& named : namedKeys) {
                 if (part == named.name) {
                     command.keys.push_back(named.key);
@@ -182,6 +191,8 @@ Command parseScriptLine(std::string_view line, std::string& error) {
         {"delete", CommandKind::tapKeys, &KeySettings::remove},
         {"rename", CommandKind::tapKeys, &KeySettings::rename},
         {"reload", CommandKind::tapKeys, &KeySettings::reload},
+        {"move-end", CommandKind::tapKeys, &KeySettings::move},
+        {"undo", CommandKind::tapKeys, &KeySettings::undo},
     };
     for (const auto& lone : loneVerbs) {
         if (verb == lone.word) {
@@ -210,14 +221,16 @@ Command parseScriptLine(std::string_view line, std::string& error) {
     if (verb == "pad") {
         return readPadButtons(words, command, error) ? command : Command{};
     }
-    if (verb == "wait") {
+    if (verb == "hold" || verb == "wait") {
+        // A hold of no frames would be no hold at all.
+        const int least = verb == "hold" ? 1 : 0;
         int frames = 0;
-        const std::string& count = words.size() == 2 ? words[1] : std::string();
-        auto [ptr, ec] = std::from_chars(count.data(), count.data() + count.size(), frames);
-        if (words.size() != 2 || ec != std::errc() || ptr != count.data() + count.size() ||
-            frames < 0) {
-            error = "wait takes a number of frames";
+        if (!readFrameCount(words, least, frames)) {
+            error = verb + " takes a number of frames";
             return Command{};
+        }
+        if (verb == "hold") {
+            return modifierHold(frames);
         }
         command.kind = CommandKind::wait;
         command.frames = frames;

@@ -75,8 +75,22 @@ bool readPadKey(int key, Command& command) {
     case keyF5Key:
         command = padChord(&PadSettings::reload);
         return true;
+    case 'v':
+    case 'V':
+    case keyF3Key:
+        command = padChord(&PadSettings::move);
+        return true;
     case 'u':
     case 'U':
+        command = padChord(&PadSettings::undo);
+        return true;
+    // A terminal has no key-up: k holds the pad's modifier alone, for the keys card.
+    case 'k':
+    case 'K':
+        command = padModifierHold(cardHoldFrames);
+        return true;
+    case 'i':
+    case 'I':
         command = padCommand({emu::PadButton::up});
         return true;
     default:
@@ -84,6 +98,16 @@ bool readPadKey(int key, Command& command) {
     }
 }
 } // namespace
+
+Command padModifierHold(int frames) {
+    emu::PadButton modifier = emu::PadButton::rb;
+    if (!emu::padButtonOf(pluginState().settings.pad.modifier, modifier)) {
+        return Command{};
+    }
+    Command command = padCommand({modifier});
+    command.holdFrames = frames;
+    return command;
+}
 
 Command padChord(std::uint32_t PadSettings::*action) {
     const PadSettings& pad = pluginState().settings.pad;
@@ -164,6 +188,16 @@ Command commandForKey(int key, bool pad) {
     case 'L':
     case keyF5Key:
         return keysCommand(settingsChord(&KeySettings::reload));
+    case 'v':
+    case 'V':
+    case keyF3Key:
+        return keysCommand(settingsChord(&KeySettings::move));
+    case 'u':
+    case 'U':
+        return keysCommand(settingsChord(&KeySettings::undo));
+    case 'k':
+    case 'K':
+        return modifierHold(cardHoldFrames);
     // The prompt is on the game's INPUT_ENTER control, whose keyboard key is E; the Enter
     // key does nothing there, as in the game.
     case 'e':
@@ -302,8 +336,10 @@ bool isKeyboardOpening(const Session& session) {
            asksForText(messages.back().text);
 }
 
-std::vector<int> settingsChord(int KeySettings::*action) {
-    // An either-side modifier is pressed as its left key, as a hand would press it.
+namespace {
+// The modifier the settings give, as a hand presses it: an either-side modifier as its left
+// key.
+int pressedModifier() {
     constexpr int eitherControl = 0x11;
     constexpr int eitherShift = 0x10;
     constexpr int eitherAlt = 0x12;
@@ -317,7 +353,18 @@ std::vector<int> settingsChord(int KeySettings::*action) {
     } else if (modifier == eitherAlt) {
         modifier = leftAlt;
     }
-    return {modifier, pluginState().settings.keys.*action};
+    return modifier;
+}
+} // namespace
+
+std::vector<int> settingsChord(int KeySettings::*action) {
+    return {pressedModifier(), pluginState().settings.keys.*action};
+}
+
+Command modifierHold(int frames) {
+    Command command = keysCommand({pressedModifier()});
+    command.holdFrames = frames;
+    return command;
 }
 
 } // namespace sandbox

@@ -26,6 +26,7 @@ constexpr int keyBackspace = 0x10005;
 constexpr int keyDeleteKey = 0x10006;
 constexpr int keyF2Key = 0x10007;
 constexpr int keyF5Key = 0x10008;
+constexpr int keyF3Key = 0x10009;
 constexpr int keyEscape = 27;
 // The bytes a terminal sends for CTRL+T and CTRL+Y.
 constexpr int byteControlT = 0x14;
@@ -39,11 +40,17 @@ constexpr int virtualY = 0x59;
 constexpr int virtualDelete = 0x2E;
 constexpr int virtualF2 = 0x71;
 constexpr int virtualF5 = 0x74;
+constexpr int virtualF3 = 0x72;
 
 // The keys the plug-in's settings (Portals.ini in the sandbox's folder) give an action,
 // with the modifier, as the emulated keyboard presses them: an either-side modifier goes
 // down as its left key.
 std::vector<int> settingsChord(int KeySettings::*action);
+// The modifier the settings give, held down alone for `frames` frames: a terminal has no
+// key-up, so this stands for a player holding it (the keys card shows after a second).
+Command modifierHold(int frames);
+// The frames the terminal's hold key keeps the modifier down: the card shows for two seconds.
+constexpr int cardHoldFrames = 180;
 
 // Walking steps: a key's, and a capital letter's stride.
 constexpr float stepLength = 1.0f;
@@ -53,10 +60,14 @@ constexpr float longStepLength = 5.0f;
 // it (RB and D-pad up by default); kind none when a control sits on no button of the pad.
 Command padChord(std::uint32_t PadSettings::*action);
 
+// The pad's modifier held alone for `frames` frames (for the keys card); kind none when it
+// sits on no button.
+Command padModifierHold(int frames);
+
 // The command a key gives while no on-screen keyboard waits for text; kind none when the
 // key means nothing. With `pad` (the sandbox's pad mode) the action keys press the pad's
-// chords instead (t, y, x, r, l and CTRL+T, CTRL+Y, Delete, F2, F5), and u presses D-pad up
-// alone, the game's whistle.
+// chords instead (t, y, x, r, v, l, u and CTRL+T, CTRL+Y, Delete, F2, F3, F5), k holds the
+// pad's modifier, and i presses D-pad up alone, the game's whistle.
 Command commandForKey(int key, bool pad = false);
 
 // A chord (CTRL+T, say) as a person's hands play it: the modifiers go down one frame before

@@ -182,7 +182,7 @@ std::string applyInput(World& world, const Command& command) {
         return "";
     case CommandKind::tapPad:
         for (emu::PadButton button : command.padButtons) {
-            emu::tapPadButton(button);
+            emu::holdPadButton(button, command.holdFrames);
         }
         return "";
     case CommandKind::promptControl: {

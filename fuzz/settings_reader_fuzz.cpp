@@ -1,0 +1,69 @@
+// libFuzzer target for the settings reader: any bytes as Portals.ini, read as the plug-in
+// reads it at start. Aborts when a value the plug-in would use breaks its rules (a count out
+// of range, two actions on one key, an action on the modifier) or when what the player is
+// told does not match what was found.
+
+#include "settings/settings.h"
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+void check(bool condition, const char* what) {
+    if (!condition) {
+        std::fprintf(stderr, "settings fuzz: %s\n", what);
+        std::abort();
+    }
+}
+
+std::string settingsPath() {
+    static const std::string path = [] {
+        auto folder = std::filesystem::temp_directory_path() /
+                      ("portals-settings-fuzz-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder);
+        return (folder / "Portals.ini").string();
+    }();
+    return path;
+}
+
+bool isKeyCode(int code) {
+    return code >= 0x01 && code <= 0xFE;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    {
+        std::ofstream out(settingsPath(), std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    }
+    const SettingsRead read = readSettingsFile(settingsPath().c_str());
+    const Settings& values = read.values;
+    check(read.found && !read.folder, "the file is there");
+    check(values.companionPortals >= 0 && values.companionPortals <= maxCompanionPortals,
+          "companion portals in range");
+    const KeySettings& keys = values.keys;
+    const int actions[] = {keys.create, keys.cancel, keys.remove, keys.rename, keys.reload};
+    check(isKeyCode(keys.modifier), "the modifier is a key");
+    for (std::size_t i = 0; i < std::size(actions); ++i) {
+        check(isKeyCode(actions[i]), "an action is a key");
+        check(!overlapsModifier(actions[i], keys.modifier), "no action on the modifier");
+        for (std::size_t j = i + 1; j < std::size(actions); ++j) {
+            check(actions[i] != actions[j], "no two actions on one key");
+        }
+    }
+    for (const std::string& problem : read.problems) {
+        check(problem.rfind("Portals.ini: ", 0) == 0, "a problem names the file");
+    }
+    const std::string shown = settingsMessage(read);
+    check(shown.empty() == read.problems.empty(), "a message exactly when there is a problem");
+    check(settingsLogLines(read).size() >= 1 + read.problems.size(), "every problem is logged");
+    return 0;
+}
