@@ -151,6 +151,16 @@ TEST(PadChords, eachActionWorksOnThePadInPadFramesAndOnTheKeysInKeyboardFrames) 
              EXPECT_EQ(emu::objectiveTexts(),
                        std::vector<std::string>{messages::with(messages::loaded, "1")});
          }},
+        {"move", PadButton::x, vk::f3, [] {},
+         [](bool pad) {
+             EXPECT_EQ(textsNow(), std::vector<std::string>{
+                                       std::string(messages::movingBefore) + "Camp" +
+                                       (pad ? messages::movingAfterPad : messages::movingAfter)});
+         }},
+        {"undo", PadButton::b, vk::z, [] {},
+         [](bool) {
+             EXPECT_EQ(emu::objectiveTexts(), std::vector<std::string>{messages::nothingToRestore});
+         }},
     };
     support::WorkingFolder folder;
     for (const Row& row : rows) {
@@ -307,6 +317,85 @@ TEST(PadChords, wizardInstructionFollowsTheDeviceAndThePadCancels) {
     EXPECT_TRUE(std::filesystem::is_empty("Portals"));
     emu::runFrame();
     EXPECT_TRUE(textsNow().empty()) << "the wizard still waits";
+}
+
+TEST(PadChords, moveAndUndoOnThePad) {
+    support::WorkingFolder folder;
+    startAtCamp();
+    // Delete (twice), then bring it back: RB + D-pad right, then RB + B.
+    padChord(PadButton::right);
+    padChord(PadButton::right);
+    ASSERT_FALSE(std::filesystem::exists("Portals/camp.ini"));
+    padChord(PadButton::b);
+    ASSERT_TRUE(std::filesystem::exists("Portals/camp.ini"));
+    EXPECT_EQ(emu::objectiveTexts(),
+              (std::vector<std::string>{messages::with(messages::confirmDeletePad, "Camp - Town"),
+                                        messages::deleted,
+                                        messages::with(messages::restored, "camp.ini")}));
+
+    // RB + X at camp's first end, then RB + D-pad up where it should stand; D-pad up alone
+    // on the way whistles and moves nothing.
+    emu::clearRecords();
+    padChord(PadButton::x);
+    standAt({1010.0f, 30.0f, 6.0f});
+    emu::tapPadButton(PadButton::up);
+    emu::runFrames(2);
+    EXPECT_TRUE(emu::objectiveTexts().empty());
+    EXPECT_EQ(emu::host().pad.whistleFrames.size(), 1u);
+    padChord(PadButton::up);
+    EXPECT_EQ(emu::objectiveTexts(), std::vector<std::string>{messages::moved});
+    EXPECT_EQ(support::readFile("Portals/camp.ini"),
+              support::portalFileBytes("1010.000000", "30.000000", "5.000000", "1000.000000",
+                                       "120.000000", "5.000000", "Camp", "Town"));
+}
+
+// The keys card, held on RB in a pad frame, names the pad's chords; on left CTRL the keys.
+TEST(PadChords, keysCardNamesTheDeviceHeld) {
+    struct Row {
+        const char* name;
+        std::function<void()> hold;
+        std::vector<std::string> card;
+    };
+    const Row rows[] = {
+        {"RB held",
+         [] { emu::pressPadButton(PadButton::rb); },
+         {"1000.00, 20.00, 4.00", "RB + D-pad up: create", "RB + D-pad right: delete",
+          "RB + D-pad left: rename", "RB + X: move", "RB + Y: reload", "Camp"}},
+        {"left CTRL held",
+         [] { emu::pressKey(vk::leftControl); },
+         {"1000.00, 20.00, 4.00", "CTRL + T: create", "CTRL + Delete: delete", "CTRL + F2: rename",
+          "CTRL + F3: move", "CTRL + F5: reload", "Camp"}},
+    };
+    support::WorkingFolder folder;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        startAtCamp();
+        row.hold();
+        emu::runFrames(70);
+        EXPECT_EQ(textsNow(), row.card);
+        support::stopPlugin();
+    }
+}
+
+// After a load that found no portal: at start, asked of the game there; on the reload chord,
+// the frame's device.
+TEST(PadChords, noPortalsHintNamesThePadsChordInPadFrames) {
+    support::WorkingFolder folder;
+    makePortalsFolder();
+    support::freshHost();
+    emu::pressPadButton(PadButton::down);
+    emu::releasePadButton(PadButton::down);
+    handleModuleEvent(emu::pluginModule(), processAttach);
+    emu::runFrame();
+    EXPECT_EQ(emu::objectiveTexts(), std::vector<std::string>{messages::noPortalsPad});
+
+    emu::clearRecords();
+    chord(vk::f5);
+    padChord(PadButton::y);
+    EXPECT_EQ(
+        emu::objectiveTexts(),
+        (std::vector<std::string>{messages::with(messages::loaded, "0"), messages::noPortals,
+                                  messages::with(messages::loaded, "0"), messages::noPortalsPad}));
 }
 
 // A control the table knows no button for is named by its setting text.

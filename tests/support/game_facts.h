@@ -191,6 +191,8 @@ constexpr const char* titleUnchanged = "Title unchanged";
 constexpr const char* movingBefore = "Moving ";
 constexpr const char* movingAfter = ": press T where this end should stand. Press CTRL + Y to "
                                     "cancel";
+constexpr const char* movingAfterPad = ": press RB + D-pad up where this end should stand. Press "
+                                       "RB + D-pad down to cancel";
 constexpr const char* moved = "Portal end moved";
 constexpr const char* moveCancelled = "Move cancelled";
 constexpr const char* notMoved = "Could not move portal end: ";
@@ -203,6 +205,7 @@ constexpr const char* goneFromDeleted = ": it is no longer in Portals\\deleted";
 // After a load that found no portal
 constexpr const char* noPortals = "No portals yet: press CTRL + T to make one";
 constexpr const char* noPortalsRebound = "No portals yet: press Left SHIFT + F6 to make one";
+constexpr const char* noPortalsPad = "No portals yet: press RB + D-pad up to make one";
 // The prompt's label
 constexpr const char* teleport = "Teleport";
 // Portals.ini: what a value the plug-in cannot use gets, shown and logged
