@@ -78,6 +78,13 @@ constexpr const char* secondInstruction = "Creating portal: press T to add your 
                                           "location as the second portal. Press CTRL + Y to "
                                           "cancel";
 constexpr const char* firstSpotSaved = "Saved coords for the first portal";
+// The same instructions while the player uses a pad, with the default controls.
+constexpr const char* firstInstructionPad = "Creating portal: press RB + D-pad up to add your "
+                                            "current location as the first portal. Press RB + "
+                                            "D-pad down to cancel";
+constexpr const char* secondInstructionPad = "Creating portal: press RB + D-pad up to add your "
+                                             "current location as the second portal. Press RB + "
+                                             "D-pad down to cancel";
 
 // The wizard's pauses are 2500 ms, 150 frames; a whole step fits well within this.
 constexpr int stepFrameLimit = 600;
@@ -147,6 +154,9 @@ Step release(WORD key);
 Step chord(WORD key, int heldFrames = 1);
 // A key down for one frame and let go.
 Step tap(WORD key);
+// The pad's RB with `button`, both down for one frame and let go together, then one frame; the
+// pad is the last input from then on, until a key goes down.
+Step padChord(emu::PadButton button);
 Step type(std::string text);
 Step clearMessages();
 // The F2 rename answered with `typed`, until it ends with a message.
@@ -158,6 +168,8 @@ Step startWizard();
 Step markBoth(Marking marking);
 // Frames until the wizard asks for the second spot.
 Step awaitSecondSpot();
+// Frames, a wizard step of them at most, until a frame draws `text`.
+Step awaitDrawn(std::string text, std::string what);
 // Frames, at most `steps` wizard steps of them, until `message` has been shown.
 Step awaitMessage(std::string message, int steps);
 

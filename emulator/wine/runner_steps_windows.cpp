@@ -69,6 +69,11 @@ void sendKey(WORD virtualKey, bool down) {
     check(SendInput(1, &input, sizeof input) == 1,
           "SendInput of key " + std::to_string(virtualKey));
     pumpMessages();
+    // The plug-in reads the Wine desktop's keys; the emulated game learns of a key press only
+    // here, as the device of the last input.
+    if (down) {
+        emu::host().pad.lastInputPad = false;
+    }
 }
 
 // The key states live on the Wine desktop and outlast a process: start and end with all up.
@@ -409,6 +414,17 @@ Step tap(WORD key) {
     };
 }
 
+Step padChord(emu::PadButton button) {
+    return [=](Play&) {
+        emu::pressPadButton(emu::PadButton::rb);
+        emu::pressPadButton(button);
+        emu::runFrame();
+        emu::releasePadButton(button);
+        emu::releasePadButton(emu::PadButton::rb);
+        emu::runFrame();
+    };
+}
+
 Step type(std::string text) {
     return [=](Play&) { emu::queueTypedText(text, 3); };
 }
@@ -459,6 +475,11 @@ Step awaitSecondSpot() {
         check(emu::runUntil([] { return isDrawn(secondInstruction); }, stepFrameLimit),
               "the second spot's instruction shows");
     };
+}
+
+Step awaitDrawn(std::string text, std::string what) {
+    return
+        [=](Play&) { check(emu::runUntil([&] { return isDrawn(text); }, stepFrameLimit), what); };
 }
 
 Step awaitMessage(std::string message, int steps) {

@@ -629,6 +629,19 @@ std::vector<Scenario> makeScenarios() {
           markBoth({"Camp", "Town", {"camp-town"}, campTownSaved, false, atCampSecond}),
           expectWizardMessages({campTownSaved}), expectFile(L"Portals\\camp-town.ini", campFile),
           frames(1), expectMarkers({campFirst, campSecond}, "the reloaded portal's markers")}},
+        // The wizard on a pad alone: RB with D-pad up starts it and marks each spot, and the
+        // instructions name the pad's buttons; no chord lets the game whistle.
+        {"wizard-pad",
+         {portals({}), startPlugin(), place(atCampFirst), frames(2), clearMessages(),
+          padChord(emu::PadButton::up),
+          expectDrawn(firstInstructionPad, "RB + D-pad up shows the pad's instruction"),
+          type("Camp"), padChord(emu::PadButton::up), awaitMessage(firstSpotSaved, 1),
+          place(atCampSecond),
+          awaitDrawn(secondInstructionPad, "the second spot's instruction names the pad"),
+          type("Town"), type("camp-town"), padChord(emu::PadButton::up),
+          awaitMessage(campTownSaved, 3), expectWizardMessages({campTownSaved}),
+          expectFile(L"Portals\\camp-town.ini", campFile),
+          expect([] { return emu::host().pad.whistleFrames.empty(); }, "no chord whistled")}},
         {"wizard-cancel",
          {portals({}), startPlugin(), frames(2), clearMessages(),
           // Right CTRL does not count.

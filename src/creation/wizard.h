@@ -3,10 +3,10 @@
 // and a file name, and the pair is written to a portal file; the caller then reloads the
 // portals. The modifier with the cancel key cancels while a spot is awaited. On a pad, in a
 // frame whose last input came from it, both are chords with the pad's modifier, and the
-// instruction names the pad's buttons. An empty or
-// cancelled title or file name cancels too. A file name already taken is asked again: only
-// the same name again replaces that file. A missing Portals folder is made just before the
-// write. Runs to its end inside the tick that started it, waiting itself.
+// instruction names the pad's buttons. An empty or cancelled title or file name cancels too.
+// A file name already taken is asked again: only the same name again replaces that file. A
+// missing Portals folder is made just before the write. Runs to its end inside the tick that
+// started it, waiting itself.
 #pragma once
 
 #include "actions/action_input.h"

@@ -1,6 +1,7 @@
 // The keys card: while the modifier has been held for a second of game time with no chord
 // pressed in that hold, a few lines at a fixed corner of the screen name where the player
-// stands (as a portal file would hold it) and the actions a chord would take there. Drawn by
+// stands (as a portal file would hold it) and the actions a chord would take there. In a pad
+// frame the modifier is the pad's and the chords are named by the pad's buttons. Drawn by
 // the tick, so never while the wizard, a move, the keyboard or an arrival holds the frames.
 // With the hints off it asks the game nothing.
 #pragma once
