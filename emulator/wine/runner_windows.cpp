@@ -366,6 +366,22 @@ std::vector<std::string> maskedLogLines(const std::string& bytes) {
     return lines;
 }
 
+// The game version the runner's own version resource (emulator/wine/runner.rc) gives: the
+// runner is the game's executable here.
+constexpr const char* runnerGameVersion = "1.0.1491.50";
+
+// The log's start line, its time of day masked: today's local date, and the runner's version
+// as the game's.
+std::string expectedStartLine() {
+    SYSTEMTIME now{};
+    GetLocalTime(&now);
+    char date[16] = {};
+    std::snprintf(date, sizeof date, "%04u-%02u-%02u", static_cast<unsigned>(now.wYear),
+                  static_cast<unsigned>(now.wMonth), static_cast<unsigned>(now.wDay));
+    return std::string("hh:mm:ss Portals ") + portalsVersion + " started on " + date +
+           "; game version " + runnerGameVersion;
+}
+
 // Portals.log holds the start, the settings read and the load.
 Step expectSettingsLog() {
     return [](Play&) {
@@ -374,8 +390,7 @@ Step expectSettingsLog() {
         char folder[MAX_PATH] = {};
         GetCurrentDirectoryA(MAX_PATH, folder);
         checkTexts(maskedLogLines(bytes),
-                   {std::string("hh:mm:ss Portals ") + portalsVersion + " started",
-                    std::string("hh:mm:ss Game folder: ") + folder,
+                   {expectedStartLine(), std::string("hh:mm:ss Game folder: ") + folder,
                     "hh:mm:ss Settings: .\\Portals.ini read",
                     "hh:mm:ss Setting create = F6 (default T)",
                     "hh:mm:ss Loaded 1 portal from 1 file in .\\Portals/"},
@@ -392,8 +407,7 @@ Step expectLogStarts() {
         std::string bytes;
         check(readFile(L"Portals.log", bytes), "Portals.log is written anew");
         const std::vector<std::string> lines = maskedLogLines(bytes);
-        check(!lines.empty() &&
-                  lines.front() == std::string("hh:mm:ss Portals ") + portalsVersion + " started",
+        check(!lines.empty() && lines.front() == expectedStartLine(),
               "Portals.log starts with the start line: found\n" + bytes);
     };
 }
