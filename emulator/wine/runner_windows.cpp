@@ -412,6 +412,21 @@ Step expectLogStarts() {
     };
 }
 
+// Portals.log holds a line that begins and ends so, its time of day masked: a teleport's,
+// whose waits in between are as many milliseconds as the game's frames made them.
+Step expectLogLine(std::string start, std::string end) {
+    return [=](Play&) {
+        std::string bytes;
+        check(readFile(L"Portals.log", bytes), "Portals.log is written");
+        const std::vector<std::string> lines = maskedLogLines(bytes);
+        const bool found = std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+            return line.size() >= start.size() + end.size() && line.rfind(start, 0) == 0 &&
+                   line.compare(line.size() - end.size(), end.size(), end) == 0;
+        });
+        check(found, "Portals.log has the line \"" + start + "...\": found\n" + bytes);
+    };
+}
+
 const std::string reboundInstruction = "Creating portal: press F6 to add your current "
                                        "location as the first portal. Press CTRL + Y to "
                                        "cancel";
@@ -620,7 +635,12 @@ std::vector<Scenario> makeScenarios() {
           expectAt(&Play::player, campSecond, "the player is at the other end"),
           expectAt(&Play::wagon, {103.0f, 200.0f, 50.0f},
                    "the wagon stands 3.0 beside the other end"),
-          expect([] { return emu::host().teleports == 2; }, "two entities moved")}},
+          expect([] { return emu::host().teleports == 2; }, "two entities moved"),
+          // The screen is seen back a frame after the fade in; then the teleport is logged.
+          frames(2), stopPlugin(),
+          expectLogLine("hh:mm:ss Teleported from \"Camp\" (10.50, -20.25, 2.00) to \"Town\" "
+                        "(100.00, 200.00, 50.00) through camp.ini; fade on: screen dark in ",
+                        " ms; the wagon came along")}},
         {"wizard",
          {portals({}), startPlugin(), place(atCampFirst), frames(2),
           expectMessages({}, "messages at start-up"), startWizard(),
