@@ -125,8 +125,10 @@ target_link_options(emulated_hook PRIVATE -static -static-libgcc -static-libstdc
 # Links the stand-in DLL (so it is loaded first and its emu:: API is the runner's), loads
 # Portals.asi with LoadLibrary, and links portals_core only for the plug-in's pure helpers
 # (number parsing, folder listing, the portal file's save) that some scenarios call directly.
+# Its version resource stands in for the game executable's, which the log's start line names.
 add_executable(portals_wine_runner emulator/wine/runner_windows.cpp
-                                   emulator/wine/runner_steps_windows.cpp)
+                                   emulator/wine/runner_steps_windows.cpp
+                                   emulator/wine/runner.rc)
 target_link_libraries(portals_wine_runner PRIVATE emulated_hook portals_core)
 target_link_options(portals_wine_runner PRIVATE -static -static-libgcc -static-libstdc++)
 portals_set_warnings(portals_wine_runner)

@@ -18,8 +18,8 @@
 // records, from a pool that a test can make run out; the screen fade and the loading of the
 // world (scene, collision at a point and around an entity) as counts of frames, with a scene
 // of another script's, a refused start and fade ins that do not take when a test asks; a game
-// timer that a test may set back, leap ahead or stop. What it does not:
-// physics, collisions, ground height, rendering, more than one script, real time.
+// timer that a test may set back, leap ahead or stop; the game executable's version. What it
+// does not: physics, collisions, ground height, rendering, more than one script, real time.
 #pragma once
 
 #include <array>
@@ -218,6 +218,10 @@ struct Host {
     // stands on its feet at the point given: its position is that point raised by this
     // much. 0 places it at the point itself; the sandbox sets 1.0.
     float pedHeightAboveFeet = 0.0f;
+    // The file version of the game's executable, as its version resource gives it
+    // ("1.0.1491.50"); empty for an executable without one. Off Windows the plug-in reads it
+    // here for its log's start line; the sandbox sets one.
+    std::string gameExecutableVersion;
 
     // Keyboard source
     std::array<bool, 256> keyDown{};

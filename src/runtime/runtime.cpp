@@ -18,6 +18,7 @@
 #include "runtime/portal_actions.h"
 #include "runtime/refresh.h"
 #include "runtime/teleport.h"
+#include "runtime/teleport_log.h"
 
 #include <exception>
 
@@ -33,15 +34,20 @@ void drawTitleIfClose(const PortalEndpoint& end) {
     }
 }
 
-// Behind the screen fade, or in one frame when the player has turned the fade off.
-void travelTo(PluginState& state, const PortalEndpoint& destination, std::int32_t position) {
+// Behind the screen fade, or in one frame when the player has turned the fade off; then the
+// teleport's line in the log.
+void travelTo(PluginState& state, const PortalEndpoint& from, const PortalEndpoint& destination,
+              std::int32_t position) {
     // A modifier held through the journey shows no keys card at the far end.
     spendModifierHold(state);
+    TeleportReport report;
     if (state.settings.arrivalFade) {
-        arriveBehindFade(state, destination, position);
+        report = arriveBehindFade(state, destination, position);
     } else {
-        teleportWithCompanions(destination, position, state.settings.companionPortals);
+        report.companions =
+            teleportWithCompanions(destination, position, state.settings.companionPortals);
     }
+    logTeleport(state.log, from, destination, portalFileNameAt(state.portals, position), report);
 }
 
 // Runs the tick; an exception (memory running out in the wizard, say) costs that one
@@ -106,7 +112,8 @@ void portalTick(PluginState& state) {
         // Asked again: the player may have moved since the near test, in the wizard's frames.
         const EndAt end = endAtPlayer(record);
         if (end != EndAt::none) {
-            travelTo(state, end == EndAt::first ? record.second : record.first,
+            travelTo(state, end == EndAt::first ? record.first : record.second,
+                     end == EndAt::first ? record.second : record.first,
                      static_cast<std::int32_t>(i));
             return;
         }

@@ -39,6 +39,7 @@ World startWorld(int loadFrames) {
     // Teleporting back and forth, or marking a spot where a teleport arrived, keeps the
     // player's height, as in the game.
     emu::host().pedHeightAboveFeet = standingHeight;
+    emu::host().gameExecutableVersion = sandboxGameVersion;
     World world;
     world.player = emu::host().playerPed;
     world.horse = emu::addMount(horseStart);
