@@ -1,8 +1,8 @@
 // The player's settings, from Portals.ini beside the plug-in: the keys, how many portals take
-// the companions, the map blips and the arrival fade. Every value's default is the plug-in's
-// behaviour without the file. A value that cannot be used (an unknown key name, a number out
-// of range, two actions on one key) keeps its default and is told of as a problem; unknown
-// sections and keys are told of apart. Reading the file is pure: what was read is returned,
+// the companions, the map blips, the arrival fade and the prompt's text. Every value's default is
+// the plug-in's behaviour without the file. A value that cannot be used (an unknown key name, a
+// number out of range, two actions on one key) keeps its default and is told of as a problem;
+// unknown sections and keys are told of apart. Reading the file is pure: what was read is returned,
 // and the caller keeps it, logs it and shows it.
 //
 // Each setting is one row of the table in settings.cpp (section, key, how it is read and
@@ -33,6 +33,8 @@ struct Settings {
     bool mapBlips = true;
     // A teleport waits behind a screen fade for the world to load at the far end.
     bool arrivalFade = true;
+    // The teleport prompt names the end it leads to ("Teleport to Town").
+    bool promptDestination = true;
 };
 
 // The settings file's path text, as the player is told of it, and its name. The path names

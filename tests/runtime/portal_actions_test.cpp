@@ -731,7 +731,8 @@ TEST(PortalActions, framesWithoutAChordMakeTheTicksOwnNativesOnly) {
         support::WorkingFolder folder;
         startOnFiles();
         standAt(campFirst);
-        emu::runFrame();
+        // The frame of arrival names the destination in the prompt; the next is the idle one.
+        emu::runFrames(2);
         const std::vector<emu::NativeCallRecord> idle = callsInFrame(frameNow());
         row.before();
         emu::runFrame();

@@ -91,10 +91,10 @@ TEST(SandboxScript, badLinesSayWhy) {
         {"mount now", "mount takes nothing after it"},
         {"jump 3",
          "unknown command \"jump\"; commands: walk X Y [Z], move DX DY [DZ], key K (t, y, "
-         "e = the prompt's key (or enter, its control), delete, f2, f5, ctrl+t, ctrl+y, "
-         "ctrl+delete, ctrl+f2, ctrl+f5, rctrl+t, any letter), type TEXT, keep, cancel, delete, "
-         "rename, reload, mount, dismount, board, leave, go, wait N, blips, quit; # starts a "
-         "comment"},
+         "e = the prompt's key (or enter, its control), q = the next destination's where portals "
+         "meet, delete, f2, f5, ctrl+t, ctrl+y, ctrl+delete, ctrl+f2, ctrl+f5, rctrl+t, any "
+         "letter), type TEXT, keep, cancel, delete, rename, reload, mount, dismount, board, "
+         "leave, go, next (key q), wait N, blips, quit; # starts a comment"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.line);
@@ -161,13 +161,14 @@ TEST(SandboxScript, transcriptOfAWalkAndATeleport) {
                          "  marker (-5.00, 3.00, -1.00) alpha 75\n"
                          "  marker (5.00, -3.00, -1.00) alpha 75\n"
                          "  text \"Creek\" at (0.500, 0.500)\n"
-                         "  prompt: Teleport\n"
+                         "  prompt: Teleport to Pond\n"
                          "> key e\n"
                          "frame 3\n"
                          "  player (5.00, -3.00, 0.00) on foot\n"
                          "> wait 1\n"
                          "frame 4\n"
                          "  text \"Pond\" at (0.500, 0.500)\n"
+                         "  prompt: Teleport to Creek\n"
                          "end at frame 4\n");
 }
 
@@ -367,6 +368,6 @@ TEST(SandboxScript, transcriptOfAnArrivalBehindTheFade) {
                                        "  marker (-5.00, 3.00, -1.00) alpha 75\n"
                                        "  marker (5.00, -3.00, -1.00) alpha 75\n"
                                        "  text \"Pond\" at (0.500, 0.500)\n"
-                                       "  prompt: Teleport\n"
+                                       "  prompt: Teleport to Creek\n"
                                        "end at frame 40\n");
 }

@@ -35,8 +35,9 @@ constexpr const char* usage =
     "                 or 'never'\n"
     "  --script FILE  no screen: run the commands in FILE ('-' reads standard input) and\n"
     "                 print what changed in each frame\n"
-    "keys: wasd/arrows walk, m horse, b wagon, g next marker, q quit; CTRL+T, t, CTRL+Y\n"
-    "  the wizard; e the prompt (the game's key for it is E, not Enter); x or Delete =\n"
+    "keys: wasd/arrows walk, m horse, b wagon, g next marker, Escape quit; CTRL+T, t,\n"
+    "  CTRL+Y the wizard; e the prompt (the game's key for it is E, not Enter); q the\n"
+    "  next destination where portals meet (the game's Q); x or Delete =\n"
     "  left CTRL+Delete (delete the portal at hand, twice), r or F2 = left CTRL+F2\n"
     "  (rename this end), l or F5 = left CTRL+F5 (reload every portal)\n"
     "script commands, one a line: ";
