@@ -200,7 +200,8 @@ if(PORTALS_WINE)
     set(wineScenarios
         missing-folder example-folder non-ascii-names folder-listing numbers teleport-vehicle
         wizard wizard-cancel save-missing-folder wizard-spot-at-press wizard-empty-name
-        wizard-taken-name teleport-seated-horse arrival-slow-load save-in-one-step save-refused
+        wizard-taken-name hub-choice teleport-seated-horse arrival-slow-load save-in-one-step
+        save-refused
         portal-actions reload-after-hand-edits unload delete-short-name map-blips settings-and-log)
     foreach(scenario IN LISTS wineScenarios)
         add_test(NAME wine.${scenario}
