@@ -172,6 +172,33 @@ TEST(SandboxScript, transcriptOfAWalkAndATeleport) {
                          "end at frame 4\n");
 }
 
+TEST(SandboxScript, whereTwoPortalsMeetQChoosesTheDestination) {
+    support::freshHost();
+    support::WorkingFolder folder;
+    support::writeCreekPortal();
+    // A second portal from the creek's first end; its far end is named as the creek's, so the
+    // texts do not hang on the folder's order.
+    support::writePortalFile(
+        "ford.ini",
+        support::PortalFields{{-5.0f, 3.25f, -1.0f}, {20.0f, 0.0f, -1.0f}, "Ford", "Pond"});
+    std::istringstream script("walk -5 3\nkey q\nnext\nwalk 0 0\nwait 1\n");
+    std::ostringstream out;
+    std::ostringstream errors;
+
+    EXPECT_EQ(sandbox::runScript(script, out, errors), 0);
+
+    EXPECT_EQ(errors.str(), "");
+    const std::string transcript = out.str();
+    for (const char* part : {"> walk -5 3\n", "  prompt: Teleport to Pond (1/2)\n",
+                             "  next prompt: Next destination\n> key q\n",
+                             "  prompt: Teleport to Pond (2/2)\n> next\n",
+                             "  prompt: Teleport to Pond (1/2)\n> walk 0 0\n",
+                             "  prompt: none\n  next prompt: none\n"}) {
+        SCOPED_TRACE(part);
+        EXPECT_NE(transcript.find(part), std::string::npos) << transcript;
+    }
+}
+
 TEST(SandboxScript, blipsListsTheGameMapsBlipsWithoutRunningAFrame) {
     support::freshHost();
     support::WorkingFolder folder;
