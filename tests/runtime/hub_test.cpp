@@ -158,22 +158,8 @@ TEST(Destinations, promptNamesWhereItLeadsAtEachPlace) {
 }
 
 TEST(Destinations, destinationOffAtASingleEndCallsWhatTheGameAlwaysSaw) {
-    // The natives of a frame at the town portal's first end, written out by hand: the prompt
-    // off, the first end's title, the far end too far for its title, the near test, both
-    // markers faint, the prompt on and asked. No text is set, on arrival or after.
-    const std::vector<std::uint64_t> expected = {
-        hashes::setPromptEnabled, hashes::setPromptVisible,
-        // the first end's title
-        hashes::playerPed, hashes::entityCoords, hashes::distanceBetween, hashes::worldToScreen,
-        hashes::setTextColor, hashes::setTextScale, hashes::setTextCentre, hashes::createVarString,
-        hashes::displayText,
-        // the far end
-        hashes::playerPed, hashes::entityCoords, hashes::distanceBetween,
-        // the near test
-        hashes::playerPed, hashes::entityCoords, hashes::distanceBetween,
-        // markers, then the prompt
-        hashes::drawMarker, hashes::drawMarker, hashes::setPromptEnabled, hashes::setPromptVisible,
-        hashes::isPromptCompleted};
+    // No text is set, on arrival or after: every frame is the one the game always saw.
+    const std::vector<std::uint64_t> expected = hashesOfAFrameAtAnEnd();
     support::WorkingFolder folder;
     startWithRecords({toTown()});
     pluginState().settings.promptDestination = false;
