@@ -244,6 +244,23 @@ TEST(SandboxScreen, titlesAtOneSpotStack) {
         << first << " / " << second;
 }
 
+TEST(SandboxScreen, whereTwoPortalsMeetBothPromptsShowWithTheirKeys) {
+    support::freshHost();
+    support::WorkingFolder folder;
+    // Both far ends are named alike: the text does not hang on the folder's order.
+    support::writeFile("Portals/a.ini",
+                       support::portalFileBytes("2.5", "0", "-1", "50", "0", "-1", "Mill", "Far"));
+    support::writeFile("Portals/b.ini", support::portalFileBytes("2.5", "0.25", "-1", "-50", "0",
+                                                                 "-1", "Pond", "Far"));
+    sandbox::Session session = support::startedSession();
+    walkTo(session, {2.5f, 0.0f, 0.0f});
+
+    const sandbox::ScreenGrid grid = screenOf(session);
+
+    EXPECT_EQ(textAt(grid, 0, promptRow, 48), "[E] Teleport to Far (1/2)   [Q] Next destination");
+    expectCell(grid, 28, promptRow, '[', Style::prompt);
+}
+
 TEST(SandboxScreen, tooSmallATerminalSaysSo) {
     support::freshHost();
     support::WorkingFolder folder;
