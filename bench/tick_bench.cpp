@@ -87,6 +87,9 @@ void setUpWorld(std::size_t records, bool nearOne) {
     if (nearOne) {
         const WorldPosition& at = portalAt(pluginState().portals, records / 2).first.position;
         emu::placeEntity(emu::host().playerPed, emu::Vec3{at.x, at.y, at.z});
+        // The frame of arrival names the destination in the prompt; the frames measured are
+        // the ones after it, where the player stands still.
+        portalTick(pluginState());
     }
     emu::host().recordCalls = false;
     emu::host().recordOutput = false;

@@ -202,9 +202,9 @@ if(PORTALS_WINE)
     set(wineScenarios
         missing-folder example-folder non-ascii-names folder-listing numbers teleport-vehicle
         wizard wizard-cancel save-missing-folder wizard-spot-at-press wizard-empty-name
-        wizard-taken-name teleport-seated-horse arrival-slow-load save-in-one-step save-refused
-        portal-actions reload-after-hand-edits unload delete-short-name map-blips settings-and-log
-        move-end delete-undo)
+        wizard-taken-name hub-choice teleport-seated-horse arrival-slow-load save-in-one-step
+        save-refused portal-actions reload-after-hand-edits unload delete-short-name map-blips
+        settings-and-log move-end delete-undo)
     foreach(scenario IN LISTS wineScenarios)
         add_test(NAME wine.${scenario}
                  COMMAND ${PORTALS_WINE} $<TARGET_FILE:portals_wine_runner> ${scenario})

@@ -14,12 +14,13 @@
 // who rides which mount and who sits in which vehicle, the player's last vehicle and each
 // ped's last mount; moving an entity moves whoever rides or sits in it; a top-down camera
 // that follows the player; optionally, a ped's height above its feet when set-coords places
-// it; one prompt; the on-screen keyboard; screen text and markers as records; map blips as
-// records, from a pool that a test can make run out; the screen fade and the loading of the
-// world (scene, collision at a point and around an entity) as counts of frames, with a scene
-// of another script's, a refused start and fade ins that do not take when a test asks; a game
-// timer that a test may set back, leap ahead or stop; the game executable's version. What it
-// does not: physics, collisions, ground height, rendering, more than one script, real time.
+// it; prompts, each on a control that completes it when pressed; the on-screen keyboard; screen
+// text and markers as records; map blips as records, from a pool that a test can make run out;
+// the screen fade and the loading of the world (scene, collision at a point and around an
+// entity) as counts of frames, with a scene of another script's, a refused start and fade ins
+// that do not take when a test asks; a game timer that a test may set back, leap ahead or
+// stop; the game executable's version. What it does not: physics, collisions, ground height,
+// rendering, more than one script, real time.
 #pragma once
 
 #include <array>
@@ -101,7 +102,8 @@ struct PromptState {
     bool visible = false;
     bool standardMode = false;
     std::uint32_t controlHash = 0;
-    std::string label;
+    std::string label;              // the text it shows now
+    std::vector<std::string> texts; // every text it was given, the registration's first
     bool completionPending = false;
     int completionsReported = 0;
 };
@@ -233,8 +235,10 @@ struct Host {
     // Keys typed while another program is in front reach the key states all the same.
     Foreground foreground = Foreground::game;
 
-    // Game UI
+    // Game UI. The first prompt begun (the plug-in's teleport prompt), and those begun after
+    // it, in order.
     PromptState prompt;
+    std::vector<PromptState> laterPrompts;
     OnScreenKeyboard keyboard;
     WorldLoading loading;
 
@@ -341,6 +345,18 @@ void tapKey(int virtualKey);
 void holdKey(int virtualKey, int frames);
 // Presses the prompt's control: completes the prompt if it is enabled and visible.
 void pressPromptControl();
+// Presses a control by its hash: completes every prompt on it that is enabled and visible.
+void pressControl(std::uint32_t controlHash);
+// The game's page control of prompts, INPUT_PROMPT_PAGE_NEXT (Q on the keyboard).
+void pressPromptPageNext();
+// The prompt with this handle, the first or a later one; null when none was begun.
+const PromptState* findPrompt(Handle handle);
+// The game's hash of a name, such as a control's, as its hash native answers.
+std::uint32_t gameHashOf(const char* name);
+// The game's page control of prompt groups: Q on the keyboard, the pad's page button.
+constexpr const char* pageNextControl = "INPUT_PROMPT_PAGE_NEXT";
+// The first prompt begun on this control; null when none.
+const PromptState* promptOnControl(std::uint32_t controlHash);
 // Answers the next on-screen keyboard with a text, after it has stayed open some frames.
 void queueTypedText(const std::string& text, int framesOpen = 0);
 // Confirms the next on-screen keyboard's default text unchanged.

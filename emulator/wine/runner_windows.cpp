@@ -62,6 +62,19 @@ constexpr Spot creekSecond{-40.0f, 30.0f, -1.0f};
 constexpr Spot atCampFirst{10.5f, -20.25f, 3.0f};
 constexpr Spot atCampSecond{100.0f, 200.0f, 51.0f};
 const FileBytes campIni{L"Portals\\camp.ini", campFile};
+// Three portals meet at the crossing: two first ends and a second end within 0.3 of it.
+constexpr Spot crossing{500.0f, 500.0f, 0.0f};
+const std::vector<FileBytes> crossingFiles = {
+    {L"Portals\\crossing-town.ini",
+     portalFile("500", "500", "0", "600", "500", "0", "Crossing", "Town")},
+    {L"Portals\\crossing-mill.ini",
+     portalFile("500.3", "500", "0", "500", "600", "0", "Crossing", "Mill")},
+    {L"Portals\\fort-crossing.ini",
+     portalFile("400", "500", "0", "500", "500.3", "0", "Fort", "Crossing")},
+};
+const std::vector<NamedSpot> crossingDestinations = {{"Town", {600.0f, 500.0f, 0.0f}},
+                                                     {"Mill", {500.0f, 600.0f, 0.0f}},
+                                                     {"Fort", {400.0f, 500.0f, 0.0f}}};
 const FileBytes creekIni{L"Portals\\creek.ini", creekFile};
 
 constexpr const char* missingFolderMessage = "Portals folder is missing. No portals were loaded";
@@ -704,6 +717,12 @@ std::vector<Scenario> makeScenarios() {
                                 millSaved}),
           expectFile(campIni.path, oldCamp), expectFile(L"Portals\\mill.ini", campFile),
           expectEntries(L"Portals", {"camp.ini", "mill.ini"}, "no other file is made")}},
+        // Where three portals meet, Q chooses the second destination and E goes there.
+        {"hub-choice",
+         {portals(crossingFiles), startPlugin(), place(crossing), frames(2),
+          expectPromptNames("(1/3)", crossingDestinations), chooseNextDestination(),
+          expectPromptNames("(2/3)", crossingDestinations), usePrompt(), awaitArrival(),
+          expectAtNamed("the player lands at the second destination")}},
         // Seated in the last wagon with the last horse near: both come along.
         {"teleport-seated-horse",
          {portals({campIni}), startPlugin(), addWagon(campFirst), boardWagon(),

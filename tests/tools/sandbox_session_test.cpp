@@ -98,7 +98,11 @@ TEST(SandboxKeys, terminalKeysBecomeCommands) {
         {"m gets on or off the horse", 'm', CommandKind::toggleMount, {}, {}},
         {"b boards or leaves the wagon", 'b', CommandKind::toggleWagon, {}, {}},
         {"g goes to the next marker", 'g', CommandKind::goToMarker, {}, {}},
-        {"q quits", 'q', CommandKind::quit, {}, {}},
+        // Where portals meet, the game's page control (Q) chooses the destination.
+        {"q chooses the next destination", 'q', CommandKind::nextControl, {}, {}},
+        {"capital Q chooses the next destination", 'Q', CommandKind::nextControl, {}, {}},
+        {"Escape quits", sandbox::keyEscape, CommandKind::quit, {}, {}},
+        {"CTRL+C quits", 0x03, CommandKind::quit, {}, {}},
         {"j means nothing", 'j', CommandKind::none, {}, {}},
     };
     for (const Row& row : rows) {
@@ -356,7 +360,7 @@ TEST(SandboxSession, keysTeleportTheWagonAndTheHorseAlong) {
     }
 }
 
-TEST(SandboxSession, qQuitsButIsTypedIntoTheKeyboard) {
+TEST(SandboxSession, escapeQuitsButCancelsTheKeyboardFirst) {
     support::freshHost();
     support::WorkingFolder folder;
     sandbox::Session session = support::startedSession();
@@ -368,8 +372,9 @@ TEST(SandboxSession, qQuitsButIsTypedIntoTheKeyboard) {
     EXPECT_FALSE(session.quit);
     EXPECT_EQ(session.input.text, "q");
     sandbox::handleKey(session, sandbox::keyEscape);
+    EXPECT_FALSE(session.quit);
     sandbox::runSessionFrame(session);
-    sandbox::handleKey(session, 'q');
+    sandbox::handleKey(session, sandbox::keyEscape);
     EXPECT_TRUE(session.quit);
     sandbox::stopWorld();
 }

@@ -18,7 +18,7 @@ namespace {
 constexpr const char* helpLegend =
     "@ you h horse W wagon (edge: off view) O end o both ends you're at <>^v off view";
 constexpr const char* helpKeys =
-    "wasd/arrows walk WASD x5 +/- z m horse b wagon g marker ^T ^Y t E prompt q quit";
+    "wasd walk WASD x5 +/-z m horse b wagon g marker ^T^Y t E prompt Q next Esc quit";
 constexpr const char* helpActions =
     "LCTRL+ x/Del delete(x2) r/F2 rename v/F3 move l/F5 reload u undo; k: keys card";
 constexpr std::size_t earlierMessages = 3;
@@ -303,7 +303,10 @@ ScreenGrid composeScreen(const Session& session, const ScreenInfo& info, int col
         put(grid, 0, row, keyboardOpeningText, Style::note);
         noteColumn = static_cast<int>(std::string(keyboardOpeningText).size()) + 3;
     } else if (snapshot.promptShows) {
-        const std::string prompt = "[E] " + snapshot.promptLabel;
+        std::string prompt = "[E] " + snapshot.promptLabel;
+        if (snapshot.nextShows) {
+            prompt += "   [Q] " + snapshot.nextLabel;
+        }
         put(grid, 0, row, prompt, Style::prompt);
         noteColumn = static_cast<int>(prompt.size()) + 3;
     }

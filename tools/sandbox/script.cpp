@@ -73,6 +73,12 @@ bool readKeyName(const std::string& name, Command& command, std::string& error) 
         command.kind = CommandKind::promptControl;
         return true;
     }
+    // Where portals meet, "key q" presses the game's page control, which chooses the next
+    // destination.
+    if (text == "q") {
+        command.kind = CommandKind::nextControl;
+        return true;
+    }
     command.kind = CommandKind::tapKeys;
     std::size_t start = 0;
     for (;;) {
@@ -157,6 +163,7 @@ Command parseScriptLine(std::string_view line, std::string& error) {
         {"board", CommandKind::board},
         {"leave", CommandKind::leave},
         {"go", CommandKind::goToMarker},
+        {"next", CommandKind::nextControl},
         {"quit", CommandKind::quit},
         {"keep", CommandKind::keepInput},
         {"blips", CommandKind::listBlips},

@@ -120,6 +120,10 @@ Command commandForKey(int key) {
     case 'e':
     case 'E':
         return simpleCommand(CommandKind::promptControl);
+    // Where portals meet, the game's page control (Q) chooses the destination.
+    case 'q':
+    case 'Q':
+        return simpleCommand(CommandKind::nextControl);
     case 'm':
     case 'M':
         return simpleCommand(CommandKind::toggleMount);
@@ -129,8 +133,7 @@ Command commandForKey(int key) {
     case 'g':
     case 'G':
         return simpleCommand(CommandKind::goToMarker);
-    case 'q':
-    case 'Q':
+    case keyEscape:
     case 0x03: // CTRL+C, which raw mode delivers as a byte
         return simpleCommand(CommandKind::quit);
     default:

@@ -34,6 +34,9 @@ struct Snapshot {
     std::vector<TextView> texts;
     bool promptShows = false;
     std::string promptLabel;
+    // The "Next destination" prompt, on the game's page control (Q), where portals meet.
+    bool nextShows = false;
+    std::string nextLabel;
     bool keyboardOpen = false;
     std::size_t messageCount = 0;
     // The screen fade and the world's loading around a teleport's far end.

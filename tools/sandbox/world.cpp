@@ -189,6 +189,14 @@ std::string applyInput(World& world, const Command& command) {
         emu::pressPromptControl();
         return "";
     }
+    case CommandKind::nextControl: {
+        const emu::PromptState* next = emu::promptOnControl(emu::gameHashOf(emu::pageNextControl));
+        if (next == nullptr || !(next->enabled && next->visible)) {
+            return "no second prompt shows: Q chooses where portals meet";
+        }
+        emu::pressPromptPageNext();
+        return "";
+    }
     case CommandKind::mount:
         return mount(world);
     case CommandKind::dismount:

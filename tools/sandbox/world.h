@@ -68,6 +68,7 @@ enum class CommandKind {
     walkBy,        // the carrier by `vector`
     tapKeys,       // `keys` down together for one frame
     promptControl, // the prompt's control: the game's INPUT_ENTER, on the E key
+    nextControl,   // the "Next destination" prompt's: the game's INPUT_PROMPT_PAGE_NEXT, on Q
     type,          // answers the on-screen keyboard with `text`
     keepInput,     // confirms the on-screen keyboard's text as it opened (its default)
     cancelInput,   // backs out of the on-screen keyboard
