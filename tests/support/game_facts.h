@@ -103,6 +103,7 @@ constexpr int leftShift = 0xA0;
 constexpr int rightAlt = 0xA5;
 constexpr int k = 0x4B;
 constexpr int n = 0x4E;
+constexpr int w = 0x57;
 constexpr int home = 0x24;
 constexpr int numpad5 = 0x65;
 constexpr int f6 = 0x75;

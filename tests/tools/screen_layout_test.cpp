@@ -131,7 +131,7 @@ TEST(SandboxScreen, viewShowsTheWorldAroundThePlayer) {
     EXPECT_EQ(sandbox::rowText(grid, 22),
               "@ you h horse W wagon (edge: off view) O end o both ends you're at <>^v off view");
     EXPECT_EQ(sandbox::rowText(grid, 23),
-              "wasd walk WASD x5 +/-z m horse b wagon g marker ^T^Y t E prompt Q next Esc quit ");
+              "wasd walk WASD x5 +/-z m horse b wagon g mark E prompt q next Tab card Esc quit ");
 }
 
 TEST(SandboxScreen, atAPortalTheMarkersFadeAndThePromptShows) {

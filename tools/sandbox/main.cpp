@@ -6,6 +6,8 @@
 #include "sandbox/session.h"
 #include "sandbox/world.h"
 
+#include "input/key_names.h"
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -35,13 +37,14 @@ constexpr const char* usage =
     "                 or 'never'\n"
     "  --script FILE  no screen: run the commands in FILE ('-' reads standard input) and\n"
     "                 print what changed in each frame\n"
-    "keys: wasd/arrows walk, m horse, b wagon, g next marker, Escape quit; CTRL+T, t,\n"
-    "  CTRL+Y the wizard; e the prompt (the game's key for it is E, not Enter); q the\n"
-    "  next destination where portals meet (the game's Q); x or Delete =\n"
-    "  left CTRL+Delete (delete the portal at hand, twice), r or F2 = left CTRL+F2\n"
-    "  (rename this end), v or F3 = left CTRL+F3 (move this end: then t where it goes),\n"
-    "  l or F5 = left CTRL+F5 (reload every portal), u = left CTRL+Z (undo a delete),\n"
-    "  k = hold left CTRL for 3 s (the keys card shows after 1 s)\n"
+    "keys: wasd/arrows walk, m horse, b wagon, g next marker, Escape quit; e the prompt\n"
+    "  (the game's key for it is E, not Enter); q the next destination where portals meet\n"
+    "  (the game's Q); Tab = hold the modifier for 3 s (the keys card shows after 1 s).\n"
+    "  The plug-in's actions are on the keys Portals.ini gives them, as the keyboard's row\n"
+    "  shows: a letter alone is that key, CTRL with a letter is the modifier with it, and a\n"
+    "  key a terminal shows no CTRL on (F2, Delete) is the modifier with it. As shipped:\n"
+    "  CTRL+T the wizard, t marks a spot, CTRL+Y cancels, Delete deletes (twice), F2\n"
+    "  renames, F3 moves an end, CTRL+Z undoes a delete, F5 reloads\n"
     "script commands, one a line: ";
 
 struct Options {
@@ -171,14 +174,22 @@ int sandboxKeyOf(int key) {
     case KEY_ENTER:
         return '\n';
     case KEY_DC:
-        return sandbox::keyDeleteKey;
-    case KEY_F(2):
-        return sandbox::keyF2Key;
-    case KEY_F(3):
-        return sandbox::keyF3Key;
-    case KEY_F(5):
-        return sandbox::keyF5Key;
+        return sandbox::terminalKeyOf(keyDelete);
+    case KEY_IC:
+        return sandbox::terminalKeyOf(keyInsert);
+    case KEY_HOME:
+        return sandbox::terminalKeyOf(keyHome);
+    case KEY_END:
+        return sandbox::terminalKeyOf(keyEnd);
+    case KEY_PPAGE:
+        return sandbox::terminalKeyOf(keyPageUp);
+    case KEY_NPAGE:
+        return sandbox::terminalKeyOf(keyPageDown);
     default:
+        // F1 to F12, as a terminal sends them.
+        if (key >= KEY_F(1) && key <= KEY_F(12)) {
+            return sandbox::terminalKeyOf(keyF1 + (key - KEY_F(1)));
+        }
         return key < 0x100 ? key : -1;
     }
 }

@@ -3,7 +3,10 @@
 
 #include "sandbox/screen_layout.h"
 
+#include "sandbox/session.h"
 #include "sandbox/transcript.h"
+
+#include "runtime/plugin_state.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,9 +21,7 @@ namespace {
 constexpr const char* helpLegend =
     "@ you h horse W wagon (edge: off view) O end o both ends you're at <>^v off view";
 constexpr const char* helpKeys =
-    "wasd walk WASD x5 +/-z m horse b wagon g marker ^T^Y t E prompt Q next Esc quit";
-constexpr const char* helpActions =
-    "LCTRL+ x/Del delete(x2) r/F2 rename v/F3 move l/F5 reload u undo; k: keys card";
+    "wasd walk WASD x5 +/-z m horse b wagon g mark E prompt q next Tab card Esc quit";
 constexpr std::size_t earlierMessages = 3;
 
 Cell& cellRef(ScreenGrid& grid, int column, int row) {
@@ -338,8 +339,9 @@ ScreenGrid composeScreen(const Session& session, const ScreenInfo& info, int col
     } else if (keyboardOpening) {
         put(grid, 0, row, keysToGameText, Style::note);
     } else {
-        // The keyboard's row is free while none is open: the portal actions' keys.
-        put(grid, 0, row, helpActions, Style::help);
+        // The keyboard's row is free while none is open: the portal actions' keys, as
+        // Portals.ini gives them (^ is the modifier).
+        put(grid, 0, row, actionKeysText(pluginState().settings.keys), Style::help);
     }
 
     put(grid, 0, ++row, helpLegend, Style::help);

@@ -88,8 +88,7 @@ bool readKeyName(const std::string& name, Command& command, std::string& error) 
             const struct {
                 const char* name;
                 int key;
-            } namedKeys[] = {
-                {"delete", virtualDelete}, {"f2", virtualF2}, {"f3", virtualF3}, {"f5", virtualF5}};
+            } namedKeys[] = {{"delete", keyDelete}, {"f2", keyF2}, {"f3", keyF3}, {"f5", keyF5}};
             for (const auto& named : namedKeys) {
                 if (part == named.name) {
                     command.keys.push_back(named.key);

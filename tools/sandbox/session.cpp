@@ -4,6 +4,9 @@
 // Index: keys / typed line / session
 
 #include "sandbox/session.h"
+
+#include "input/key_names.h"
+#include "platform/ascii_text.h"
 #include "runtime/plugin_state.h"
 
 #include <algorithm>
@@ -38,6 +41,80 @@ Command simpleCommand(CommandKind kind) {
     command.kind = kind;
     return command;
 }
+
+// The plug-in's actions with a key, in the order the legend names them.
+struct ActionKey {
+    const char* name;
+    int KeySettings::*field;
+};
+constexpr std::array<ActionKey, 7> actionKeys = {{{"create", &KeySettings::create},
+                                                  {"cancel", &KeySettings::cancel},
+                                                  {"delete x2", &KeySettings::remove},
+                                                  {"rename", &KeySettings::rename},
+                                                  {"move", &KeySettings::move},
+                                                  {"undo", &KeySettings::undo},
+                                                  {"reload", &KeySettings::reload}}};
+
+// A key as the terminal typed it: the key, and whether the modifier goes with it.
+struct TypedKey {
+    int virtualKey = 0; // 0: no key of the game's
+    bool withModifier = false;
+};
+
+// CTRL with H, I, J and M arrives as backspace, Tab and the line ends, CTRL+C stops the
+// sandbox: those bytes are no chord.
+bool isChordByte(int key) {
+    return key >= 1 && key <= 26 && key != 3 && key != 8 && key != 9 && key != 10 && key != 13;
+}
+
+TypedKey typedKeyOf(int key) {
+    if (key >= 'a' && key <= 'z') {
+        return TypedKey{keyLetterA + (key - 'a'), false};
+    }
+    if (key >= 'A' && key <= 'Z') {
+        return TypedKey{keyLetterA + (key - 'A'), false};
+    }
+    if (key >= '0' && key <= '9') {
+        return TypedKey{keyDigit0 + (key - '0'), false};
+    }
+    if (isChordByte(key)) {
+        return TypedKey{keyLetterA + key - 1, true};
+    }
+    if (key > terminalKeyBase && key < terminalKeyBase + 0x100) {
+        return TypedKey{key - terminalKeyBase, true};
+    }
+    return TypedKey{};
+}
+
+// The action on the key the settings give it; null for none.
+const ActionKey* actionOn(int virtualKey) {
+    const KeySettings& keys = pluginState().settings.keys;
+    for (const ActionKey& action : actionKeys) {
+        if (keys.*action.field == virtualKey) {
+            return &action;
+        }
+    }
+    return nullptr;
+}
+
+bool isLetterKey(int virtualKey) {
+    return virtualKey >= keyLetterA && virtualKey < keyLetterA + 26;
+}
+
+bool isDigitKey(int virtualKey) {
+    return virtualKey >= keyDigit0 && virtualKey <= keyDigit0 + 9;
+}
+
+// An action's key as the terminal types it with the modifier: "^T", "F2", "Del".
+std::string typedChordText(int virtualKey) {
+    if (isLetterKey(virtualKey)) {
+        return "^" + keyName(virtualKey);
+    }
+    if (virtualKey == keyDelete) {
+        return "Del";
+    }
+    return keyName(virtualKey);
+}
 } // namespace
 
 std::vector<Command> chordSteps(const Command& command) {
@@ -52,7 +129,26 @@ std::vector<Command> chordSteps(const Command& command) {
     return {modifiers, key};
 }
 
+std::string actionKeysText(const KeySettings& keys) {
+    std::string text;
+    for (const ActionKey& action : actionKeys) {
+        const int key = keys.*action.field;
+        text += (text.empty() ? "" : " ") + typedChordText(key) + " " + action.name;
+        if (action.field == &KeySettings::create && (isLetterKey(key) || isDigitKey(key))) {
+            std::string alone = keyName(key);
+            alone[0] = lowerAscii(alone[0]);
+            text += " (" + alone + ": spot)";
+        }
+    }
+    return text;
+}
+
 Command commandForKey(int key) {
+    const TypedKey typed = typedKeyOf(key);
+    if (const ActionKey* action = typed.virtualKey != 0 ? actionOn(typed.virtualKey) : nullptr) {
+        return typed.withModifier ? keysCommand(settingsChord(action->field))
+                                  : keysCommand({typed.virtualKey});
+    }
     switch (key) {
     case keyArrowUp:
     case 'w':
@@ -79,41 +175,8 @@ Command commandForKey(int key) {
         return walkCommand(0.0f, 0.0f, stepLength);
     case '-':
         return walkCommand(0.0f, 0.0f, -stepLength);
-    case 't':
-    case 'T':
-        return keysCommand({pluginState().settings.keys.create});
-    case 'y':
-    case 'Y':
-        return keysCommand({pluginState().settings.keys.cancel});
-    // A terminal sends CTRL+T as one byte: it counts as left CTRL and T going down together
-    // (or the modifier and keys Portals.ini gives).
-    case byteControlT:
-        return keysCommand(settingsChord(&KeySettings::create));
-    case byteControlY:
-        return keysCommand(settingsChord(&KeySettings::cancel));
-    // A terminal shows no CTRL on Delete or the function keys: these keys stand for the
-    // portal actions' chords whole.
-    case 'x':
-    case 'X':
-    case keyDeleteKey:
-        return keysCommand(settingsChord(&KeySettings::remove));
-    case 'r':
-    case 'R':
-    case keyF2Key:
-        return keysCommand(settingsChord(&KeySettings::rename));
-    case 'l':
-    case 'L':
-    case keyF5Key:
-        return keysCommand(settingsChord(&KeySettings::reload));
-    case 'v':
-    case 'V':
-    case keyF3Key:
-        return keysCommand(settingsChord(&KeySettings::move));
-    case 'u':
-    case 'U':
-        return keysCommand(settingsChord(&KeySettings::undo));
-    case 'k':
-    case 'K':
+    // The modifier alone, held: the keys card shows after a second.
+    case keyTab:
         return modifierHold(cardHoldFrames);
     // The prompt is on the game's INPUT_ENTER control, whose keyboard key is E; the Enter
     // key does nothing there, as in the game.
