@@ -87,6 +87,9 @@ void setUpWorld(std::size_t records, bool nearOne) {
     if (nearOne) {
         const WorldPosition& at = portalAt(pluginState().portals, records / 2).first.position;
         emu::placeEntity(emu::host().playerPed, emu::Vec3{at.x, at.y, at.z});
+        // The frame of arrival names the destination in the prompt; the frames measured are
+        // the ones after it, where the player stands still.
+        portalTick(pluginState());
     }
     emu::host().recordCalls = false;
     emu::host().recordOutput = false;
@@ -125,6 +128,10 @@ void bareMarker(const WorldPosition& p, std::int32_t alpha) {
 }
 
 void bareTick(const PortalList& list, std::uint32_t prompt) {
+    // The device of the last input: the keyboard here, so no control is read.
+    if (!readBool(invokeNative(native::isUsingKeyboardAndMouse, 0))) {
+        return; // never in this benchmark: nobody touches a pad
+    }
     if (GetAsyncKeyState(keyLeftControl) != 0) {
         return; // never in this benchmark: the creation keys stay up
     }

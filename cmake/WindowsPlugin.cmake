@@ -125,8 +125,10 @@ target_link_options(emulated_hook PRIVATE -static -static-libgcc -static-libstdc
 # Links the stand-in DLL (so it is loaded first and its emu:: API is the runner's), loads
 # Portals.asi with LoadLibrary, and links portals_core only for the plug-in's pure helpers
 # (number parsing, folder listing, the portal file's save) that some scenarios call directly.
+# Its version resource stands in for the game executable's, which the log's start line names.
 add_executable(portals_wine_runner emulator/wine/runner_windows.cpp
-                                   emulator/wine/runner_steps_windows.cpp)
+                                   emulator/wine/runner_steps_windows.cpp
+                                   emulator/wine/runner.rc)
 target_link_libraries(portals_wine_runner PRIVATE emulated_hook portals_core)
 target_link_options(portals_wine_runner PRIVATE -static -static-libgcc -static-libstdc++)
 portals_set_warnings(portals_wine_runner)
@@ -200,9 +202,9 @@ if(PORTALS_WINE)
     set(wineScenarios
         missing-folder example-folder non-ascii-names folder-listing numbers teleport-vehicle
         wizard wizard-pad wizard-cancel save-missing-folder wizard-spot-at-press wizard-empty-name
-        wizard-taken-name teleport-seated-horse arrival-slow-load save-in-one-step save-refused
-        portal-actions reload-after-hand-edits unload delete-short-name map-blips settings-and-log
-        move-end delete-undo)
+        wizard-taken-name hub-choice teleport-seated-horse arrival-slow-load save-in-one-step
+        save-refused portal-actions reload-after-hand-edits unload delete-short-name map-blips
+        settings-and-log move-end delete-undo)
     foreach(scenario IN LISTS wineScenarios)
         add_test(NAME wine.${scenario}
                  COMMAND ${PORTALS_WINE} $<TARGET_FILE:portals_wine_runner> ${scenario})

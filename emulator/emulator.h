@@ -14,11 +14,12 @@
 // who rides which mount and who sits in which vehicle, the player's last vehicle and each
 // ped's last mount; moving an entity moves whoever rides or sits in it; a top-down camera
 // that follows the player; optionally, a ped's height above its feet when set-coords places
-// it; a pad, the game's controls it drives and the whistle; one prompt; the on-screen keyboard;
-// screen text and markers as records; map blips as records, from a pool that a test can make run
-// out; the screen fade and the loading of the world (scene, collision at a point and around an
-// entity) as counts of frames, with a scene of another script's, a refused start and fade ins that
-// do not take when a test asks; a game timer that a test may set back, leap ahead or stop. What it
+// it; a pad, the game's controls it drives and the whistle; prompts, each on a control that
+// completes it when pressed; the on-screen keyboard; screen text and markers as records; map
+// blips as records, from a pool that a test can make run out; the screen fade and the loading of
+// the world (scene, collision at a point and around an entity) as counts of frames, with a scene
+// of another script's, a refused start and fade ins that do not take when a test asks; a game
+// timer that a test may set back, leap ahead or stop; the game executable's version. What it
 // does not: physics, collisions, ground height, rendering, more than one script, real time.
 #pragma once
 
@@ -125,7 +126,8 @@ struct PromptState {
     bool visible = false;
     bool standardMode = false;
     std::uint32_t controlHash = 0;
-    std::string label;
+    std::string label;              // the text it shows now
+    std::vector<std::string> texts; // every text it was given, the registration's first
     bool completionPending = false;
     int completionsReported = 0;
 };
@@ -242,6 +244,10 @@ struct Host {
     // stands on its feet at the point given: its position is that point raised by this
     // much. 0 places it at the point itself; the sandbox sets 1.0.
     float pedHeightAboveFeet = 0.0f;
+    // The file version of the game's executable, as its version resource gives it
+    // ("1.0.1491.50"); empty for an executable without one. Off Windows the plug-in reads it
+    // here for its log's start line; the sandbox sets one.
+    std::string gameExecutableVersion;
 
     // Keyboard source
     std::array<bool, 256> keyDown{};
@@ -256,8 +262,10 @@ struct Host {
     // Pad source
     PadState pad;
 
-    // Game UI
+    // Game UI. The first prompt begun (the plug-in's teleport prompt), and those begun after
+    // it, in order.
     PromptState prompt;
+    std::vector<PromptState> laterPrompts;
     OnScreenKeyboard keyboard;
     WorldLoading loading;
 
@@ -377,6 +385,18 @@ bool isControlJustPressed(std::uint32_t control);
 bool isControlDisabled(std::uint32_t control);
 // Presses the prompt's control: completes the prompt if it is enabled and visible.
 void pressPromptControl();
+// Presses a control by its hash: completes every prompt on it that is enabled and visible.
+void pressControl(std::uint32_t controlHash);
+// The game's page control of prompts, INPUT_PROMPT_PAGE_NEXT (Q on the keyboard).
+void pressPromptPageNext();
+// The prompt with this handle, the first or a later one; null when none was begun.
+const PromptState* findPrompt(Handle handle);
+// The game's hash of a name, such as a control's, as its hash native answers.
+std::uint32_t gameHashOf(const char* name);
+// The game's page control of prompt groups: Q on the keyboard, the pad's page button.
+constexpr const char* pageNextControl = "INPUT_PROMPT_PAGE_NEXT";
+// The first prompt begun on this control; null when none.
+const PromptState* promptOnControl(std::uint32_t controlHash);
 // Answers the next on-screen keyboard with a text, after it has stayed open some frames.
 void queueTypedText(const std::string& text, int framesOpen = 0);
 // Confirms the next on-screen keyboard's default text unchanged.

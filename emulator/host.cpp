@@ -442,11 +442,59 @@ std::int16_t asyncKeyState(int virtualKey) {
     return static_cast<std::int16_t>(static_cast<std::uint16_t>(answer));
 }
 
-void pressPromptControl() {
-    PromptState& prompt = theHost.prompt;
+namespace {
+void pressPrompt(PromptState& prompt) {
     if (prompt.registered && prompt.enabled && prompt.visible) {
         prompt.completionPending = true;
     }
+}
+} // namespace
+
+void pressPromptControl() {
+    pressPrompt(theHost.prompt);
+}
+
+void pressControl(std::uint32_t controlHash) {
+    if (theHost.prompt.controlHash == controlHash) {
+        pressPrompt(theHost.prompt);
+    }
+    for (PromptState& prompt : theHost.laterPrompts) {
+        if (prompt.controlHash == controlHash) {
+            pressPrompt(prompt);
+        }
+    }
+}
+
+void pressPromptPageNext() {
+    pressControl(nameHash(pageNextControl));
+}
+
+std::uint32_t gameHashOf(const char* name) {
+    return nameHash(name);
+}
+
+const PromptState* findPrompt(Handle handle) {
+    if (handle != 0 && theHost.prompt.handle == handle) {
+        return &theHost.prompt;
+    }
+    for (const PromptState& prompt : theHost.laterPrompts) {
+        if (prompt.handle == handle) {
+            return &prompt;
+        }
+    }
+    return nullptr;
+}
+
+const PromptState* promptOnControl(std::uint32_t controlHash) {
+    if (theHost.prompt.handle != 0 && theHost.prompt.controlHash == controlHash) {
+        return &theHost.prompt;
+    }
+    for (const PromptState& prompt : theHost.laterPrompts) {
+        if (prompt.controlHash == controlHash) {
+            return &prompt;
+        }
+    }
+    return nullptr;
 }
 
 void queueTypedText(const std::string& text, int framesOpen) {
@@ -502,9 +550,14 @@ void runFrame() {
 
     endPadFrame();
     // A completion is offered only while the prompt shows; walking away drops it.
-    PromptState& prompt = theHost.prompt;
-    if (!(prompt.enabled && prompt.visible)) {
-        prompt.completionPending = false;
+    const auto dropUnshown = [](PromptState& prompt) {
+        if (!(prompt.enabled && prompt.visible)) {
+            prompt.completionPending = false;
+        }
+    };
+    dropUnshown(theHost.prompt);
+    for (PromptState& prompt : theHost.laterPrompts) {
+        dropUnshown(prompt);
     }
     if (!theHost.fault.empty()) {
         throw std::logic_error("emulated host fault: " + theHost.fault);

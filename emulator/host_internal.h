@@ -38,6 +38,8 @@ bool isCollisionLoadedAround(Handle handle);
 
 // Forgets native-call state between tests.
 void resetNatives();
+// The game's hash of a name (a control's, say), as its hash native gives it.
+std::uint32_t nameHash(const char* name);
 
 // Adds the ticks since `startTicks` to the frame's hook time.
 void countHookTime(std::uint64_t startTicks);

@@ -1,7 +1,7 @@
 // Native dispatch: the table of every native the plug-in calls, with its slot count and
 // what the emulated game does with it.
 //
-// Index: call state / helpers / handlers / table / protocol
+// Index: call state / helpers / handlers / table / name hash / protocol
 
 #include "host_internal.h"
 
@@ -44,8 +44,9 @@ constexpr std::size_t distanceUseZSlot = 6;
 // The projection native's slots after the point: where to write the screen x and y.
 constexpr std::size_t screenXAddressSlot = 3;
 constexpr std::size_t screenYAddressSlot = 4;
-// The one prompt's handle; any non-zero number the plug-in could not guess would do.
-constexpr Handle promptHandle = 0x7001;
+// The first prompt's handle, later ones counting on; any non-zero numbers the plug-in could
+// not guess would do.
+constexpr Handle firstPromptHandle = 0x7001;
 
 struct CallState {
     bool begun = false;
@@ -138,20 +139,6 @@ Vec3 entityPosition(Handle handle) {
     return entity != nullptr ? entity->position : Vec3{};
 }
 
-// The game's name hash: Jenkins one-at-a-time over the lower-cased name.
-std::uint32_t nameHash(const char* name) {
-    std::uint32_t hash = 0;
-    for (const char* p = name; *p != '\0'; ++p) {
-        hash += static_cast<unsigned char>(lowerAscii(*p));
-        hash += hash << 10;
-        hash ^= hash >> 6;
-    }
-    hash += hash << 3;
-    hash ^= hash >> 11;
-    hash += hash << 15;
-    return hash;
-}
-
 // The live blip with this handle; any other handle is a fault, since the plug-in only names
 // or removes blips it made and the game still has.
 MapBlip& requireLiveBlip(Handle handle, const char* native) {
@@ -167,14 +154,21 @@ MapBlip& requireLiveBlip(Handle handle, const char* native) {
     hostFault(std::string(native) + " on unknown blip handle " + std::to_string(handle));
 }
 
-void requirePrompt(std::size_t i) {
+// The begun prompt the slot names.
+PromptState& requirePrompt(std::size_t i) {
     requireZeroExtended(i);
-    if (!host().prompt.registered && host().prompt.handle == 0) {
+    if (host().prompt.handle == 0) {
         hostFault("prompt native before the prompt was begun");
     }
-    if (argInt(i) != host().prompt.handle) {
-        hostFault("prompt native on an unknown prompt handle");
+    if (argInt(i) == host().prompt.handle) {
+        return host().prompt;
     }
+    for (PromptState& prompt : host().laterPrompts) {
+        if (argInt(i) == prompt.handle) {
+            return prompt;
+        }
+    }
+    hostFault("prompt native on an unknown prompt handle");
 }
 } // namespace
 
@@ -395,11 +389,20 @@ void worldToScreen() {
 }
 
 void beginPrompt() {
-    PromptState& prompt = host().prompt;
-    if (prompt.handle != 0) {
-        hostFault("a second prompt was begun");
+    Host& game = host();
+    if (game.prompt.handle == 0) {
+        game.prompt.handle = firstPromptHandle;
+        returnInt(game.prompt.handle);
+        return;
     }
-    prompt.handle = promptHandle;
+    const bool lastEnded =
+        game.laterPrompts.empty() ? game.prompt.registered : game.laterPrompts.back().registered;
+    if (!lastEnded) {
+        hostFault("a prompt was begun before the last one was ended");
+    }
+    PromptState prompt;
+    prompt.handle = firstPromptHandle + static_cast<Handle>(game.laterPrompts.size()) + 1;
+    game.laterPrompts.push_back(prompt);
     returnInt(prompt.handle);
 }
 
@@ -408,33 +411,29 @@ void hashOfName() {
 }
 
 void setPromptControl() {
-    requirePrompt(0);
-    host().prompt.controlHash = argInt(1);
+    requirePrompt(0).controlHash = argInt(1);
 }
 
 void setPromptText() {
-    requirePrompt(0);
-    host().prompt.label = stringOfHandle(arg(1));
+    PromptState& prompt = requirePrompt(0);
+    prompt.label = stringOfHandle(arg(1));
+    prompt.texts.push_back(prompt.label);
 }
 
 void setPromptStandardMode() {
-    requirePrompt(0);
-    host().prompt.standardMode = argInt(1) != 0;
+    requirePrompt(0).standardMode = argInt(1) != 0;
 }
 
 void endPrompt() {
-    requirePrompt(0);
-    host().prompt.registered = true;
+    requirePrompt(0).registered = true;
 }
 
 void setPromptEnabled() {
-    requirePrompt(0);
-    host().prompt.enabled = argInt(1) != 0;
+    requirePrompt(0).enabled = argInt(1) != 0;
 }
 
 void setPromptVisible() {
-    requirePrompt(0);
-    host().prompt.visible = argInt(1) != 0;
+    requirePrompt(0).visible = argInt(1) != 0;
 }
 
 void getGameTimer() {
@@ -601,8 +600,7 @@ void isDisabledControlJustPressed() {
 }
 
 void isPromptCompleted() {
-    requirePrompt(0);
-    PromptState& prompt = host().prompt;
+    PromptState& prompt = requirePrompt(0);
     // Reported once per press: the next query after it says no again.
     bool completed = prompt.completionPending && prompt.enabled && prompt.visible;
     if (completed) {
@@ -706,6 +704,21 @@ std::string hexOf(std::uint64_t value) {
     return text;
 }
 } // namespace
+
+// ==== name hash =========================================================================
+// The game's name hash: Jenkins one-at-a-time over the lower-cased name.
+std::uint32_t nameHash(const char* name) {
+    std::uint32_t hash = 0;
+    for (const char* p = name; *p != '\0'; ++p) {
+        hash += static_cast<unsigned char>(lowerAscii(*p));
+        hash += hash << 10;
+        hash ^= hash >> 6;
+    }
+    hash += hash << 3;
+    hash ^= hash >> 11;
+    hash += hash << 15;
+    return hash;
+}
 
 // ==== protocol ============================================================================
 void beginNative(std::uint64_t hash) {

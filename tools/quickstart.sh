@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the sandbox and opens it on build/try/Portals: the real plug-in in the emulated
-# game, played from this terminal (q quits). The portals made in an earlier session are kept;
+# game, played from this terminal (Escape quits). The portals made in an earlier session are kept;
 # --fresh starts again from a copy of the bundled examples (as does a first run). Installs
 # only what the sandbox needs (tools/run-tests.sh installs the rest) and builds it with the
 # sandbox preset, which leaves out the tests and the benchmarks. Other options are passed to

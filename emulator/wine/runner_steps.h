@@ -33,6 +33,7 @@ struct Play {
     FILETIME made{};                    // the write time a step gave the portal files
     std::string kept;                   // keepFile: bytes for a later expectKeptFile
     std::size_t count = 0;              // a number a step counted, for a later check
+    Spot named{};                       // expectPromptNames: the end the prompt named
     bool skipped = false;               // the machine cannot play the rest: it is not played
 };
 
@@ -146,6 +147,19 @@ Step addHorse(Spot spot);
 Step usePrompt();
 // Frames until the arrival behind the screen fade has faded the screen in again.
 Step awaitArrival();
+// A frame, the "Next destination" prompt shown and its control (the game's page control, Q)
+// pressed, and the frame that sees it.
+Step chooseNextDestination();
+
+// A far end as the prompt names it.
+struct NamedSpot {
+    std::string title;
+    Spot spot;
+};
+// The teleport prompt reads "Teleport to TITLE (place)" for one of `ends`, whose spot a later
+// expectAtNamed looks for: the folder's order, which decides the place, is Windows' own.
+Step expectPromptNames(std::string place, std::vector<NamedSpot> ends);
+Step expectAtNamed(std::string what);
 
 // ==== steps: keys and typed text ==============================================================
 Step press(WORD key);

@@ -379,6 +379,36 @@ Step usePrompt() {
     };
 }
 
+Step chooseNextDestination() {
+    return [](Play&) {
+        emu::runFrame();
+        const emu::PromptState* next = emu::promptOnControl(emu::gameHashOf(emu::pageNextControl));
+        check(next != nullptr && next->enabled && next->visible,
+              "the \"Next destination\" prompt shows where portals meet");
+        check(next != nullptr && next->label == "Next destination",
+              "the second prompt reads \"Next destination\"");
+        emu::pressPromptPageNext();
+        emu::runFrame();
+    };
+}
+
+Step expectPromptNames(std::string place, std::vector<NamedSpot> ends) {
+    return [=](Play& play) {
+        const std::string& text = emu::host().prompt.label;
+        for (const NamedSpot& end : ends) {
+            if (text == "Teleport to " + end.title + " " + place) {
+                play.named = end.spot;
+                return;
+            }
+        }
+        check(false, "the prompt names a destination " + place + ": it reads \"" + text + "\"");
+    };
+}
+
+Step expectAtNamed(std::string what) {
+    return [=](Play& play) { check(isAt(play.player, play.named), what); };
+}
+
 Step awaitArrival() {
     return [](Play&) {
         check(emu::runUntil([] { return emu::host().loading.fadeIns > 0; }, stepFrameLimit),

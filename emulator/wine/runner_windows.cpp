@@ -62,6 +62,19 @@ constexpr Spot creekSecond{-40.0f, 30.0f, -1.0f};
 constexpr Spot atCampFirst{10.5f, -20.25f, 3.0f};
 constexpr Spot atCampSecond{100.0f, 200.0f, 51.0f};
 const FileBytes campIni{L"Portals\\camp.ini", campFile};
+// Three portals meet at the crossing: two first ends and a second end within 0.3 of it.
+constexpr Spot crossing{500.0f, 500.0f, 0.0f};
+const std::vector<FileBytes> crossingFiles = {
+    {L"Portals\\crossing-town.ini",
+     portalFile("500", "500", "0", "600", "500", "0", "Crossing", "Town")},
+    {L"Portals\\crossing-mill.ini",
+     portalFile("500.3", "500", "0", "500", "600", "0", "Crossing", "Mill")},
+    {L"Portals\\fort-crossing.ini",
+     portalFile("400", "500", "0", "500", "500.3", "0", "Fort", "Crossing")},
+};
+const std::vector<NamedSpot> crossingDestinations = {{"Town", {600.0f, 500.0f, 0.0f}},
+                                                     {"Mill", {500.0f, 600.0f, 0.0f}},
+                                                     {"Fort", {400.0f, 500.0f, 0.0f}}};
 const FileBytes creekIni{L"Portals\\creek.ini", creekFile};
 
 constexpr const char* missingFolderMessage = "Portals folder is missing. No portals were loaded";
@@ -380,6 +393,22 @@ std::vector<std::string> maskedLogLines(const std::string& bytes) {
     return lines;
 }
 
+// The game version the runner's own version resource (emulator/wine/runner.rc) gives: the
+// runner is the game's executable here.
+constexpr const char* runnerGameVersion = "1.0.1491.50";
+
+// The log's start line, its time of day masked: today's local date, and the runner's version
+// as the game's.
+std::string expectedStartLine() {
+    SYSTEMTIME now{};
+    GetLocalTime(&now);
+    char date[16] = {};
+    std::snprintf(date, sizeof date, "%04u-%02u-%02u", static_cast<unsigned>(now.wYear),
+                  static_cast<unsigned>(now.wMonth), static_cast<unsigned>(now.wDay));
+    return std::string("hh:mm:ss Portals ") + portalsVersion + " started on " + date +
+           "; game version " + runnerGameVersion;
+}
+
 // Portals.log holds the start, the settings read and the load.
 Step expectSettingsLog() {
     return [](Play&) {
@@ -388,8 +417,7 @@ Step expectSettingsLog() {
         char folder[MAX_PATH] = {};
         GetCurrentDirectoryA(MAX_PATH, folder);
         checkTexts(maskedLogLines(bytes),
-                   {std::string("hh:mm:ss Portals ") + portalsVersion + " started",
-                    std::string("hh:mm:ss Game folder: ") + folder,
+                   {expectedStartLine(), std::string("hh:mm:ss Game folder: ") + folder,
                     "hh:mm:ss Settings: .\\Portals.ini read",
                     "hh:mm:ss Setting create = F6 (default T)",
                     "hh:mm:ss Loaded 1 portal from 1 file in .\\Portals/"},
@@ -406,9 +434,23 @@ Step expectLogStarts() {
         std::string bytes;
         check(readFile(L"Portals.log", bytes), "Portals.log is written anew");
         const std::vector<std::string> lines = maskedLogLines(bytes);
-        check(!lines.empty() &&
-                  lines.front() == std::string("hh:mm:ss Portals ") + portalsVersion + " started",
+        check(!lines.empty() && lines.front() == expectedStartLine(),
               "Portals.log starts with the start line: found\n" + bytes);
+    };
+}
+
+// Portals.log holds a line that begins and ends so, its time of day masked: a teleport's,
+// whose waits in between are as many milliseconds as the game's frames made them.
+Step expectLogLine(std::string start, std::string end) {
+    return [=](Play&) {
+        std::string bytes;
+        check(readFile(L"Portals.log", bytes), "Portals.log is written");
+        const std::vector<std::string> lines = maskedLogLines(bytes);
+        const bool found = std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+            return line.size() >= start.size() + end.size() && line.rfind(start, 0) == 0 &&
+                   line.compare(line.size() - end.size(), end.size(), end) == 0;
+        });
+        check(found, "Portals.log has the line \"" + start + "...\": found\n" + bytes);
     };
 }
 
@@ -621,7 +663,12 @@ std::vector<Scenario> makeScenarios() {
           expectAt(&Play::player, campSecond, "the player is at the other end"),
           expectAt(&Play::wagon, {103.0f, 200.0f, 50.0f},
                    "the wagon stands 3.0 beside the other end"),
-          expect([] { return emu::host().teleports == 2; }, "two entities moved")}},
+          expect([] { return emu::host().teleports == 2; }, "two entities moved"),
+          // The screen is seen back a frame after the fade in; then the teleport is logged.
+          frames(2), stopPlugin(),
+          expectLogLine("hh:mm:ss Teleported from \"Camp\" (10.50, -20.25, 2.00) to \"Town\" "
+                        "(100.00, 200.00, 50.00) through camp.ini; fade on: screen dark in ",
+                        " ms; the wagon came along")}},
         {"wizard",
          {portals({}), startPlugin(), place(atCampFirst), frames(2),
           expectMessages({noPortalsMessage}, "messages at start-up"), clearMessages(),
@@ -683,6 +730,12 @@ std::vector<Scenario> makeScenarios() {
                                 millSaved}),
           expectFile(campIni.path, oldCamp), expectFile(L"Portals\\mill.ini", campFile),
           expectEntries(L"Portals", {"camp.ini", "mill.ini"}, "no other file is made")}},
+        // Where three portals meet, Q chooses the second destination and E goes there.
+        {"hub-choice",
+         {portals(crossingFiles), startPlugin(), place(crossing), frames(2),
+          expectPromptNames("(1/3)", crossingDestinations), chooseNextDestination(),
+          expectPromptNames("(2/3)", crossingDestinations), usePrompt(), awaitArrival(),
+          expectAtNamed("the player lands at the second destination")}},
         // Seated in the last wagon with the last horse near: both come along.
         {"teleport-seated-horse",
          {portals({campIni}), startPlugin(), addWagon(campFirst), boardWagon(),

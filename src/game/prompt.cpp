@@ -8,22 +8,36 @@
 
 namespace {
 constexpr const char* promptControl = "INPUT_ENTER";
-constexpr const char* promptLabel = "Teleport";
+// The game's page control of its prompt groups: Q on the keyboard, the pad's page button.
+constexpr const char* nextControl = "INPUT_PROMPT_PAGE_NEXT";
+constexpr const char* nextLabel = "Next destination";
 constexpr bool standardModeOn = true;
 constexpr std::int32_t completedQueryFlag = 0;
-} // namespace
 
-TeleportPrompt registerTeleportPrompt() {
+TeleportPrompt registerPrompt(const char* controlName, const char* label) {
     TeleportPrompt prompt;
     prompt.handle = readInt(invokeNative(native::beginPrompt));
-    std::uint32_t control = hashOfName(promptControl);
+    std::uint32_t control = hashOfName(controlName);
     invokeNative(native::setPromptControl, prompt.handle, control);
-    GameString label = makeLiteralString(promptLabel);
-    invokeNative(native::setPromptText, prompt.handle, label);
+    setPromptText(prompt.handle, label);
     invokeNative(native::setPromptStandardMode, prompt.handle, standardModeOn);
     invokeNative(native::endPrompt, prompt.handle);
     switchPromptOff(prompt.handle);
     return prompt;
+}
+} // namespace
+
+TeleportPrompt registerTeleportPrompt() {
+    return registerPrompt(promptControl, teleportPromptLabel);
+}
+
+TeleportPrompt registerNextDestinationPrompt() {
+    return registerPrompt(nextControl, nextLabel);
+}
+
+void setPromptText(std::uint32_t prompt, const char* text) {
+    GameString label = makeLiteralString(text);
+    invokeNative(native::setPromptText, prompt, label);
 }
 
 std::uint32_t hashOfName(const char* name) {

@@ -7,7 +7,6 @@
 namespace {
 // Text style, set before every draw: nothing carries over from one draw to the next.
 constexpr std::int32_t textOpaque = 255;
-constexpr float textScale = 0.342f;
 // The string-making native's kind argument for literal text.
 constexpr std::int32_t literalStringKind = 10;
 

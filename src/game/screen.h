@@ -5,6 +5,11 @@
 
 #include "host/native_call.h"
 
+// The scale every text is drawn at, and one line of such text in screen units (a line of the
+// game's font at scale 1 stands about 0.085 of the screen high).
+constexpr float textScale = 0.342f;
+constexpr float textLineHeight = textScale * 0.085f;
+
 // Makes a game text handle from literal text; use it at once as the next native's argument.
 GameString makeLiteralString(const char* text);
 

@@ -3,6 +3,7 @@
 #include "log/log.h"
 
 #include "platform/ascii_text.h"
+#include "platform/game_executable.h"
 #include "platform/log_services.h"
 #include "platform/paths.h"
 #include "portals_version.h"
@@ -14,6 +15,14 @@ std::string stamped(std::string_view text) {
     std::string line = timeOfDayText();
     line.append(" ").append(escapeControlBytes(text)).append(lineEnd);
     return line;
+}
+
+// What a report needs first: which plug-in, when, and on which game.
+std::string startLineText() {
+    const std::string gameVersion = gameExecutableVersion();
+    std::string text = std::string("Portals ") + portalsVersion + " started on " + dateText();
+    text.append("; game version ").append(gameVersion.empty() ? "unknown" : gameVersion);
+    return text;
 }
 
 // A failed write ends the log: a half-written line would make what follows unreadable.
@@ -40,7 +49,7 @@ void startLog(Log& log, const char* path) {
         removeEntry(logPath.c_str());
     }
     log.file = createLineFile(logPath.c_str());
-    logLine(log, std::string("Portals ") + portalsVersion + " started");
+    logLine(log, startLineText());
     logLine(log, "Game folder: " + currentFolderText());
 }
 

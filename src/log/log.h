@@ -29,7 +29,7 @@ struct Log {
 
 // Moves the old log aside to Portals.previous.log (`path`.previous for another path), makes
 // the log anew at the platform path `path` (Portals.log by default) and writes the start-up
-// lines: the version and the game folder.
+// lines: the plug-in's version, the date and the game's version, then the game folder.
 void startLog(Log& log, const char* path = nullptr);
 // Appends one line, after the time of day; control bytes in it are escaped, so that it stays
 // one line. Nothing happens before startLog, or once the log is full or failed.

@@ -29,6 +29,8 @@ void closeLineFile(LineFile* file);
 
 // The local time of day as "12:03:41".
 std::string timeOfDayText();
+// The local date as "2026-12-13".
+std::string dateText();
 // The full path of the current folder (the game's folder), empty when unknown.
 std::string currentFolderText();
 

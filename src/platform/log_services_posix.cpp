@@ -58,6 +58,15 @@ std::string timeOfDayText() {
     return text;
 }
 
+std::string dateText() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[16] = {};
+    std::strftime(text, sizeof text, "%Y-%m-%d", &local);
+    return text;
+}
+
 std::string currentFolderText() {
     char folder[PATH_MAX] = {};
     return getcwd(folder, sizeof folder) != nullptr ? std::string(folder) : std::string();

@@ -99,6 +99,15 @@ std::string timeOfDayText() {
     return text;
 }
 
+std::string dateText() {
+    SYSTEMTIME now{};
+    GetLocalTime(&now);
+    char text[16] = {};
+    std::snprintf(text, sizeof text, "%04u-%02u-%02u", static_cast<unsigned>(now.wYear),
+                  static_cast<unsigned>(now.wMonth), static_cast<unsigned>(now.wDay));
+    return text;
+}
+
 std::string currentFolderText() {
     char folder[MAX_PATH] = {};
     const DWORD length = GetCurrentDirectoryA(MAX_PATH, folder);

@@ -34,22 +34,24 @@ std::int32_t countedStep(std::int32_t previous, std::int32_t now) {
 // One step's wait, from the frame after the step's first calls: the game's clock read once a
 // frame, then `done` asked, until it holds or `limit` of game time has passed since `start`,
 // counted frame by frame forward only, or the backstop's frames have run. `now` ends as the
-// last frame's reading, the next step's start. False when a limit was reached.
+// last frame's reading, the next step's start. Returns the game time counted, and whether a
+// limit was reached.
 template <typename Done>
-bool waitFrames(Done done, std::int32_t start, std::int32_t limit, std::int32_t& now) {
+TeleportWait waitFrames(Done done, std::int32_t start, std::int32_t limit, std::int32_t& now) {
     const std::int64_t frameLimit = std::int64_t{limit} * backstopFramesPerSecond / 1000;
-    std::int32_t counted = 0;
+    TeleportWait wait;
     std::int32_t previous = start;
     for (std::int64_t frames = 1;; ++frames) {
         scriptWait(0);
         now = getGameTimer();
-        if (done()) {
-            return true;
-        }
-        counted += countedStep(previous, now);
+        wait.millis += countedStep(previous, now);
         previous = now;
-        if (counted >= limit || frames >= frameLimit) {
-            return false;
+        if (done()) {
+            return wait;
+        }
+        if (wait.millis >= limit || frames >= frameLimit) {
+            wait.limitReached = true;
+            return wait;
         }
     }
 }
@@ -62,21 +64,22 @@ void logLimitReached(Log& log, const WorldPosition& destination, const char* wha
     logLine(log, line);
 }
 
-// Everything after the fade out: load, move, settle.
+// Everything after the fade out: load, move, settle. Fills in the report's waits and
+// companions.
 void arriveInTheDark(PluginState& state, const PortalEndpoint& destination, std::int32_t position,
-                     std::int32_t& now) {
+                     std::int32_t& now, TeleportReport& report) {
     const WorldPosition& d = destination.position;
-    if (!waitFrames(isScreenFadedOut, now, fadeOutLimit, now)) {
+    report.fadeOut = waitFrames(isScreenFadedOut, now, fadeOutLimit, now);
+    if (report.fadeOut.limitReached) {
         logLimitReached(state.log, d, "the screen did not fade out within 1 s");
     }
     requestCollisionAt(d);
     // A scene already loading (the game's or another script's) is left alone, and one the
     // game refused to start is neither asked about nor stopped: collision alone is awaited.
     const bool ownScene = !isLoadSceneActive() && startLoadScene(d, arrivalSceneRadius);
-    bool loaded = false;
     try {
         // The game drops a collision request not renewed each frame.
-        loaded = waitFrames(
+        report.worldLoad = waitFrames(
             [&d, ownScene] {
                 requestCollisionAt(d);
                 return (!ownScene || isLoadSceneLoaded()) && hasCollisionLoadedAt(d);
@@ -91,41 +94,51 @@ void arriveInTheDark(PluginState& state, const PortalEndpoint& destination, std:
     if (ownScene) {
         stopLoadScene();
     }
-    if (!loaded) {
+    if (report.worldLoad.limitReached) {
         logLimitReached(state.log, d, "the world did not load within 10 s");
     }
-    teleportWithCompanions(destination, position, state.settings.companionPortals);
+    report.companions =
+        teleportWithCompanions(destination, position, state.settings.companionPortals);
     // Asked at once, in the frame of the moves, where this step's wait starts.
     const auto groundIsThere = [] { return hasCollisionLoadedAround(getPlayerPed()); };
-    if (!groundIsThere() && !waitFrames(groundIsThere, now, groundSettleLimit, now)) {
-        logLimitReached(state.log, d, "the ground around the player did not load within 2 s");
+    if (!groundIsThere()) {
+        report.ground = waitFrames(groundIsThere, now, groundSettleLimit, now);
+        if (report.ground.limitReached) {
+            logLimitReached(state.log, d, "the ground around the player did not load within 2 s");
+        }
     }
 }
 
 // The fade in, and once more should the screen still be fully dark a second later (the game
-// may drop a fade in); the screen is asked once a frame until it is not.
-void fadeInForSure(Log& log, const PortalEndpoint& destination, std::int32_t& now) {
+// may drop a fade in); the screen is asked once a frame until it is not. True when it was
+// faded in again.
+bool fadeInForSure(Log& log, const PortalEndpoint& destination, std::int32_t& now) {
     fadeScreenIn(arrivalFadeMilliseconds);
-    if (!waitFrames([] { return !isScreenFadedOut(); }, now, fadeInCheckLimit, now)) {
+    if (waitFrames([] { return !isScreenFadedOut(); }, now, fadeInCheckLimit, now).limitReached) {
         fadeScreenIn(arrivalFadeMilliseconds);
         logLimitReached(log, destination.position,
                         "the screen was still dark 1 s after the fade in; faded in again");
+        return true;
     }
+    return false;
 }
 } // namespace
 
-void arriveBehindFade(PluginState& state, const PortalEndpoint& destination,
-                      std::int32_t position) {
+TeleportReport arriveBehindFade(PluginState& state, const PortalEndpoint& destination,
+                                std::int32_t position) {
+    TeleportReport report;
+    report.faded = true;
     std::int32_t now = getGameTimer();
     setPromptEnabled(state.prompt.handle, false);
     setPromptVisible(state.prompt.handle, false);
     fadeScreenOut(arrivalFadeMilliseconds);
     try {
-        arriveInTheDark(state, destination, position, now);
+        arriveInTheDark(state, destination, position, now, report);
     } catch (const std::exception&) {
         // The frame is lost to the failure, but the player gets the screen back.
         fadeScreenIn(arrivalFadeMilliseconds);
         throw;
     }
-    fadeInForSure(state.log, destination, now);
+    report.fadedInAgain = fadeInForSure(state.log, destination, now);
+    return report;
 }

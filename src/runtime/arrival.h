@@ -9,6 +9,7 @@
 #pragma once
 
 #include "portals/records.h"
+#include "runtime/teleport.h"
 
 #include <cstdint>
 
@@ -26,6 +27,7 @@ constexpr float arrivalSceneRadius = 50.0f;
 
 // Takes the player and companions to `destination` (the record at `position`) behind the
 // fade. Called by the tick in the frame the prompt completed; returns in the frame of the
-// fade in.
+// fade in, with each wait's game time and who came along.
 // A limit reached is written to the log.
-void arriveBehindFade(PluginState& state, const PortalEndpoint& destination, std::int32_t position);
+TeleportReport arriveBehindFade(PluginState& state, const PortalEndpoint& destination,
+                                std::int32_t position);

@@ -12,9 +12,11 @@
 #include "game/prompt.h"
 #include "input/keys.h"
 #include "log/log.h"
+#include "portals/hub.h"
 #include "portals/portal_blips.h"
 #include "portals/portal_files.h"
 #include "portals/records.h"
+#include "runtime/destinations.h"
 #include "runtime/help_card.h"
 #include "runtime/portal_actions.h"
 #include "settings/settings.h"
@@ -37,6 +39,12 @@ struct PluginState {
     PadFrame pad;
     // The teleport prompt's handle: set at start, after the first load.
     TeleportPrompt prompt;
+    // The "Next destination" prompt's handle: 0 until the player first stands at a hub.
+    TeleportPrompt nextPrompt;
+    // What the prompts name and the choice at a hub: written by the tick after its pass.
+    DestinationPrompt destinations;
+    // The titles drawn this frame: the tick's scratch, cleared each frame.
+    TitlePlaces titlePlaces;
     // The delete awaiting its second press: set and dropped by the actions and the tick.
     PendingDelete pendingDelete;
     // The files deleted in this game session, the last one last: pushed by a delete, taken

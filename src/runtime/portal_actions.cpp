@@ -22,6 +22,7 @@
 #include "portals/portal_files.h"
 #include "portals/records.h"
 #include "portals/value_findings.h"
+#include "runtime/destinations.h"
 #include "runtime/plugin_state.h"
 #include "runtime/refresh.h"
 #include "settings/settings.h"
@@ -90,7 +91,7 @@ EditOutcome createAtPlayer(PluginState& state) {
     dropPendingDelete(state);
     // The prompt the last frame left on would show, and could be completed, all through the
     // wizard, and teleport the player once it ends: it goes off first.
-    switchPromptOff(state.prompt.handle);
+    switchPromptsOff(state);
     // A copy of the settings: the reload after the save reads them anew.
     const Settings settings = state.settings;
     return createPortals(settings, state.pad, state.keys, state.portals, state.log);
@@ -196,7 +197,7 @@ EditOutcome moveEndAtPlayer(PluginState& state) {
     const std::string fileName = portalFileNameAt(state.portals, end.position);
     const std::string title = titleText(end.secondEnd ? record.second.title : record.first.title);
     // As for the wizard: a prompt left on could teleport the player once the move ends.
-    switchPromptOff(state.prompt.handle);
+    switchPromptsOff(state);
     // A copy of the settings, as the wizard takes them. The press that started the move
     // marks no spot.
     const Settings settings = state.settings;

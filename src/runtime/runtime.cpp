@@ -14,35 +14,79 @@
 #include "portals/markers.h"
 #include "portals/records.h"
 #include "runtime/arrival.h"
+#include "runtime/destinations.h"
 #include "runtime/help_card.h"
 #include "runtime/plugin_state.h"
 #include "runtime/portal_actions.h"
 #include "runtime/refresh.h"
 #include "runtime/teleport.h"
+#include "runtime/teleport_log.h"
 
 #include <exception>
+#include <vector>
 
 namespace {
-void drawTitleIfClose(const PortalEndpoint& end) {
+// Ends that nearly coincide share one place: a title already there is not drawn again, and
+// another goes one line below the last.
+void drawTitleIfClose(const PortalEndpoint& end, TitlePlaces& places) {
     const WorldPosition& p = end.position;
     if (!isFinitePosition(p) || !isPlayerWithin(p, labelRadius)) {
         return;
     }
-    ScreenPoint point = projectToScreen(WorldPosition{p.x, p.y, p.z + labelLift});
-    if (end.title != nullptr) {
-        drawScreenText(end.title, point.x, point.y, false);
+    const TitleSlot slot = placeTitle(places, p, end.title);
+    TitlePlaces::Place& place = places.places[slot.place];
+    if (slot.newPlace) {
+        const ScreenPoint point = projectToScreen(WorldPosition{p.x, p.y, p.z + labelLift});
+        place.screenX = point.x;
+        place.screenY = point.y;
+    }
+    if (slot.draw) {
+        drawScreenText(end.title, place.screenX,
+                       place.screenY + static_cast<float>(slot.line) * textLineHeight, false);
     }
 }
 
-// Behind the screen fade, or in one frame when the player has turned the fade off.
-void travelTo(PluginState& state, const PortalEndpoint& destination, std::int32_t position) {
+// Behind the screen fade, or in one frame when the player has turned the fade off; then the
+// teleport's line in the log.
+void travelTo(PluginState& state, const PortalEndpoint& from, const PortalEndpoint& destination,
+              std::int32_t position) {
     // A modifier held through the journey shows no keys card at the far end.
     spendModifierHold(state);
+    TeleportReport report;
     if (state.settings.arrivalFade) {
-        arriveBehindFade(state, destination, position);
+        report = arriveBehindFade(state, destination, position);
     } else {
-        teleportWithCompanions(destination, position, state.settings.companionPortals);
+        report.companions =
+            teleportWithCompanions(destination, position, state.settings.companionPortals);
     }
+    logTeleport(state.log, from, destination, portalFileNameAt(state.portals, position), report);
+}
+
+// The prompt completed at `record`, the first portal at the player: at a hub (as the last
+// frame found it, which is what the player saw) the chosen destination, else the other end.
+// False when nobody moved.
+bool travelFromPrompt(PluginState& state, const PortalRecord& record, std::size_t position) {
+    Destination chosen;
+    if (chosenHubDestination(state, chosen) && chosen.position < portalCount(state.portals)) {
+        const PortalRecord& hubRecord = portalAt(state.portals, chosen.position);
+        // Asked again, as below: the hub may have been left in the wizard's frames.
+        const EndAt end = endAtPlayer(hubRecord);
+        if (end != EndAt::none) {
+            travelTo(state, end == EndAt::first ? hubRecord.first : hubRecord.second,
+                     end == EndAt::first ? hubRecord.second : hubRecord.first,
+                     static_cast<std::int32_t>(chosen.position));
+            return true;
+        }
+    }
+    // Asked again: the player may have moved since the near test, in the wizard's frames.
+    const EndAt end = endAtPlayer(record);
+    if (end == EndAt::none) {
+        return false;
+    }
+    travelTo(state, end == EndAt::first ? record.first : record.second,
+             end == EndAt::first ? record.second : record.first,
+             static_cast<std::int32_t>(position));
+    return true;
 }
 
 // Runs the tick; an exception (memory running out in the wizard, say) costs that one
@@ -78,23 +122,32 @@ void portalTick(PluginState& state) {
     // Create, delete, rename, move, reload and undo; the wizard and the move run their own
     // frames, and any of them may reload the list.
     const bool chordPressed = runPortalActions(state, modifierHeld);
-    switchPromptOff(state.prompt.handle);
+    switchPromptsOff(state);
     showHelpCardWhenDue(state, modifierHeld, chordPressed);
 
     // The wizard or an action may have reloaded the list: it is read only from here on.
     const PortalList& portals = state.portals;
     const std::size_t count = portalCount(portals);
+    clearTitlePlaces(state.titlePlaces);
+    std::vector<Destination>& destinations = state.destinations.now;
+    destinations.clear();
     for (std::size_t i = 0; i < count; ++i) {
         const PortalRecord& record = portalAt(portals, i);
-        drawTitleIfClose(record.first);
-        drawTitleIfClose(record.second);
+        drawTitleIfClose(record.first, state.titlePlaces);
+        drawTitleIfClose(record.second, state.titlePlaces);
 
         // A record with a non-finite end never offers the prompt and never teleports.
-        const bool near = endAtPlayer(record) != EndAt::none;
+        const EndAt at = endAtPlayer(record);
+        const bool near = at != EndAt::none;
         notePortalNear(state, i, near);
         const std::int32_t alpha = near ? markerAlphaNear : markerAlphaAway;
         drawRecordMarkers(record, alpha);
         if (!near) {
+            continue;
+        }
+        destinations.push_back(Destination{i, at == EndAt::first});
+        // One prompt for every portal here: switched on and asked at the first.
+        if (destinations.size() > 1) {
             continue;
         }
         setPromptEnabled(state.prompt.handle, true);
@@ -107,12 +160,9 @@ void portalTick(PluginState& state) {
         if (state.settings.arrivalFade && isScreenFadedOut()) {
             return;
         }
-        // Asked again: the player may have moved since the near test, in the wizard's frames.
-        const EndAt end = endAtPlayer(record);
-        if (end != EndAt::none) {
-            travelTo(state, end == EndAt::first ? record.second : record.first,
-                     static_cast<std::int32_t>(i));
+        if (travelFromPrompt(state, record, i)) {
             return;
         }
     }
+    offerDestinations(state);
 }

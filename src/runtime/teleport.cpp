@@ -4,8 +4,8 @@
 
 #include "game/position.h"
 
-void teleportWithCompanions(const PortalEndpoint& destination, std::int32_t position,
-                            int companionPortals) {
+CompanionsTaken teleportWithCompanions(const PortalEndpoint& destination, std::int32_t position,
+                                       int companionPortals) {
     const WorldPosition& d = destination.position;
     const WorldPosition beside{d.x + companionOffset, d.y, d.z};
     // Both companions are chosen from where the player stands at this end, before anything
@@ -24,4 +24,5 @@ void teleportWithCompanions(const PortalEndpoint& destination, std::int32_t posi
         teleportEntity(getLastMount(getPlayerPed()), beside);
     }
     teleportEntity(getPlayerPed(), d);
+    return CompanionsTaken{vehicleComes, mountComes};
 }

@@ -47,10 +47,11 @@ constexpr const char* keysSection = "keys";
 constexpr const char* padSection = "pad";
 constexpr const char* teleportSection = "teleport";
 constexpr const char* mapSection = "map";
+constexpr const char* promptSection = "prompt";
 constexpr const char* helpSection = "help";
 
 // In the shipped file's order, which is also the order problems are told in.
-constexpr std::array<SettingRow, 21> settingRows = {{
+constexpr std::array<SettingRow, 22> settingRows = {{
     {keysSection, "modifier", SettingKind::modifier, &KeySettings::modifier, nullptr, nullptr,
      nullptr, 0,
      "Left Ctrl, Right Ctrl, Ctrl (either), Left Shift, Right Shift, Shift, Left Alt, Right Alt, "
@@ -94,6 +95,9 @@ constexpr std::array<SettingRow, 21> settingRows = {{
      0, "on or off: the arrival waits behind a screen fade for the world to load"},
     {mapSection, "blips", SettingKind::onOff, nullptr, nullptr, nullptr, &Settings::mapBlips, 0,
      "on or off: every portal end shows a blip on the game's map"},
+    {promptSection, "destination", SettingKind::onOff, nullptr, nullptr, nullptr,
+     &Settings::promptDestination, 0,
+     "on or off: the teleport prompt names where it leads (where portals meet it always does)"},
     {helpSection, "hints", SettingKind::onOff, nullptr, nullptr, nullptr, &Settings::hints, 0,
      "on or off: holding the modifier shows the keys; a load with no portal says how to make one"},
 }};

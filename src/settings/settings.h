@@ -1,10 +1,10 @@
 // The player's settings, from Portals.ini beside the plug-in: the keys, the pad's controls,
-// how many portals take the companions, the map blips, the arrival fade and the hints. Every
-// value's default is the plug-in's behaviour without the file. A value that cannot be used (an
-// unknown key or control name, a number out of range, two actions on one key or control)
-// keeps its default and is told of as a problem, and so is a section or key the plug-in does
-// not read (unknown, or repeated: the INI service reads only the first). Reading the file is
-// pure: what was read is returned, and the caller keeps it, logs it and shows it.
+// how many portals take the companions, the map blips, the arrival fade, the prompt's text and
+// the hints. Every value's default is the plug-in's behaviour without the file. A value that
+// cannot be used (an unknown key or control name, a number out of range, two actions on one
+// key or control) keeps its default and is told of as a problem, and so is a section or key the
+// plug-in does not read (unknown, or repeated: the INI service reads only the first). Reading
+// the file is pure: what was read is returned, and the caller keeps it, logs it and shows it.
 //
 // Each setting is one row of the table in settings.cpp (section, key, how it is read and
 // shown, its comment in the shipped file); its default is its member's initializer below.
@@ -60,6 +60,8 @@ struct Settings {
     // The keys card while the modifier is held, and the hint after a load that found no
     // portal.
     bool hints = true;
+    // The teleport prompt names the end it leads to ("Teleport to Town").
+    bool promptDestination = true;
 };
 
 // The settings file's path text, as the player is told of it, and its name. The path names

@@ -73,6 +73,19 @@ std::vector<FaultRow> protocolFaults() {
         {"prompt native before any prompt",
          [] { invokeNative(hashes::setPromptEnabled, 0x7001u, true); },
          "prompt native before the prompt was begun"},
+        {"prompt native on a handle never begun",
+         [] {
+             registerTeleportPrompt();
+             invokeNative(hashes::setPromptEnabled, 0x7002u, true);
+         },
+         "prompt native on an unknown prompt handle"},
+        {"a prompt begun before the last one ended",
+         [] {
+             registerTeleportPrompt();
+             invokeNative(hashes::beginPrompt);
+             invokeNative(hashes::beginPrompt);
+         },
+         "a prompt was begun before the last one was ended"},
         {"32-bit slot not zero-extended",
          [] {
              nativeInit(hashes::entityCoords);
@@ -242,6 +255,58 @@ TEST(PromptCompletion, hidingThePromptDropsAPendingPress) {
     emu::pressPromptControl();
     emu::runFrame();
     EXPECT_TRUE(isPromptCompleted(pluginState().prompt.handle)) << "a press kept while it shows";
+}
+
+TEST(PromptCompletion, eachControlCompletesOnlyItsOwnPrompts) {
+    support::freshHost();
+    const std::uint32_t teleport = registerTeleportPrompt().handle;
+    const std::uint32_t next = registerNextDestinationPrompt().handle;
+    ASSERT_NE(teleport, next);
+    const auto pageNext = static_cast<std::uint32_t>(gameValues::pageNextControlHash);
+    ASSERT_NE(emu::promptOnControl(pageNext), nullptr);
+    EXPECT_EQ(emu::promptOnControl(pageNext)->handle, next);
+    EXPECT_EQ(emu::findPrompt(next)->label, messages::nextDestination);
+    for (std::uint32_t prompt : {teleport, next}) {
+        setPromptEnabled(prompt, true);
+        setPromptVisible(prompt, true);
+    }
+
+    emu::pressControl(pageNext);
+    emu::runFrame();
+    EXPECT_FALSE(isPromptCompleted(teleport));
+    EXPECT_TRUE(isPromptCompleted(next));
+    EXPECT_FALSE(isPromptCompleted(next)) << "reported twice for one press";
+
+    emu::pressControl(static_cast<std::uint32_t>(gameValues::enterControlHash));
+    EXPECT_FALSE(isPromptCompleted(next));
+    EXPECT_TRUE(isPromptCompleted(teleport));
+
+    // Hidden at the frame's end, the page control's press is dropped.
+    emu::pressPromptPageNext();
+    setPromptVisible(next, false);
+    emu::runFrame();
+    setPromptVisible(next, true);
+    EXPECT_FALSE(isPromptCompleted(next));
+}
+
+TEST(PromptTexts, everyTextAPromptIsGivenIsKeptInOrder) {
+    support::freshHost();
+    const std::uint32_t teleport = registerTeleportPrompt().handle;
+    const std::uint32_t next = registerNextDestinationPrompt().handle;
+
+    setPromptText(teleport, "Teleport to Town");
+    setPromptText(teleport, "Teleport to Mill (2/3)");
+
+    EXPECT_EQ(emu::host().prompt.texts,
+              (std::vector<std::string>{messages::teleport, "Teleport to Town",
+                                        "Teleport to Mill (2/3)"}));
+    EXPECT_EQ(emu::host().prompt.label, "Teleport to Mill (2/3)");
+    EXPECT_EQ(emu::findPrompt(next)->texts, std::vector<std::string>{messages::nextDestination});
+    const auto calls = emu::callsOf(hashes::setPromptText);
+    ASSERT_EQ(calls.size(), 4u);
+    EXPECT_EQ(calls[3].args[0], teleport);
+    EXPECT_EQ(emu::callsOf(hashes::createVarString).back().args[0],
+              static_cast<std::uint64_t>(gameValues::literalStringKind));
 }
 
 TEST(OnScreenKeyboard, queuedAnswersCloseItAsQueued) {

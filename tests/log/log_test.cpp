@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 
@@ -29,6 +30,29 @@ const std::string brokenBytes = "[portal]\r\nx=abc\r\ny=12.5m\r\nx2=inf\r\ny2=0\
 
 std::string stamped(const std::string& text) {
     return "hh:mm:ss " + text;
+}
+
+// The local date `secondsAgo` before now, as "2026-12-13", read from the clock here.
+std::string localDate(std::time_t secondsAgo) {
+    const std::time_t then = std::time(nullptr) - secondsAgo;
+    std::tm local{};
+    localtime_r(&then, &local);
+    char text[16] = {};
+    std::strftime(text, sizeof text, "%Y-%m-%d", &local);
+    return text;
+}
+
+// The start line, stamped, as a start on `date` writes it on a game of `gameVersion`.
+std::string startLineOn(const std::string& date, const std::string& gameVersion) {
+    return stamped(std::string("Portals ") + PORTALS_PROJECT_VERSION + " started on " + date +
+                   "; game version " + gameVersion);
+}
+
+// True for the start line of a start made within the last minute: a midnight may have
+// passed since.
+bool isStartLine(const std::string& line, const std::string& gameVersion = "unknown") {
+    return line == startLineOn(localDate(0), gameVersion) ||
+           line == startLineOn(localDate(60), gameVersion);
 }
 
 // A load's lines: the count first, then one line per entry skipped or not read fully. The
@@ -106,8 +130,10 @@ TEST(PortalsLog, holdsEverythingASessionDid) {
     const std::string loadedThree = "Loaded 3 portals from 4 files in .\\Portals/";
     const std::vector<std::string> settingsLines = {"Settings: .\\Portals.ini read",
                                                     "Setting companion portals = 3 (default 7)"};
-    expectNext(lines, {std::string("Portals ") + PORTALS_PROJECT_VERSION + " started",
-                       "Game folder: " + std::filesystem::current_path().string()});
+    ASSERT_FALSE(lines.empty());
+    EXPECT_TRUE(isStartLine(lines.front())) << lines.front();
+    lines.erase(lines.begin());
+    expectNext(lines, {"Game folder: " + std::filesystem::current_path().string()});
     expectNext(lines, settingsLines);
     expectLoad(lines, loadedTwo, {brokenLines, notesLines});
     expectNext(lines, {"Renamed the first end of .\\Portals/camp.ini to \"Fort\""});
@@ -181,9 +207,37 @@ TEST(PortalsLog, isRewrittenAtEachStart) {
     startClean();
     const std::vector<std::string> lines = support::logLines();
     ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.front(),
-              stamped(std::string("Portals ") + PORTALS_PROJECT_VERSION + " started"));
+    EXPECT_TRUE(isStartLine(lines.front())) << lines.front();
     EXPECT_EQ(std::count(lines.begin(), lines.end(), lines.front()), 1);
+}
+
+// The start line names the plug-in's version, the date and the game's version as the game's
+// executable gives it; an executable without a version resource is "unknown".
+TEST(PortalsLog, startLineNamesTheDateAndBothVersions) {
+    struct Row {
+        const char* label;
+        std::string executableVersion;
+        std::string named;
+    };
+    const Row rows[] = {
+        {"no version resource", "", "unknown"},
+        {"a release of the game", "1.0.1491.50", "1.0.1491.50"},
+        {"an update", "1.0.1491.16", "1.0.1491.16"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        support::WorkingFolder folder;
+        makePortalsFolder();
+        support::freshHost();
+        emu::host().gameExecutableVersion = row.executableVersion;
+        handleModuleEvent(emu::pluginModule(), processAttach);
+        emu::runFrame();
+        const std::vector<std::string> lines = support::logLines();
+        ASSERT_GE(lines.size(), 2u);
+        EXPECT_TRUE(isStartLine(lines[0], row.named)) << lines[0];
+        EXPECT_EQ(lines[1], stamped("Game folder: " + std::filesystem::current_path().string()));
+        support::stopPlugin();
+    }
 }
 
 // Past 1 MB a run's log ends with one line that says so, and the file stays within 1 MB.
@@ -297,8 +351,7 @@ TEST(PortalsLog, neverWritesThroughWhatStandsAtItsNames) {
             std::filesystem::is_regular_file(std::filesystem::symlink_status("Portals.log")));
         const std::vector<std::string> lines = support::logLines();
         ASSERT_FALSE(lines.empty());
-        EXPECT_EQ(lines.front(),
-                  stamped(std::string("Portals ") + PORTALS_PROJECT_VERSION + " started"));
+        EXPECT_TRUE(isStartLine(lines.front())) << lines.front();
         const std::string previous = row.previousBytes();
         if (!previous.empty()) {
             EXPECT_TRUE(std::filesystem::is_regular_file(

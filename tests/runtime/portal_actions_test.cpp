@@ -679,24 +679,9 @@ TEST(PortalActions, wizardKeysStillCountOncePerPress) {
 
 // ==== the tick without a chord ==========================================================
 
-// The natives of one frame with the player on camp's first end, written out by hand: the
-// device of the last input asked (the keyboard: no control is read), the prompt off, camp's
-// first title, the far second end's distance, the near test, both
-// markers faint, and the prompt on and asked.
+// The natives of one frame with the player on camp's first end (scenario.h writes them out).
 TEST(PortalActions, framesWithoutAChordMakeTheTicksOwnNativesOnly) {
-    const std::vector<std::uint64_t> expected = {
-        hashes::isUsingKeyboardAndMouse, hashes::setPromptEnabled, hashes::setPromptVisible,
-        // first end's title
-        hashes::playerPed, hashes::entityCoords, hashes::distanceBetween, hashes::worldToScreen,
-        hashes::setTextColor, hashes::setTextScale, hashes::setTextCentre, hashes::createVarString,
-        hashes::displayText,
-        // second end, too far for its title
-        hashes::playerPed, hashes::entityCoords, hashes::distanceBetween,
-        // near test: the first end is within reach
-        hashes::playerPed, hashes::entityCoords, hashes::distanceBetween,
-        // faint markers, then the prompt
-        hashes::drawMarker, hashes::drawMarker, hashes::setPromptEnabled, hashes::setPromptVisible,
-        hashes::isPromptCompleted};
+    const std::vector<std::uint64_t> expected = hashesOfAFrameAtAnEnd();
     struct Row {
         const char* name;
         std::function<void()> before; // input for the frame compared
@@ -735,7 +720,8 @@ TEST(PortalActions, framesWithoutAChordMakeTheTicksOwnNativesOnly) {
         // today's sequence (the card's own tests show it on).
         pluginState().settings.hints = false;
         standAt(campFirst);
-        emu::runFrame();
+        // The frame of arrival names the destination in the prompt; the next is the idle one.
+        emu::runFrames(2);
         const std::vector<emu::NativeCallRecord> idle = callsInFrame(frameNow());
         row.before();
         emu::runFrame();

@@ -202,6 +202,25 @@ inline std::vector<std::string> textsNow() {
     return texts;
 }
 
+// The natives of one frame with the player on a portal's first end, its second end too far for
+// a title, written out by hand: the device of the last input asked (the keyboard: no control
+// is read), the prompt off, the first title, the far end's distance, the near test, both
+// markers faint, and the prompt on and asked.
+inline std::vector<std::uint64_t> hashesOfAFrameAtAnEnd() {
+    return {hashes::isUsingKeyboardAndMouse, hashes::setPromptEnabled, hashes::setPromptVisible,
+            // first end's title
+            hashes::playerPed, hashes::entityCoords, hashes::distanceBetween, hashes::worldToScreen,
+            hashes::setTextColor, hashes::setTextScale, hashes::setTextCentre,
+            hashes::createVarString, hashes::displayText,
+            // second end, too far for its title
+            hashes::playerPed, hashes::entityCoords, hashes::distanceBetween,
+            // near test: the first end is within reach
+            hashes::playerPed, hashes::entityCoords, hashes::distanceBetween,
+            // faint markers, then the prompt
+            hashes::drawMarker, hashes::drawMarker, hashes::setPromptEnabled,
+            hashes::setPromptVisible, hashes::isPromptCompleted};
+}
+
 // The 24 slots of a portal marker at `at`: type, position, direction, rotation, scale,
 // colour with alpha, and the trailing slots, of which only p19 (before rotate) holds 2.
 inline std::vector<std::uint64_t> markerSlots(emu::Vec3 at, std::uint64_t alpha) {

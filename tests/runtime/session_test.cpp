@@ -59,7 +59,7 @@ TEST(PortalSession, examplesThenANewPortalThereAndBackWithCompanions) {
     emu::runFrame();
     EXPECT_EQ(textsNow(), std::vector<std::string>{"Mill"});
     ASSERT_TRUE(promptShows());
-    EXPECT_EQ(emu::host().prompt.label, messages::teleport);
+    EXPECT_EQ(emu::host().prompt.label, std::string(messages::teleportTo) + "Ridge");
 
     completePrompt();
     EXPECT_EQ(where(player()), "600,0,20");

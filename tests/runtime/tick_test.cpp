@@ -214,7 +214,9 @@ std::vector<support::PortalFields> crowdedPortals() {
 }
 } // namespace
 
-TEST(PortalTick, playerAtTwoPortalsSwitchesTheOnePromptOnTwice) {
+TEST(PortalTick, playerAtTwoPortalsIsAtAHubWithOnePromptAskedOnce) {
+    // Two portals here make a hub: the teleport prompt is switched on and asked once, at the
+    // first, and the "Next destination" prompt comes (tests/runtime/hub_test.cpp has the rest).
     support::WorkingFolder folder;
     startWithRecords(crowdedPortals());
     standAt({1000.25f, 0.0f, 0.0f});
@@ -222,17 +224,24 @@ TEST(PortalTick, playerAtTwoPortalsSwitchesTheOnePromptOnTwice) {
 
     emu::runFrame();
 
-    EXPECT_EQ(promptCallsInFrame(frameNow()),
+    ASSERT_EQ(emu::host().laterPrompts.size(), 1u);
+    const std::uint64_t next = emu::host().laterPrompts[0].handle;
+    const std::vector<std::uint64_t> switches = promptCallsInFrame(frameNow());
+    EXPECT_EQ(switches,
               (std::vector<std::uint64_t>{hashes::setPromptEnabled, hashes::setPromptVisible,
                                           hashes::setPromptEnabled, hashes::setPromptVisible,
                                           hashes::isPromptCompleted, hashes::setPromptEnabled,
+                                          hashes::setPromptVisible, hashes::setPromptEnabled,
                                           hashes::setPromptVisible, hashes::isPromptCompleted}));
-    for (const auto& call : callsOfInFrame(hashes::isPromptCompleted, frameNow())) {
-        EXPECT_EQ(call.args, (std::vector<std::uint64_t>{prompt, 0}));
-    }
+    const auto asked = callsOfInFrame(hashes::isPromptCompleted, frameNow());
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0].args, (std::vector<std::uint64_t>{prompt, 0}));
+    EXPECT_EQ(asked[1].args, (std::vector<std::uint64_t>{next, 0}));
     const auto switchesOn = callsOfInFrame(hashes::setPromptEnabled, frameNow());
-    ASSERT_EQ(switchesOn.size(), 3u);
+    ASSERT_EQ(switchesOn.size(), 4u);
     EXPECT_EQ(switchesOn[1].args, (std::vector<std::uint64_t>{prompt, 1}));
+    EXPECT_EQ(switchesOn[3].args, (std::vector<std::uint64_t>{next, 1}));
+    EXPECT_EQ(emu::host().prompt.label, std::string(messages::teleportTo) + "Ridge (1/2)");
     EXPECT_EQ(textsNow(), (std::vector<std::string>{"Mill", "Creek"}));
     EXPECT_EQ(markersNow(),
               (std::vector<std::string>{"2000,0,0@250", "2000,100,0@250", "1000,0,0@75",

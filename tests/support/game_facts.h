@@ -80,6 +80,9 @@ constexpr const char* literalString = "LITERAL_STRING"; // the kind of a made-up
 constexpr int literalStringKind = 10;
 constexpr const char* enterControl = "INPUT_ENTER";
 constexpr std::uint64_t enterControlHash = 0xCEFD9220; // the game's hash of "INPUT_ENTER"
+// The game's page control of prompt groups: Q on the keyboard, the pad's page button
+constexpr const char* pageNextControl = "INPUT_PROMPT_PAGE_NEXT";
+constexpr std::uint64_t pageNextControlHash = 0x8CF90A9D;
 constexpr std::uint64_t portalMarkerType = 0x94FDAE17;
 // Map blips: BLIP_STYLE_SHOP, the style the game's own warp blip (its stagecoach scripts)
 // pairs with the sprite blip_ambient_warp, the game's warp icon. (0x63351D54 is
@@ -119,6 +122,7 @@ constexpr int leftShift = 0xA0;
 constexpr int rightAlt = 0xA5;
 constexpr int k = 0x4B;
 constexpr int n = 0x4E;
+constexpr int w = 0x57;
 constexpr int home = 0x24;
 constexpr int numpad5 = 0x65;
 constexpr int f6 = 0x75;
@@ -208,6 +212,10 @@ constexpr const char* noPortalsRebound = "No portals yet: press Left SHIFT + F6 
 constexpr const char* noPortalsPad = "No portals yet: press RB + D-pad up to make one";
 // The prompt's label
 constexpr const char* teleport = "Teleport";
+// The prompt that names its destination: "Teleport to TITLE", at a hub "... (2/3)"
+constexpr const char* teleportTo = "Teleport to ";
+constexpr const char* nextDestination = "Next destination";
+constexpr const char* ellipsis = "\xE2\x80\xA6"; // U+2026 after a title cut to 39 characters
 // Portals.ini: what a value the plug-in cannot use gets, shown and logged
 constexpr const char* settingsBadKey = "Portals.ini: \"F25\" is not a key name for delete; using "
                                        "Delete";

@@ -728,3 +728,107 @@ TEST(PortalChecker, valueFindingsAreTheLogsWords) {
 }
 
 } // namespace
+
+// ==== hubs ================================================================================
+
+namespace {
+// A portal from (x, 0, 0) to (x2, 0, 0) with these titles.
+std::string lineBytes(const std::string& x, const std::string& x2, const std::string& title,
+                      const std::string& title2) {
+    return portalBytes(
+        with(with(with(with(wholePortal(), "x", x), "x2", x2), "title", title), "title2", title2));
+}
+
+std::vector<std::string> sortedTexts(std::vector<std::string> texts) {
+    std::sort(texts.begin(), texts.end());
+    return texts;
+}
+} // namespace
+
+TEST(PortalChecker, hubIsToldOfInLoadOrderAsInformationNotAFinding) {
+    support::WorkingFolder folder;
+    // Three portals with an end at (500, 0, 0), the fort's by its second end; one elsewhere.
+    makeFolder({{"town.ini", lineBytes("500", "600", "Crossing", "Town")},
+                {"mill.ini", lineBytes("500", "800", "Crossing", "Mill")},
+                {"fort.ini", lineBytes("300", "500", "Fort", "Crossing")},
+                {"lake.ini", lineBytes("-1000", "-2000", "Lake", "Farm")}});
+    const std::vector<std::pair<std::string, std::string>> offered = {
+        {"town.ini", "Town"}, {"mill.ini", "Mill"}, {"fort.ini", "Fort"}};
+
+    const checker::FolderReport report = checker::checkPortalFolder("Portals");
+
+    // The load order is the folder listing's: the destinations follow it.
+    std::vector<std::string> expected;
+    for (const checker::PortalView& portal : report.portals) {
+        for (const auto& [file, title] : offered) {
+            if (portal.file == file) {
+                expected.push_back(title);
+            }
+        }
+    }
+    ASSERT_EQ(expected.size(), 3u);
+    ASSERT_EQ(report.hubs.size(), 1u);
+    EXPECT_EQ(report.hubs[0].destinations, expected);
+    const std::string message = "hub at (500.00, 0.00, 0.00): 3 destinations: " + expected[0] +
+                                ", " + expected[1] + ", " + expected[2];
+    EXPECT_EQ(report.hubs[0].message, message);
+    EXPECT_EQ(checker::findingCount(report), 0u);
+    EXPECT_EQ(checker::exitStatusOf(report), 0);
+    const std::string text = checker::describeText(report);
+    EXPECT_TRUE(contains(text, "\n     " + message + "\n")) << text;
+    EXPECT_TRUE(contains(text, "\nNo findings.\n")) << text;
+    const std::string json = checker::describeJson(report);
+    EXPECT_TRUE(contains(json, "  \"hubs\": [\n    {\"kind\": \"hub\", \"x\": 500, \"y\": 0, "
+                               "\"z\": 0, \"destinations\": [\n"))
+        << json;
+    EXPECT_TRUE(contains(json, "\"message\": \"" + message + "\"}\n  ],\n")) << json;
+    EXPECT_TRUE(contains(json, "\"findingCount\": 0,\n  \"exitStatus\": 0\n")) << json;
+}
+
+TEST(PortalChecker, hubsGroupEndsWithinThePromptsRadius) {
+    struct Row {
+        const char* label;
+        std::vector<FixtureFile> files;
+        std::vector<std::vector<std::string>> hubs; // destinations, sorted
+    };
+    const Row rows[] = {
+        {"ends 1.5 apart",
+         {{"a.ini", lineBytes("0", "100", "A", "Ay")},
+          {"b.ini", lineBytes("1.5", "-100", "B", "Bee")}},
+         {{"Ay", "Bee"}}},
+        {"ends 1.6 apart",
+         {{"a.ini", lineBytes("0", "100", "A", "Ay")},
+          {"b.ini", lineBytes("1.6", "-100", "B", "Bee")}},
+         {}},
+        {"a chain of ends 1.0 apart",
+         {{"a.ini", lineBytes("0", "100", "A", "Ay")},
+          {"b.ini", lineBytes("1", "-100", "B", "Bee")},
+          {"c.ini", lineBytes("2", "200", "C", "Sea")}},
+         {{"Ay", "Bee", "Sea"}}},
+        {"both ends of one portal in the group: its second end",
+         {{"a.ini", lineBytes("0", "1", "A", "Ay")},
+          {"b.ini", lineBytes("0.5", "-100", "B", "Bee")}},
+         {{"Ay", "Bee"}}},
+        {"a portal with a non-finite end offers nothing",
+         {{"a.ini", lineBytes("0", "100", "A", "Ay")},
+          {"b.ini", lineBytes("0.5", "nan", "B", "Bee")}},
+         {}},
+        {"one portal alone", {{"a.ini", lineBytes("0", "1", "A", "Ay")}}, {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        support::WorkingFolder folder;
+        makeFolder(row.files);
+
+        const checker::FolderReport report = checker::checkPortalFolder("Portals");
+
+        ASSERT_EQ(report.hubs.size(), row.hubs.size());
+        for (std::size_t i = 0; i < row.hubs.size(); ++i) {
+            EXPECT_EQ(sortedTexts(report.hubs[i].destinations), row.hubs[i]);
+        }
+        if (row.hubs.empty()) {
+            EXPECT_FALSE(contains(checker::describeJson(report), "\"hubs\""));
+            EXPECT_FALSE(contains(checker::describeText(report), "Where portals meet"));
+        }
+    }
+}

@@ -164,7 +164,8 @@ TEST(SandboxProgram, deleteConfirmedTooLateInGameTimeOnlyAsksAgain) {
 }
 
 // The sandbox's folder is the game folder: its Portals.ini rebinds the keys the sandbox's
-// verbs press, a problem in it shows as in the game, and it names the log it leaves there.
+// verbs press, a problem in it shows as in the game, and it names the log it leaves there,
+// whose start line names the sandbox game's version.
 TEST(SandboxProgram, readsPortalsIniFromItsFolderAndNamesTheLog) {
     support::WorkingFolder folder;
     std::filesystem::create_directories("work/Portals");
@@ -191,5 +192,8 @@ TEST(SandboxProgram, readsPortalsIniFromItsFolderAndNamesTheLog) {
         at = output.find(part, at);
         ASSERT_NE(at, std::string::npos) << output;
     }
-    EXPECT_NE(support::readFile("work/Portals.log").find(" Reload\r\n"), std::string::npos);
+    const std::string log = support::readFile("work/Portals.log");
+    EXPECT_NE(log.find(" Reload\r\n"), std::string::npos);
+    // The sandbox's game claims a version, as the game's executable does.
+    EXPECT_NE(log.find("; game version 1.0.1491.50\r\n"), std::string::npos) << log;
 }

@@ -93,11 +93,12 @@ TEST(SandboxScript, badLinesSayWhy) {
         {"pad rb a", "unknown button \"a\" (rb, up, down, left, right, x, b, y)"},
         {"jump 3",
          "unknown command \"jump\"; commands: walk X Y [Z], move DX DY [DZ], key K (t, y, "
-         "e = the prompt's key (or enter, its control), delete, f2, f3, f5, ctrl+t, ctrl+y, "
-         "ctrl+delete, ctrl+f2, ctrl+f3, ctrl+f5, rctrl+t, any letter), pad BUTTON... (rb, up, "
-         "down, left, right, x, b, y: down together), type TEXT, keep, cancel, delete, rename, "
-         "reload, move-end, undo, hold N, mount, dismount, board, leave, go, wait N, blips, quit; "
-         "# starts a comment"},
+         "e = the prompt's key (or enter, its control), q = the next destination's where portals "
+         "meet, delete, f2, f3, f5, ctrl+t, ctrl+y, ctrl+delete, ctrl+f2, ctrl+f3, ctrl+f5, "
+         "rctrl+t, any letter), pad BUTTON... (rb, up, down, left, right, x, b, y: down "
+         "together), type TEXT, keep, cancel, delete, rename, reload, move-end, undo, hold N, "
+         "mount, dismount, board, leave, go, next (key q), wait N, blips, quit; # starts a "
+         "comment"},
         {"hold", "hold takes a number of frames"},
         {"hold 0", "hold takes a number of frames"},
         {"undo now", "undo takes nothing after it"},
@@ -168,14 +169,42 @@ TEST(SandboxScript, transcriptOfAWalkAndATeleport) {
                          "  marker (-5.00, 3.00, -1.00) alpha 75\n"
                          "  marker (5.00, -3.00, -1.00) alpha 75\n"
                          "  text \"Creek\" at (0.500, 0.500)\n"
-                         "  prompt: Teleport\n"
+                         "  prompt: Teleport to Pond\n"
                          "> key e\n"
                          "frame 3\n"
                          "  player (5.00, -3.00, 0.00) on foot\n"
                          "> wait 1\n"
                          "frame 4\n"
                          "  text \"Pond\" at (0.500, 0.500)\n"
+                         "  prompt: Teleport to Creek\n"
                          "end at frame 4\n");
+}
+
+TEST(SandboxScript, whereTwoPortalsMeetQChoosesTheDestination) {
+    support::freshHost();
+    support::WorkingFolder folder;
+    support::writeCreekPortal();
+    // A second portal from the creek's first end; its far end is named as the creek's, so the
+    // texts do not hang on the folder's order.
+    support::writePortalFile(
+        "ford.ini",
+        support::PortalFields{{-5.0f, 3.25f, -1.0f}, {20.0f, 0.0f, -1.0f}, "Ford", "Pond"});
+    std::istringstream script("walk -5 3\nkey q\nnext\nwalk 0 0\nwait 1\n");
+    std::ostringstream out;
+    std::ostringstream errors;
+
+    EXPECT_EQ(sandbox::runScript(script, out, errors), 0);
+
+    EXPECT_EQ(errors.str(), "");
+    const std::string transcript = out.str();
+    for (const char* part : {"> walk -5 3\n", "  prompt: Teleport to Pond (1/2)\n",
+                             "  next prompt: Next destination\n> key q\n",
+                             "  prompt: Teleport to Pond (2/2)\n> next\n",
+                             "  prompt: Teleport to Pond (1/2)\n> walk 0 0\n",
+                             "  prompt: none\n  next prompt: none\n"}) {
+        SCOPED_TRACE(part);
+        EXPECT_NE(transcript.find(part), std::string::npos) << transcript;
+    }
 }
 
 TEST(SandboxScript, blipsListsTheGameMapsBlipsWithoutRunningAFrame) {
@@ -452,6 +481,6 @@ TEST(SandboxScript, transcriptOfAnArrivalBehindTheFade) {
                                        "  marker (-5.00, 3.00, -1.00) alpha 75\n"
                                        "  marker (5.00, -3.00, -1.00) alpha 75\n"
                                        "  text \"Pond\" at (0.500, 0.500)\n"
-                                       "  prompt: Teleport\n"
+                                       "  prompt: Teleport to Creek\n"
                                        "end at frame 41\n");
 }

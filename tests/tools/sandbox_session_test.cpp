@@ -98,7 +98,11 @@ TEST(SandboxKeys, terminalKeysBecomeCommands) {
         {"m gets on or off the horse", 'm', CommandKind::toggleMount, {}, {}},
         {"b boards or leaves the wagon", 'b', CommandKind::toggleWagon, {}, {}},
         {"g goes to the next marker", 'g', CommandKind::goToMarker, {}, {}},
-        {"q quits", 'q', CommandKind::quit, {}, {}},
+        // Where portals meet, the game's page control (Q) chooses the destination.
+        {"q chooses the next destination", 'q', CommandKind::nextControl, {}, {}},
+        {"capital Q chooses the next destination", 'Q', CommandKind::nextControl, {}, {}},
+        {"Escape quits", sandbox::keyEscape, CommandKind::quit, {}, {}},
+        {"CTRL+C quits", 0x03, CommandKind::quit, {}, {}},
         {"j means nothing", 'j', CommandKind::none, {}, {}},
     };
     for (const Row& row : rows) {
@@ -117,17 +121,16 @@ TEST(SandboxActions, keysStandForTheChords) {
         std::vector<int> keys;
     };
     const Row rows[] = {
-        {"x is left CTRL+Delete", 'x', {vk::leftControl, vk::del}},
-        {"X is left CTRL+Delete", 'X', {vk::leftControl, vk::del}},
-        {"the Delete key is left CTRL+Delete", sandbox::keyDeleteKey, {vk::leftControl, vk::del}},
-        {"r is left CTRL+F2", 'r', {vk::leftControl, vk::f2}},
-        {"F2 is left CTRL+F2", sandbox::keyF2Key, {vk::leftControl, vk::f2}},
-        {"l is left CTRL+F5", 'l', {vk::leftControl, vk::f5}},
-        {"F5 is left CTRL+F5", sandbox::keyF5Key, {vk::leftControl, vk::f5}},
-        {"v is left CTRL+F3", 'v', {vk::leftControl, vk::f3}},
-        {"F3 is left CTRL+F3", sandbox::keyF3Key, {vk::leftControl, vk::f3}},
-        {"u is left CTRL+Z", 'u', {vk::leftControl, vk::z}},
-        {"U is left CTRL+Z", 'U', {vk::leftControl, vk::z}},
+        {"the Delete key is left CTRL+Delete",
+         sandbox::terminalKeyOf(vk::del),
+         {vk::leftControl, vk::del}},
+        {"F2 is left CTRL+F2", sandbox::terminalKeyOf(vk::f2), {vk::leftControl, vk::f2}},
+        {"F5 is left CTRL+F5", sandbox::terminalKeyOf(vk::f5), {vk::leftControl, vk::f5}},
+        {"F3 is left CTRL+F3", sandbox::terminalKeyOf(vk::f3), {vk::leftControl, vk::f3}},
+        {"CTRL+Z is left CTRL+Z", 0x1A, {vk::leftControl, vk::z}},
+        {"CTRL+T is left CTRL+T", 0x14, {vk::leftControl, vk::t}},
+        {"t alone is T alone", 't', {vk::t}},
+        {"z alone is Z alone", 'z', {vk::z}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -136,20 +139,54 @@ TEST(SandboxActions, keysStandForTheChords) {
         EXPECT_EQ(command.keys, row.keys);
         EXPECT_EQ(command.holdFrames, 1);
     }
-    // k holds left CTRL alone long enough for the keys card to show.
-    const Command hold = sandbox::commandForKey('k');
+    // Tab holds left CTRL alone long enough for the keys card to show.
+    const Command hold = sandbox::commandForKey('\t');
     EXPECT_EQ(hold.kind, CommandKind::tapKeys);
     EXPECT_EQ(hold.keys, std::vector<int>{vk::leftControl});
     EXPECT_GT(hold.holdFrames, 90);
 }
 
-// A person holds k: left CTRL stays down, and after a second the keys card shows.
-TEST(SandboxActions, holdingKShowsTheKeysCard) {
+// The sandbox's keys are the keys Portals.ini gives: with create on K and the modifier on
+// left Shift, k marks a spot and CTRL+K starts the wizard, t does nothing, and the legend
+// names them; a key the sandbox walks with becomes the action's when the file puts one there.
+TEST(SandboxActions, keysFollowTheSettings) {
+    support::WorkingFolder folder;
+    support::writeFile("Portals.ini",
+                       "[keys]\r\nmodifier = Left Shift\r\ncreate = K\r\nreload = W\r\n");
+    support::writeCreekPortal();
+    sandbox::Session session = support::startedSession();
+    struct Row {
+        const char* name;
+        int key;
+        CommandKind kind;
+        std::vector<int> keys;
+    };
+    const Row rows[] = {
+        {"k alone is K alone", 'k', CommandKind::tapKeys, {vk::k}},
+        {"CTRL+K is the modifier with K", 0x0B, CommandKind::tapKeys, {vk::leftShift, vk::k}},
+        {"t is no key of the plug-in's any more", 't', CommandKind::none, {}},
+        {"CTRL+T neither", 0x14, CommandKind::none, {}},
+        {"CTRL+W is the modifier with W", 0x17, CommandKind::tapKeys, {vk::leftShift, vk::w}},
+        {"w no longer walks", 'w', CommandKind::tapKeys, {vk::w}},
+        {"F5 is no action's", sandbox::terminalKeyOf(vk::f5), CommandKind::none, {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const Command command = sandbox::commandForKey(row.key);
+        EXPECT_EQ(command.kind, row.kind);
+        EXPECT_EQ(command.keys, row.keys);
+    }
+    EXPECT_EQ(sandbox::actionKeysText(pluginState().settings.keys),
+              "^K create (k: spot) ^Y cancel Del delete x2 F2 rename F3 move ^Z undo ^W reload");
+}
+
+// A person holds Tab: left CTRL stays down, and after a second the keys card shows.
+TEST(SandboxActions, holdingTabShowsTheKeysCard) {
     support::freshHost();
     support::WorkingFolder folder;
     support::writeCreekPortal();
     sandbox::Session session = support::startedSession();
-    sandbox::handleKey(session, 'k');
+    sandbox::handleKey(session, '\t');
     const auto cardShows = [] {
         for (const emu::DrawnText& text : emu::host().texts) {
             if (text.text == "CTRL + T: create") {
@@ -182,17 +219,25 @@ TEST(SandboxPad, padModeKeysPressThePadsChords) {
          CommandKind::tapPad,
          {PadButton::rb, PadButton::up}},
         {"y is RB + D-pad down", 'y', CommandKind::tapPad, {PadButton::rb, PadButton::down}},
-        {"x is RB + D-pad right", 'x', CommandKind::tapPad, {PadButton::rb, PadButton::right}},
         {"Delete is RB + D-pad right",
-         sandbox::keyDeleteKey,
+         sandbox::terminalKeyOf(vk::del),
          CommandKind::tapPad,
          {PadButton::rb, PadButton::right}},
-        {"r is RB + D-pad left", 'r', CommandKind::tapPad, {PadButton::rb, PadButton::left}},
-        {"l is RB + Y", 'l', CommandKind::tapPad, {PadButton::rb, PadButton::y}},
-        {"v is RB + X", 'v', CommandKind::tapPad, {PadButton::rb, PadButton::x}},
-        {"F3 is RB + X", sandbox::keyF3Key, CommandKind::tapPad, {PadButton::rb, PadButton::x}},
-        {"u is RB + B", 'u', CommandKind::tapPad, {PadButton::rb, PadButton::b}},
-        {"k holds RB", 'k', CommandKind::tapPad, {PadButton::rb}},
+        {"F2 is RB + D-pad left",
+         sandbox::terminalKeyOf(vk::f2),
+         CommandKind::tapPad,
+         {PadButton::rb, PadButton::left}},
+        {"F3 is RB + X",
+         sandbox::terminalKeyOf(vk::f3),
+         CommandKind::tapPad,
+         {PadButton::rb, PadButton::x}},
+        {"F5 is RB + Y",
+         sandbox::terminalKeyOf(vk::f5),
+         CommandKind::tapPad,
+         {PadButton::rb, PadButton::y}},
+        {"z is RB + B", 'z', CommandKind::tapPad, {PadButton::rb, PadButton::b}},
+        {"CTRL+Z's byte is RB + B", 0x1A, CommandKind::tapPad, {PadButton::rb, PadButton::b}},
+        {"Tab holds RB", sandbox::keyTab, CommandKind::tapPad, {PadButton::rb}},
         {"i is D-pad up alone", 'i', CommandKind::tapPad, {PadButton::up}},
         {"w still walks", 'w', CommandKind::walkBy, {}},
         {"e is still the prompt", 'e', CommandKind::promptControl, {}},
@@ -205,6 +250,7 @@ TEST(SandboxPad, padModeKeysPressThePadsChords) {
         EXPECT_EQ(command.padButtons, row.buttons);
         EXPECT_TRUE(command.keys.empty());
     }
+    EXPECT_EQ(sandbox::commandForKey(sandbox::keyTab, true).holdFrames, sandbox::cardHoldFrames);
     // Rebound: the buttons behind the settings' controls; a hash on no button is no chord.
     pluginState().settings.pad.modifier = controls::frontendRRight;
     pluginState().settings.pad.create = controls::frontendRLeft;
@@ -404,7 +450,7 @@ TEST(SandboxSession, keysTeleportTheWagonAndTheHorseAlong) {
     }
 }
 
-TEST(SandboxSession, qQuitsButIsTypedIntoTheKeyboard) {
+TEST(SandboxSession, escapeQuitsButCancelsTheKeyboardFirst) {
     support::freshHost();
     support::WorkingFolder folder;
     sandbox::Session session = support::startedSession();
@@ -416,8 +462,9 @@ TEST(SandboxSession, qQuitsButIsTypedIntoTheKeyboard) {
     EXPECT_FALSE(session.quit);
     EXPECT_EQ(session.input.text, "q");
     sandbox::handleKey(session, sandbox::keyEscape);
+    EXPECT_FALSE(session.quit);
     sandbox::runSessionFrame(session);
-    sandbox::handleKey(session, 'q');
+    sandbox::handleKey(session, sandbox::keyEscape);
     EXPECT_TRUE(session.quit);
     sandbox::stopWorld();
 }
@@ -432,9 +479,9 @@ TEST(SandboxActions, personRenamesByEditingTheShownTitle) {
     sandbox::runSessionFrame(session);
     const sandbox::ScreenInfo info;
     EXPECT_EQ(sandbox::rowText(sandbox::composeScreen(session, info, 80, 24), 21).substr(0, 18),
-              "LCTRL+ x/Del delet");
+              "^T create (t: spot");
 
-    sandbox::handleKey(session, 'r');
+    sandbox::handleKey(session, sandbox::terminalKeyOf(vk::f2));
     ASSERT_TRUE(runUntilKeyboard(session));
     EXPECT_EQ(session.input.text, "Creek");
     // Two backspaces and two letters: "Crest".
@@ -446,11 +493,13 @@ TEST(SandboxActions, personRenamesByEditingTheShownTitle) {
               support::portalFileBytes("-5.000000", "3.000000", "-1.000000", "5.000000",
                                        "-3.000000", "-1.000000", "Crest", "Pond"));
 
-    // Delete asks, and a second x deletes.
-    // Each x is played as hands play it (CTRL a frame before Delete), and the second waits
+    // Delete asks, and a second Delete deletes.
+    // Each is played as hands play it (CTRL a frame before Delete), and the second waits
     // for a frame with the keys up: a few frames pass before it lands.
-    press(session, "x");
-    press(session, "x");
+    for (int press = 0; press < 2; ++press) {
+        sandbox::handleKey(session, sandbox::terminalKeyOf(vk::del));
+        sandbox::runSessionFrame(session);
+    }
     for (int frame = 0; frame < 5; ++frame) {
         sandbox::runSessionFrame(session);
     }

@@ -138,7 +138,7 @@ def play(terminal, program, work):
     expect(lines[row][column + 25] == "o", "no faint marker 10 east of the player", lines)
     expect(lines[row][column - 25] != "o", "the marker did not move with the view", lines)
 
-    terminal.keys("q")
+    terminal.keys("Escape")
     # Back on the terminal's own screen, the sandbox says where the portal files are.
     folder = os.path.join(os.path.realpath(work), "Portals")
     terminal.wait_for("Portal files are in %s" % folder, history=True)

@@ -131,7 +131,7 @@ TEST(SandboxScreen, viewShowsTheWorldAroundThePlayer) {
     EXPECT_EQ(sandbox::rowText(grid, 22),
               "@ you h horse W wagon (edge: off view) O end o both ends you're at <>^v off view");
     EXPECT_EQ(sandbox::rowText(grid, 23),
-              "wasd/arrows walk WASD x5 +/- z m horse b wagon g marker ^T ^Y t E prompt q quit ");
+              "wasd walk WASD x5 +/-z m horse b wagon g mark E prompt q next Tab card Esc quit ");
 }
 
 TEST(SandboxScreen, atAPortalTheMarkersFadeAndThePromptShows) {
@@ -202,11 +202,12 @@ TEST(SandboxScreen, freeKeyboardRowNamesTheActionsKeysOrThePadsChords) {
     support::freshHost();
     support::WorkingFolder folder;
     sandbox::Session session = support::startedSession();
-    expectText(screenOf(session), 0, keyboardRow,
-               "LCTRL+ x/Del delete(x2) r/F2 rename v/F3 move l/F5 reload u undo; k: keys card");
+    // The actions' keys as the terminal types them, then, in pad mode, the pad's button each
+    // of those keys presses with RB.
+    expectText(screenOf(session), 0, keyboardRow, "^T create (t: spot) ^Y cancel Del delete x2");
     session.pad = true;
     expectText(screenOf(session), 0, keyboardRow,
-               "pad RB+ t Up y Down x Right(x2) r Left v X l Y u B; i: Up (whistle) k: hold RB");
+               "pad RB+ ^T up ^Y down Del right F2 left F3 x ^Z b F5 y; i up alone (whistle)");
     sandbox::stopWorld();
 }
 
@@ -273,6 +274,23 @@ TEST(SandboxScreen, titlesAtOneSpotStack) {
     const std::string second = textAt(grid, 47, 10, 4);
     EXPECT_TRUE((first == "Mill" && second == "Pond") || (first == "Pond" && second == "Mill"))
         << first << " / " << second;
+}
+
+TEST(SandboxScreen, whereTwoPortalsMeetBothPromptsShowWithTheirKeys) {
+    support::freshHost();
+    support::WorkingFolder folder;
+    // Both far ends are named alike: the text does not hang on the folder's order.
+    support::writeFile("Portals/a.ini",
+                       support::portalFileBytes("2.5", "0", "-1", "50", "0", "-1", "Mill", "Far"));
+    support::writeFile("Portals/b.ini", support::portalFileBytes("2.5", "0.25", "-1", "-50", "0",
+                                                                 "-1", "Pond", "Far"));
+    sandbox::Session session = support::startedSession();
+    walkTo(session, {2.5f, 0.0f, 0.0f});
+
+    const sandbox::ScreenGrid grid = screenOf(session);
+
+    EXPECT_EQ(textAt(grid, 0, promptRow, 48), "[E] Teleport to Far (1/2)   [Q] Next destination");
+    expectCell(grid, 28, promptRow, '[', Style::prompt);
 }
 
 TEST(SandboxScreen, tooSmallATerminalSaysSo) {

@@ -13,6 +13,7 @@
 
 #include "portals/end_at_player.h"
 #include "portals/file_format.h"
+#include "portals/hub.h"
 #include "portals/loader.h"
 #include "portals/records.h"
 #include "portals/value_findings.h"
@@ -273,6 +274,31 @@ void readSettingsBeside(FolderReport& report) {
 }
 
 // ==== folder ==================================================================================
+namespace {
+std::vector<HubView> hubsOf(const PortalList& list) {
+    std::vector<HubView> hubs;
+    for (const HubSite& site : findHubs(list, portalNearRadius)) {
+        HubView hub;
+        hub.at = site.at;
+        for (const Destination& destination : site.destinations) {
+            const char* title = destinationEnd(list, destination).title;
+            hub.destinations.emplace_back(title != nullptr && *title != '\0' ? title
+                                                                             : "(no title)");
+        }
+        char at[96] = {};
+        std::snprintf(at, sizeof at, "(%.2f, %.2f, %.2f)", static_cast<double>(site.at.x),
+                      static_cast<double>(site.at.y), static_cast<double>(site.at.z));
+        hub.message = std::string("hub at ") + at + ": " + std::to_string(hub.destinations.size()) +
+                      " destinations: ";
+        for (std::size_t i = 0; i < hub.destinations.size(); ++i) {
+            hub.message += (i > 0 ? ", " : "") + hub.destinations[i];
+        }
+        hubs.push_back(std::move(hub));
+    }
+    return hubs;
+}
+} // namespace
+
 FolderReport checkPortalFolder(const std::string& folder) {
     FolderReport report;
     report.folder = folder;
@@ -356,6 +382,7 @@ FolderReport checkPortalFolder(const std::string& folder) {
         }
         report.portals.push_back(std::move(portal));
     }
+    report.hubs = hubsOf(list);
     return report;
 }
 
@@ -431,6 +458,12 @@ std::string describeText(const FolderReport& report) {
             text += " " + inQuotes(name);
         }
         text += "\n";
+    }
+    if (!report.hubs.empty()) {
+        text += "\nWhere portals meet (Q chooses the destination there; not a problem):\n";
+        for (const HubView& hub : report.hubs) {
+            text += "     " + common::escapeControlBytes(hub.message) + "\n";
+        }
     }
     if (report.settingsFound) {
         text += "\nSettings: " + common::escapeControlBytes(report.settingsPath) + "\n";

@@ -4,9 +4,9 @@
 // will never use, names that are probably not portals or too long to load, titles cut
 // short or too long for the keyboard, duplicate files, portals whose two ends overlap, files
 // far larger than a portal, entries it cannot read), and the leftovers of an interrupted
-// save. It only reads: no file it looks at is changed, nothing but plain files is opened for
-// reading, no more than 64 KB and a byte of any, and an entry that cannot be read is a
-// finding, not an end.
+// save. It also lists the hubs, where several portals meet, as information, not findings. It only
+// reads: no file it looks at is changed, nothing but plain files is opened for reading, no more
+// than 64 KB and a byte of any, and an entry that cannot be read is a finding, not an end.
 #pragma once
 
 #include "host/world_position.h"
@@ -57,6 +57,16 @@ struct PortalView {
     std::vector<Finding> findings;
 };
 
+// Where ends of two or more usable portals meet, so that the prompt offers a choice of
+// destinations there. Ends are grouped in chains: two ends within the prompt's radius (1.5)
+// of each other are in one group, and so is every end within 1.5 of one of them. Each portal
+// with an end in the group offers its other end, or its second end when both are in it.
+struct HubView {
+    WorldPosition at;                      // the group's first end in load order
+    std::vector<std::string> destinations; // titles of the ends offered, in load order
+    std::string message;                   // "hub at (x, y, z): 3 destinations: Town, Mill, Fort"
+};
+
 struct FolderReport {
     std::string folder;
     bool readable = false;
@@ -72,6 +82,8 @@ struct FolderReport {
     // Of those, the temporary files of a save that was interrupted ("~portals-save-*.tmp"):
     // listed apart, not in `ignored`.
     std::vector<std::string> leftovers;
+    // Where portals meet: told of, not counted as findings; no effect on the exit status.
+    std::vector<HubView> hubs;
 };
 
 // Reads the Portals.ini beside report.folder into the report.

@@ -183,6 +183,15 @@ std::string describeJson(const FolderReport& report) {
                 ", \"findings\": " + jsonList(report.settingsProblems, "    ", jsonFinding) +
                 ", \"ignored\": " + jsonList(report.settingsIgnored, "    ", jsonString) + "}";
     }
+    // Only when there are some; information, not findings.
+    if (!report.hubs.empty()) {
+        json += ",\n  \"hubs\": " + jsonList(report.hubs, "  ", [](const HubView& hub) {
+                    return "{\"kind\": \"hub\", \"x\": " + jsonNumber(hub.at.x) +
+                           ", \"y\": " + jsonNumber(hub.at.y) + ", \"z\": " + jsonNumber(hub.at.z) +
+                           ", \"destinations\": " + jsonList(hub.destinations, "    ", jsonString) +
+                           ", \"message\": " + jsonString(hub.message) + "}";
+                });
+    }
     json += ",\n  \"findingCount\": " + std::to_string(findingCount(report));
     json += ",\n  \"exitStatus\": " + std::to_string(exitStatusOf(report)) + "\n}\n";
     return json;

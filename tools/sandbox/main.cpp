@@ -6,6 +6,8 @@
 #include "sandbox/session.h"
 #include "sandbox/world.h"
 
+#include "input/key_names.h"
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -34,18 +36,20 @@ constexpr const char* usage =
     "  --speed N      run N emulated frames per 1/60 s (default 1); --fast is --speed 10\n"
     "  --load FRAMES  frames the world takes to load at a teleport's far end (default 30),\n"
     "                 or 'never'\n"
-    "  --pad          play on a pad: the action keys press the pad's chords (t = RB + D-pad up,\n"
-    "                 y = RB + D-pad down, x = RB + D-pad right, r = RB + D-pad left,\n"
-    "                 v = RB + X, l = RB + Y, u = RB + B), k holds RB, and i presses D-pad up\n"
-    "                 alone (the game's whistle)\n"
+    "  --pad          play on a pad: an action's key, with CTRL or alone, presses its pad chord\n"
+    "                 (^T = RB + D-pad up, ^Y = RB + D-pad down, Del = RB + D-pad right,\n"
+    "                 F2 = RB + D-pad left, F3 = RB + X, F5 = RB + Y, ^Z = RB + B), Tab holds\n"
+    "                 RB, and i presses D-pad up alone (the game's whistle)\n"
     "  --script FILE  no screen: run the commands in FILE ('-' reads standard input) and\n"
     "                 print what changed in each frame\n"
-    "keys: wasd/arrows walk, m horse, b wagon, g next marker, q quit; CTRL+T, t, CTRL+Y\n"
-    "  the wizard; e the prompt (the game's key for it is E, not Enter); x or Delete =\n"
-    "  left CTRL+Delete (delete the portal at hand, twice), r or F2 = left CTRL+F2\n"
-    "  (rename this end), v or F3 = left CTRL+F3 (move this end: then t where it goes),\n"
-    "  l or F5 = left CTRL+F5 (reload every portal), u = left CTRL+Z (undo a delete),\n"
-    "  k = hold left CTRL for 3 s (the keys card shows after 1 s)\n"
+    "keys: wasd/arrows walk, m horse, b wagon, g next marker, Escape quit; e the prompt\n"
+    "  (the game's key for it is E, not Enter); q the next destination where portals meet\n"
+    "  (the game's Q); Tab = hold the modifier for 3 s (the keys card shows after 1 s).\n"
+    "  The plug-in's actions are on the keys Portals.ini gives them, as the keyboard's row\n"
+    "  shows: a letter alone is that key, CTRL with a letter is the modifier with it, and a\n"
+    "  key a terminal shows no CTRL on (F2, Delete) is the modifier with it. As shipped:\n"
+    "  CTRL+T the wizard, t marks a spot, CTRL+Y cancels, Delete deletes (twice), F2\n"
+    "  renames, F3 moves an end, CTRL+Z undoes a delete, F5 reloads\n"
     "script commands, one a line: ";
 
 struct Options {
@@ -178,14 +182,22 @@ int sandboxKeyOf(int key) {
     case KEY_ENTER:
         return '\n';
     case KEY_DC:
-        return sandbox::keyDeleteKey;
-    case KEY_F(2):
-        return sandbox::keyF2Key;
-    case KEY_F(3):
-        return sandbox::keyF3Key;
-    case KEY_F(5):
-        return sandbox::keyF5Key;
+        return sandbox::terminalKeyOf(keyDelete);
+    case KEY_IC:
+        return sandbox::terminalKeyOf(keyInsert);
+    case KEY_HOME:
+        return sandbox::terminalKeyOf(keyHome);
+    case KEY_END:
+        return sandbox::terminalKeyOf(keyEnd);
+    case KEY_PPAGE:
+        return sandbox::terminalKeyOf(keyPageUp);
+    case KEY_NPAGE:
+        return sandbox::terminalKeyOf(keyPageDown);
     default:
+        // F1 to F12, as a terminal sends them.
+        if (key >= KEY_F(1) && key <= KEY_F(12)) {
+            return sandbox::terminalKeyOf(keyF1 + (key - KEY_F(1)));
+        }
         return key < 0x100 ? key : -1;
     }
 }

@@ -3,7 +3,10 @@
 
 #include "sandbox/screen_layout.h"
 
+#include "sandbox/session.h"
 #include "sandbox/transcript.h"
+
+#include "runtime/plugin_state.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,12 +21,7 @@ namespace {
 constexpr const char* helpLegend =
     "@ you h horse W wagon (edge: off view) O end o both ends you're at <>^v off view";
 constexpr const char* helpKeys =
-    "wasd/arrows walk WASD x5 +/- z m horse b wagon g marker ^T ^Y t E prompt q quit";
-constexpr const char* helpActions =
-    "LCTRL+ x/Del delete(x2) r/F2 rename v/F3 move l/F5 reload u undo; k: keys card";
-// The same in pad mode: the keys press the pad's chords (the default buttons).
-constexpr const char* helpPadActions =
-    "pad RB+ t Up y Down x Right(x2) r Left v X l Y u B; i: Up (whistle) k: hold RB";
+    "wasd walk WASD x5 +/-z m horse b wagon g mark E prompt q next Tab card Esc quit";
 constexpr std::size_t earlierMessages = 3;
 
 Cell& cellRef(ScreenGrid& grid, int column, int row) {
@@ -306,7 +304,10 @@ ScreenGrid composeScreen(const Session& session, const ScreenInfo& info, int col
         put(grid, 0, row, keyboardOpeningText, Style::note);
         noteColumn = static_cast<int>(std::string(keyboardOpeningText).size()) + 3;
     } else if (snapshot.promptShows) {
-        const std::string prompt = "[E] " + snapshot.promptLabel;
+        std::string prompt = "[E] " + snapshot.promptLabel;
+        if (snapshot.nextShows) {
+            prompt += "   [Q] " + snapshot.nextLabel;
+        }
         put(grid, 0, row, prompt, Style::prompt);
         noteColumn = static_cast<int>(prompt.size()) + 3;
     }
@@ -338,8 +339,10 @@ ScreenGrid composeScreen(const Session& session, const ScreenInfo& info, int col
     } else if (keyboardOpening) {
         put(grid, 0, row, keysToGameText, Style::note);
     } else {
-        // The keyboard's row is free while none is open: the portal actions' keys.
-        put(grid, 0, row, session.pad ? helpPadActions : helpActions, Style::help);
+        // The keyboard's row is free while none is open: the portal actions' keys, as
+        // Portals.ini gives them (^ is the modifier).
+        const KeySettings& keys = pluginState().settings.keys;
+        put(grid, 0, row, session.pad ? padKeysText(keys) : actionKeysText(keys), Style::help);
     }
 
     put(grid, 0, ++row, helpLegend, Style::help);

@@ -73,6 +73,12 @@ bool readKeyName(const std::string& name, Command& command, std::string& error) 
         command.kind = CommandKind::promptControl;
         return true;
     }
+    // Where portals meet, "key q" presses the game's page control, which chooses the next
+    // destination.
+    if (text == "q") {
+        command.kind = CommandKind::nextControl;
+        return true;
+    }
     command.kind = CommandKind::tapKeys;
     std::size_t start = 0;
     for (;;) {
@@ -82,8 +88,7 @@ bool readKeyName(const std::string& name, Command& command, std::string& error) 
             const struct {
                 const char* name;
                 int key;
-            } namedKeys[] = {
-                {"delete", virtualDelete}, {"f2", virtualF2}, {"f3", virtualF3}, {"f5", virtualF5}};
+            } namedKeys[] = {{"delete", keyDelete}, {"f2", keyF2}, {"f3", keyF3}, {"f5", keyF5}};
             for (const auto& named : namedKeys) {
                 if (part == named.name) {
                     command.keys.push_back(named.key);
@@ -111,28 +116,25 @@ bool readKeyName(const std::string& name, Command& command, std::string& error) 
 
 // "pad rb up": the pad's buttons by the names the sandbox gives them.
 bool readPadButtons(const std::vector<std::string>& words, Command& command, std::string& error) {
-    const struct {
-        const char* name;
-        emu::PadButton button;
-    } buttons[] = {{"rb", emu::PadButton::rb},       {"up", emu::PadButton::up},
-                   {"down", emu::PadButton::down},   {"left", emu::PadButton::left},
-                   {"right", emu::PadButton::right}, {"x", emu::PadButton::x},
-                   {"b", emu::PadButton::b},         {"y", emu::PadButton::y}};
-    constexpr const char* names = "rb, up, down, left, right, x, b, y";
     if (words.size() < 2) {
-        error = std::string("pad takes one or more buttons (") + names + ")";
+        error = std::string("pad takes one or more buttons (") + padButtonNamesText + ")";
         return false;
     }
     command.kind = CommandKind::tapPad;
     for (std::size_t i = 1; i < words.size(); ++i) {
         const std::string word = lowered(words[i]);
-        const auto* found = std::find_if(std::begin(buttons), std::end(buttons),
-                                         [&](const auto& named) { return word == named.name; });
-        if (found == std::end(buttons)) {
-            error = "unknown button \"" + words[i] + "\" (" + names + ")";
+        bool known = false;
+        for (std::size_t at = 0; at < emu::padButtonCount && !known; ++at) {
+            const auto button = static_cast<emu::PadButton>(at);
+            if (word == padButtonName(button)) {
+                command.padButtons.push_back(button);
+                known = true;
+            }
+        }
+        if (!known) {
+            error = "unknown button \"" + words[i] + "\" (" + padButtonNamesText + ")";
             return false;
         }
-        command.padButtons.push_back(found->button);
     }
     return true;
 }
@@ -185,6 +187,7 @@ Command parseScriptLine(std::string_view line, std::string& error) {
         {"board", CommandKind::board},
         {"leave", CommandKind::leave},
         {"go", CommandKind::goToMarker},
+        {"next", CommandKind::nextControl},
         {"quit", CommandKind::quit},
         {"keep", CommandKind::keepInput},
         {"blips", CommandKind::listBlips},

@@ -4,6 +4,9 @@
 // Index: keys / typed line / session
 
 #include "sandbox/session.h"
+
+#include "input/key_names.h"
+#include "platform/ascii_text.h"
 #include "runtime/plugin_state.h"
 
 #include <algorithm>
@@ -39,6 +42,27 @@ Command simpleCommand(CommandKind kind) {
     return command;
 }
 
+// The plug-in's actions with a key, and the control the pad mode presses for it, in the order
+// the legend names them.
+struct ActionKey {
+    const char* name;
+    int KeySettings::*field;
+    std::uint32_t PadSettings::*control;
+};
+constexpr std::array<ActionKey, 7> actionKeys = {{
+    {"create", &KeySettings::create, &PadSettings::create},
+    {"cancel", &KeySettings::cancel, &PadSettings::cancel},
+    {"delete x2", &KeySettings::remove, &PadSettings::remove},
+    {"rename", &KeySettings::rename, &PadSettings::rename},
+    {"move", &KeySettings::move, &PadSettings::move},
+    {"undo", &KeySettings::undo, &PadSettings::undo},
+    {"reload", &KeySettings::reload, &PadSettings::reload},
+}};
+
+// In the order of emu::PadButton.
+constexpr std::array<const char*, emu::padButtonCount> padButtonNames = {
+    "rb", "up", "down", "left", "right", "x", "b", "y"};
+
 Command padCommand(std::vector<emu::PadButton> buttons) {
     Command command;
     command.kind = CommandKind::tapPad;
@@ -46,78 +70,70 @@ Command padCommand(std::vector<emu::PadButton> buttons) {
     return command;
 }
 
-// The pad mode's keys: the action keys press the pad's chords (none when a control sits on
-// no button). False for a key the pad mode leaves as it is.
-bool readPadKey(int key, Command& command) {
-    switch (key) {
-    case 't':
-    case 'T':
-    case byteControlT:
-        command = padChord(&PadSettings::create);
-        return true;
-    case 'y':
-    case 'Y':
-    case byteControlY:
-        command = padChord(&PadSettings::cancel);
-        return true;
-    case 'x':
-    case 'X':
-    case keyDeleteKey:
-        command = padChord(&PadSettings::remove);
-        return true;
-    case 'r':
-    case 'R':
-    case keyF2Key:
-        command = padChord(&PadSettings::rename);
-        return true;
-    case 'l':
-    case 'L':
-    case keyF5Key:
-        command = padChord(&PadSettings::reload);
-        return true;
-    case 'v':
-    case 'V':
-    case keyF3Key:
-        command = padChord(&PadSettings::move);
-        return true;
-    case 'u':
-    case 'U':
-        command = padChord(&PadSettings::undo);
-        return true;
-    // A terminal has no key-up: k holds the pad's modifier alone, for the keys card.
-    case 'k':
-    case 'K':
-        command = padModifierHold(cardHoldFrames);
-        return true;
-    case 'i':
-    case 'I':
-        command = padCommand({emu::PadButton::up});
-        return true;
-    default:
-        return false;
+// The pad mode's keys; false for a key it leaves as it is.
+bool readPadKey(int key, Command& command);
+
+// A key as the terminal typed it: the key, and whether the modifier goes with it.
+struct TypedKey {
+    int virtualKey = 0; // 0: no key of the game's
+    bool withModifier = false;
+};
+
+// CTRL with H, I, J and M arrives as backspace, Tab and the line ends, CTRL+C stops the
+// sandbox: those bytes are no chord.
+bool isChordByte(int key) {
+    return key >= 1 && key <= 26 && key != 3 && key != 8 && key != 9 && key != 10 && key != 13;
+}
+
+TypedKey typedKeyOf(int key) {
+    if (key >= 'a' && key <= 'z') {
+        return TypedKey{keyLetterA + (key - 'a'), false};
     }
+    if (key >= 'A' && key <= 'Z') {
+        return TypedKey{keyLetterA + (key - 'A'), false};
+    }
+    if (key >= '0' && key <= '9') {
+        return TypedKey{keyDigit0 + (key - '0'), false};
+    }
+    if (isChordByte(key)) {
+        return TypedKey{keyLetterA + key - 1, true};
+    }
+    if (key > terminalKeyBase && key < terminalKeyBase + 0x100) {
+        return TypedKey{key - terminalKeyBase, true};
+    }
+    return TypedKey{};
+}
+
+// The action on the key the settings give it; null for none.
+const ActionKey* actionOn(int virtualKey) {
+    const KeySettings& keys = pluginState().settings.keys;
+    for (const ActionKey& action : actionKeys) {
+        if (keys.*action.field == virtualKey) {
+            return &action;
+        }
+    }
+    return nullptr;
+}
+
+bool isLetterKey(int virtualKey) {
+    return virtualKey >= keyLetterA && virtualKey < keyLetterA + 26;
+}
+
+bool isDigitKey(int virtualKey) {
+    return virtualKey >= keyDigit0 && virtualKey <= keyDigit0 + 9;
+}
+
+// An action's key as the terminal types it with the modifier: "^T", "F2", "Del".
+std::string typedChordText(int virtualKey) {
+    if (isLetterKey(virtualKey)) {
+        return "^" + keyName(virtualKey);
+    }
+    if (virtualKey == keyDelete) {
+        return "Del";
+    }
+    return keyName(virtualKey);
 }
 } // namespace
-
-Command padModifierHold(int frames) {
-    emu::PadButton modifier = emu::PadButton::rb;
-    if (!emu::padButtonOf(pluginState().settings.pad.modifier, modifier)) {
-        return Command{};
-    }
-    Command command = padCommand({modifier});
-    command.holdFrames = frames;
-    return command;
-}
-
-Command padChord(std::uint32_t PadSettings::*action) {
-    const PadSettings& pad = pluginState().settings.pad;
-    emu::PadButton modifier = emu::PadButton::rb;
-    emu::PadButton button = emu::PadButton::rb;
-    if (!emu::padButtonOf(pad.modifier, modifier) || !emu::padButtonOf(pad.*action, button)) {
-        return Command{};
-    }
-    return padCommand({modifier, button});
-}
 
 std::vector<Command> chordSteps(const Command& command) {
     if (command.kind != CommandKind::tapKeys || command.keys.size() < 2) {
@@ -131,10 +147,86 @@ std::vector<Command> chordSteps(const Command& command) {
     return {modifiers, key};
 }
 
+std::string actionKeysText(const KeySettings& keys) {
+    std::string text;
+    for (const ActionKey& action : actionKeys) {
+        const int key = keys.*action.field;
+        text += (text.empty() ? "" : " ") + typedChordText(key) + " " + action.name;
+        if (action.field == &KeySettings::create && (isLetterKey(key) || isDigitKey(key))) {
+            std::string alone = keyName(key);
+            alone[0] = lowerAscii(alone[0]);
+            text += " (" + alone + ": spot)";
+        }
+    }
+    return text;
+}
+
+const char* padButtonName(emu::PadButton button) {
+    return padButtonNames[static_cast<std::size_t>(button)];
+}
+
+std::string padKeysText(const KeySettings& keys) {
+    std::string text = "pad RB+";
+    const PadSettings& pad = pluginState().settings.pad;
+    for (const ActionKey& action : actionKeys) {
+        emu::PadButton button = emu::PadButton::rb;
+        const bool onPad = emu::padButtonOf(pad.*action.control, button);
+        text +=
+            " " + typedChordText(keys.*action.field) + " " + (onPad ? padButtonName(button) : "-");
+    }
+    return text + "; i up alone (whistle)";
+}
+
+Command padChord(std::uint32_t PadSettings::*action) {
+    const PadSettings& pad = pluginState().settings.pad;
+    emu::PadButton modifier = emu::PadButton::rb;
+    emu::PadButton button = emu::PadButton::rb;
+    if (!emu::padButtonOf(pad.modifier, modifier) || !emu::padButtonOf(pad.*action, button)) {
+        return Command{};
+    }
+    return padCommand({modifier, button});
+}
+
+Command padModifierHold(int frames) {
+    emu::PadButton modifier = emu::PadButton::rb;
+    if (!emu::padButtonOf(pluginState().settings.pad.modifier, modifier)) {
+        return Command{};
+    }
+    Command command = padCommand({modifier});
+    command.holdFrames = frames;
+    return command;
+}
+
+namespace {
+bool readPadKey(int key, Command& command) {
+    const TypedKey typed = typedKeyOf(key);
+    // On the pad marking a spot is a chord too: an action's key counts with the modifier or
+    // without it.
+    if (const ActionKey* action = typed.virtualKey != 0 ? actionOn(typed.virtualKey) : nullptr) {
+        command = padChord(action->control);
+        return true;
+    }
+    if (key == keyTab) {
+        command = padModifierHold(cardHoldFrames);
+        return true;
+    }
+    if (key == 'i' || key == 'I') {
+        command = padCommand({emu::PadButton::up});
+        return true;
+    }
+    return false;
+}
+} // namespace
+
 Command commandForKey(int key, bool pad) {
     Command chord;
     if (pad && readPadKey(key, chord)) {
         return chord;
+    }
+    const TypedKey typed = typedKeyOf(key);
+    if (const ActionKey* action = typed.virtualKey != 0 ? actionOn(typed.virtualKey) : nullptr) {
+        return typed.withModifier ? keysCommand(settingsChord(action->field))
+                                  : keysCommand({typed.virtualKey});
     }
     switch (key) {
     case keyArrowUp:
@@ -162,47 +254,18 @@ Command commandForKey(int key, bool pad) {
         return walkCommand(0.0f, 0.0f, stepLength);
     case '-':
         return walkCommand(0.0f, 0.0f, -stepLength);
-    case 't':
-    case 'T':
-        return keysCommand({pluginState().settings.keys.create});
-    case 'y':
-    case 'Y':
-        return keysCommand({pluginState().settings.keys.cancel});
-    // A terminal sends CTRL+T as one byte: it counts as left CTRL and T going down together
-    // (or the modifier and keys Portals.ini gives).
-    case byteControlT:
-        return keysCommand(settingsChord(&KeySettings::create));
-    case byteControlY:
-        return keysCommand(settingsChord(&KeySettings::cancel));
-    // A terminal shows no CTRL on Delete or the function keys: these keys stand for the
-    // portal actions' chords whole.
-    case 'x':
-    case 'X':
-    case keyDeleteKey:
-        return keysCommand(settingsChord(&KeySettings::remove));
-    case 'r':
-    case 'R':
-    case keyF2Key:
-        return keysCommand(settingsChord(&KeySettings::rename));
-    case 'l':
-    case 'L':
-    case keyF5Key:
-        return keysCommand(settingsChord(&KeySettings::reload));
-    case 'v':
-    case 'V':
-    case keyF3Key:
-        return keysCommand(settingsChord(&KeySettings::move));
-    case 'u':
-    case 'U':
-        return keysCommand(settingsChord(&KeySettings::undo));
-    case 'k':
-    case 'K':
+    // The modifier alone, held: the keys card shows after a second.
+    case keyTab:
         return modifierHold(cardHoldFrames);
     // The prompt is on the game's INPUT_ENTER control, whose keyboard key is E; the Enter
     // key does nothing there, as in the game.
     case 'e':
     case 'E':
         return simpleCommand(CommandKind::promptControl);
+    // Where portals meet, the game's page control (Q) chooses the destination.
+    case 'q':
+    case 'Q':
+        return simpleCommand(CommandKind::nextControl);
     case 'm':
     case 'M':
         return simpleCommand(CommandKind::toggleMount);
@@ -212,8 +275,7 @@ Command commandForKey(int key, bool pad) {
     case 'g':
     case 'G':
         return simpleCommand(CommandKind::goToMarker);
-    case 'q':
-    case 'Q':
+    case keyEscape:
     case 0x03: // CTRL+C, which raw mode delivers as a byte
         return simpleCommand(CommandKind::quit);
     default:

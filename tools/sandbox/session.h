@@ -23,24 +23,25 @@ constexpr int keyArrowDown = 0x10002;
 constexpr int keyArrowLeft = 0x10003;
 constexpr int keyArrowRight = 0x10004;
 constexpr int keyBackspace = 0x10005;
-constexpr int keyDeleteKey = 0x10006;
-constexpr int keyF2Key = 0x10007;
-constexpr int keyF5Key = 0x10008;
-constexpr int keyF3Key = 0x10009;
 constexpr int keyEscape = 27;
-// The bytes a terminal sends for CTRL+T and CTRL+Y.
+constexpr int keyTab = 9;
+// A key with a Windows virtual-key code and no byte of its own (F1-F12, Delete, Insert, Home,
+// End, Page Up, Page Down), as the front end hands it on. A terminal shows no CTRL on these:
+// one stands for the modifier with it, whole.
+constexpr int terminalKeyBase = 0x20000;
+constexpr int terminalKeyOf(int virtualKey) {
+    return terminalKeyBase + virtualKey;
+}
+// The bytes a terminal sends for CTRL+T and CTRL+Y (CTRL with a letter: the letter's place in
+// the alphabet, from 1).
 constexpr int byteControlT = 0x14;
 constexpr int byteControlY = 0x19;
 
 // Windows virtual-key codes the sandbox presses.
-constexpr int virtualLeftControl = 0xA2;
-constexpr int virtualRightControl = 0xA3;
-constexpr int virtualT = 0x54;
-constexpr int virtualY = 0x59;
-constexpr int virtualDelete = 0x2E;
-constexpr int virtualF2 = 0x71;
-constexpr int virtualF5 = 0x74;
-constexpr int virtualF3 = 0x72;
+constexpr int virtualLeftControl = keyLeftControl;
+constexpr int virtualRightControl = keyRightControl;
+constexpr int virtualT = keyT;
+constexpr int virtualY = keyY;
 
 // The keys the plug-in's settings (Portals.ini in the sandbox's folder) give an action,
 // with the modifier, as the emulated keyboard presses them: an either-side modifier goes
@@ -56,19 +57,30 @@ constexpr int cardHoldFrames = 180;
 constexpr float stepLength = 1.0f;
 constexpr float longStepLength = 5.0f;
 
+// The pad's buttons by the names the legend and the script give them: "rb", "up", ..., "y".
+const char* padButtonName(emu::PadButton button);
+constexpr const char* padButtonNamesText = "rb, up, down, left, right, x, b, y";
+
 // The pad's buttons behind the settings' controls for an action, with the modifier's before
 // it (RB and D-pad up by default); kind none when a control sits on no button of the pad.
 Command padChord(std::uint32_t PadSettings::*action);
-
 // The pad's modifier held alone for `frames` frames (for the keys card); kind none when it
 // sits on no button.
 Command padModifierHold(int frames);
 
 // The command a key gives while no on-screen keyboard waits for text; kind none when the
-// key means nothing. With `pad` (the sandbox's pad mode) the action keys press the pad's
-// chords instead (t, y, x, r, v, l, u and CTRL+T, CTRL+Y, Delete, F2, F3, F5), k holds the
-// pad's modifier, and i presses D-pad up alone, the game's whistle.
+// key means nothing. The plug-in's actions are on the keys Portals.ini gives them: a letter
+// or digit is that key alone, CTRL with a letter the modifier with it, a key with no byte
+// of its own (F2, Delete) the modifier with it, whole. The sandbox's own keys (walking, the
+// prompt, the horse) count only where no action's key is. With `pad` (the sandbox's pad mode)
+// an action's key, with the modifier or alone, presses the action's pad chord instead, Tab
+// holds the pad's modifier, and i presses D-pad up alone, the game's whistle.
 Command commandForKey(int key, bool pad = false);
+// The same as the pad mode's legend: "pad RB+ ^T up ^Y down Del right x2 ...".
+std::string padKeysText(const KeySettings& keys);
+// The actions' keys as the terminal types them, for the legend and the help: "^T create
+// (t: spot) ^Y cancel Del delete x2 F2 rename F3 move ^Z undo F5 reload".
+std::string actionKeysText(const KeySettings& keys);
 
 // A chord (CTRL+T, say) as a person's hands play it: the modifiers go down one frame before
 // the key and stay down through the key's frame. Any other command is its one step.
@@ -103,7 +115,7 @@ struct Session {
     std::string note;
     std::vector<Command> heldBack;
     bool quit = false;
-    bool pad = false;      // the action keys press the pad's chords (portals-sandbox --pad)
+    bool pad = false;      // the actions' keys press the pad's chords (portals-sandbox --pad)
     int keyboardsSeen = 0; // keyboards opened so far; a new one fills `input` with its default
     // Objective messages posted up to the last frame a keyboard was open: a request for text
     // after these has no keyboard yet.

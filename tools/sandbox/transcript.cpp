@@ -60,6 +60,9 @@ Snapshot takeSnapshot(const World& world) {
     }
     snapshot.promptShows = host.prompt.enabled && host.prompt.visible;
     snapshot.promptLabel = host.prompt.label;
+    const emu::PromptState* next = emu::promptOnControl(emu::gameHashOf(emu::pageNextControl));
+    snapshot.nextShows = next != nullptr && next->enabled && next->visible;
+    snapshot.nextLabel = next != nullptr ? next->label : std::string();
     snapshot.keyboardOpen = host.keyboard.open;
     snapshot.messageCount = host.objectives.size();
     snapshot.whistles = host.pad.whistleFrames.size();
@@ -114,8 +117,14 @@ std::vector<std::string> describeChanges(const Snapshot& before, const Snapshot&
             lines.push_back(textLine(text));
         }
     }
-    if (all || before.promptShows != after.promptShows) {
+    if (all || before.promptShows != after.promptShows ||
+        (after.promptShows && before.promptLabel != after.promptLabel)) {
         lines.push_back(after.promptShows ? "  prompt: " + after.promptLabel : "  prompt: none");
+    }
+    // Told only as it comes and goes: most places have no second prompt.
+    if (before.nextShows != after.nextShows) {
+        lines.push_back(after.nextShows ? "  next prompt: " + after.nextLabel
+                                        : "  next prompt: none");
     }
     if (all || before.keyboardOpen != after.keyboardOpen) {
         lines.push_back(after.keyboardOpen ? "  keyboard: open" : "  keyboard: closed");

@@ -34,6 +34,9 @@ struct Snapshot {
     std::vector<TextView> texts;
     bool promptShows = false;
     std::string promptLabel;
+    // The "Next destination" prompt, on the game's page control (Q), where portals meet.
+    bool nextShows = false;
+    std::string nextLabel;
     bool keyboardOpen = false;
     std::size_t messageCount = 0;
     std::size_t whistles = 0; // the game's whistles for the horse so far (D-pad up)

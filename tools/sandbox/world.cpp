@@ -39,6 +39,7 @@ World startWorld(int loadFrames) {
     // Teleporting back and forth, or marking a spot where a teleport arrived, keeps the
     // player's height, as in the game.
     emu::host().pedHeightAboveFeet = standingHeight;
+    emu::host().gameExecutableVersion = sandboxGameVersion;
     World world;
     world.player = emu::host().playerPed;
     world.horse = emu::addMount(horseStart);
@@ -191,6 +192,14 @@ std::string applyInput(World& world, const Command& command) {
             return "no prompt shows: E does nothing";
         }
         emu::pressPromptControl();
+        return "";
+    }
+    case CommandKind::nextControl: {
+        const emu::PromptState* next = emu::promptOnControl(emu::gameHashOf(emu::pageNextControl));
+        if (next == nullptr || !(next->enabled && next->visible)) {
+            return "no second prompt shows: Q chooses where portals meet";
+        }
+        emu::pressPromptPageNext();
         return "";
     }
     case CommandKind::mount:

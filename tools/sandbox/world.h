@@ -34,6 +34,9 @@ constexpr float reachDistance = 3.0f;
 // How far above its feet a character's position is: the wizard stores a spot this far below
 // where the player stood, and "go" and the plug-in's teleports stand the player there.
 constexpr float standingHeight = 1.0f;
+// The game version the sandbox's game claims, for the log's start line: the release the Wine
+// runner's executable stands in for as well.
+constexpr const char* sandboxGameVersion = "1.0.1491.50";
 
 // How many frames the world takes to load around a teleport's far end (the scene, the
 // collision there, and the ground around the player once moved); neverLoads for never.
@@ -66,6 +69,7 @@ enum class CommandKind {
     tapKeys,       // `keys` down together for one frame
     tapPad,        // the pad's `padButtons` down together for one frame
     promptControl, // the prompt's control: the game's INPUT_ENTER, on the E key
+    nextControl,   // the "Next destination" prompt's: the game's INPUT_PROMPT_PAGE_NEXT, on Q
     type,          // answers the on-screen keyboard with `text`
     keepInput,     // confirms the on-screen keyboard's text as it opened (its default)
     cancelInput,   // backs out of the on-screen keyboard

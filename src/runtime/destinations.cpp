@@ -1,0 +1,91 @@
+// The teleport prompt's destination and the choice where portals meet.
+
+#include "runtime/destinations.h"
+
+#include "game/prompt.h"
+#include "runtime/plugin_state.h"
+
+#include <cstring>
+
+namespace {
+// Sets the teleport prompt's text unless it already shows it.
+void showText(PluginState& state, const std::string& text) {
+    DestinationPrompt& prompt = state.destinations;
+    if (prompt.text != text) {
+        prompt.text = text;
+        setPromptText(state.prompt.handle, prompt.text.c_str());
+    }
+}
+
+// Names the destination (with its place in a hub's list when `count` is 2 or more) unless
+// the prompt names it already; a frame standing still builds no text.
+void nameDestination(PluginState& state, const Destination& destination, std::size_t place,
+                     std::size_t count) {
+    DestinationPrompt& prompt = state.destinations;
+    const char* title = destinationEnd(state.portals, destination).title;
+    if (prompt.namedPlace == place && prompt.namedCount == count && prompt.named == destination &&
+        prompt.namedTitle == title) {
+        return;
+    }
+    prompt.named = destination;
+    prompt.namedTitle = title;
+    prompt.namedPlace = place;
+    prompt.namedCount = count;
+    showText(state, count >= 2 ? hubTeleportText(title, place, count) : teleportText(title));
+}
+
+void showNextPrompt(PluginState& state) {
+    if (state.nextPrompt.handle == 0) {
+        state.nextPrompt = registerNextDestinationPrompt();
+    }
+    setPromptEnabled(state.nextPrompt.handle, true);
+    setPromptVisible(state.nextPrompt.handle, true);
+    state.destinations.nextShown = true;
+}
+} // namespace
+
+void switchPromptsOff(PluginState& state) {
+    switchPromptOff(state.prompt.handle);
+    switchNextPromptOff(state);
+}
+
+void switchNextPromptOff(PluginState& state) {
+    if (state.destinations.nextShown) {
+        setPromptEnabled(state.nextPrompt.handle, false);
+        setPromptVisible(state.nextPrompt.handle, false);
+        state.destinations.nextShown = false;
+    }
+}
+
+bool chosenHubDestination(const PluginState& state, Destination& chosen) {
+    const HubChoice& choice = state.destinations.choice;
+    if (!isHub(choice)) {
+        return false;
+    }
+    chosen = choice.destinations[choice.selected];
+    return true;
+}
+
+void offerDestinations(PluginState& state) {
+    DestinationPrompt& prompt = state.destinations;
+    noteDestinations(prompt.choice, prompt.now);
+    HubChoice& choice = prompt.choice;
+    if (isHub(choice)) {
+        showNextPrompt(state);
+        if (isPromptCompleted(state.nextPrompt.handle)) {
+            selectNextDestination(choice);
+        }
+        nameDestination(state, choice.destinations[choice.selected], choice.selected + 1,
+                        choice.destinations.size());
+        return;
+    }
+    if (choice.destinations.empty()) {
+        return; // the prompt is off: its text can wait for the next end
+    }
+    if (state.settings.promptDestination) {
+        nameDestination(state, choice.destinations[0], 0, 1);
+    } else {
+        prompt.namedCount = 0; // named nothing: the next end is named afresh
+        showText(state, teleportPromptLabel);
+    }
+}
