@@ -138,16 +138,36 @@ EditOutcome deleteAtPlayer(PluginState& state) {
     return EditOutcome::written;
 }
 
-EditOutcome renameAtPlayer(PluginState& state) {
+// The end an action at the player works on, with its file and title, copied: the action
+// may reload the list. `found` is false, and the player told so, when none is at hand.
+struct EndAtHand {
+    bool found = false;
+    std::size_t position = 0; // list position of the record
+    bool secondEnd = false;
+    std::string fileName;
+    std::string title;
+};
+
+EndAtHand endAtHand(PluginState& state) {
     dropPendingDelete(state);
     const EndAtPlayer end = findEndAtPlayer(state.portals);
     if (!end.found) {
         showObjective(messageNotAtEnd);
-        return EditOutcome::nothingWritten;
+        return EndAtHand{};
     }
     const PortalRecord& record = portalAt(state.portals, end.position);
-    const std::string fileName = portalFileNameAt(state.portals, end.position);
-    const std::string current = titleText(end.secondEnd ? record.second.title : record.first.title);
+    return EndAtHand{true, end.position, end.secondEnd,
+                     portalFileNameAt(state.portals, end.position),
+                     titleText(end.secondEnd ? record.second.title : record.first.title)};
+}
+
+EditOutcome renameAtPlayer(PluginState& state) {
+    const EndAtHand end = endAtHand(state);
+    if (!end.found) {
+        return EditOutcome::nothingWritten;
+    }
+    const std::string& fileName = end.fileName;
+    const std::string& current = end.title;
     // Copied at once: the keyboard's text belongs to the game.
     const std::string typed = readTextInput(current.c_str());
     if (typed.empty()) {
@@ -187,15 +207,12 @@ std::string moveInstruction(const Settings& settings, bool pad, const std::strin
 // Waits, as the wizard does, for the create key where the end should stand; then writes that
 // end's three values and nothing else of the file.
 EditOutcome moveEndAtPlayer(PluginState& state) {
-    dropPendingDelete(state);
-    const EndAtPlayer end = findEndAtPlayer(state.portals);
+    const EndAtHand end = endAtHand(state);
     if (!end.found) {
-        showObjective(messageNotAtEnd);
         return EditOutcome::nothingWritten;
     }
-    const PortalRecord& record = portalAt(state.portals, end.position);
-    const std::string fileName = portalFileNameAt(state.portals, end.position);
-    const std::string title = titleText(end.secondEnd ? record.second.title : record.first.title);
+    const std::string& fileName = end.fileName;
+    const std::string& title = end.title;
     // As for the wizard: a prompt left on could teleport the player once the move ends.
     switchPromptsOff(state);
     // A copy of the settings, as the wizard takes them. The press that started the move
