@@ -103,9 +103,9 @@ void startPadFrame() {
     pad.controlsDown.clear();
     pad.disabled.clear();
     for (const ControlSource& source : controlSources) {
-        const bool keyDown =
+        const bool keyHeld =
             source.key != 0 && host().keyDown[static_cast<std::size_t>(source.key)];
-        if (pad.down[buttonIndex(source.button)] || keyDown) {
+        if (pad.down[buttonIndex(source.button)] || keyHeld) {
             pad.controlsDown.push_back(source.control);
         }
     }
