@@ -50,24 +50,18 @@ with zipfile.ZipFile(path) as archive:
         sys.exit(f"{path}: the guide does not name version {version}")
     if archive.read("check-portals.cmd").count(b"\r\n") != archive.read("check-portals.cmd").count(b"\n"):
         sys.exit(f"{path}: check-portals.cmd must have Windows line ends")
-    # The settings file: Windows line ends, and every setting at its default under a comment
-    # line of its own (the INI service takes a ";" after a value as part of the value).
+    # The settings file: Windows line ends, and every setting under a comment line of its own
+    # (the INI service takes a ";" after a value as part of the value). That each line holds
+    # its setting's default is the settings test's to check, against the plug-in's own rows.
     settings = archive.read("Portals.ini")
     if settings.count(b"\r\n") != settings.count(b"\n"):
         sys.exit(f"{path}: Portals.ini must have Windows line ends")
     lines = settings.decode("ascii").split("\r\n")
-    defaults = {"modifier": "Left Ctrl", "create": "T", "cancel": "Y", "delete": "Delete",
-                "rename": "F2", "reload": "F5", "companion portals": "7", "fade": "on",
-                "blips": "on"}
-    found = {}
     for number, line in enumerate(lines):
         if "=" in line and not line.startswith(";"):
-            key, value = (part.strip() for part in line.split("=", 1))
-            found[key] = value
+            key = line.split("=", 1)[0].strip()
             if number == 0 or not lines[number - 1].startswith(";"):
                 sys.exit(f"{path}: Portals.ini: {key} has no comment line above it")
-    if found != defaults:
-        sys.exit(f"{path}: Portals.ini holds {found}, expected the defaults {defaults}")
     for info in archive.infolist():
         print(f"{info.file_size:>9}  {info.filename}")
 print(f"{path}: ok")
