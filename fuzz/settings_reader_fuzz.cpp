@@ -50,7 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(values.companionPortals >= 0 && values.companionPortals <= maxCompanionPortals,
           "companion portals in range");
     const KeySettings& keys = values.keys;
-    const int actions[] = {keys.create, keys.cancel, keys.remove, keys.rename, keys.reload};
+    const int actions[] = {keys.create, keys.cancel, keys.remove, keys.rename,
+                           keys.reload, keys.move,   keys.undo};
     check(isKeyCode(keys.modifier), "the modifier is a key");
     for (std::size_t i = 0; i < std::size(actions); ++i) {
         check(isKeyCode(actions[i]), "an action is a key");
