@@ -55,14 +55,7 @@ void setLoading(Loading loading) {
 
 // The log's lines about arrivals that reached a limit, without their time of day.
 std::vector<std::string> loggedLines() {
-    std::vector<std::string> lines;
-    for (const std::string& line : support::logLines()) {
-        const std::string text = line.substr(std::min<std::size_t>(line.size(), 9));
-        if (text.rfind("Teleport to (", 0) == 0) {
-            lines.push_back(text);
-        }
-    }
-    return lines;
+    return support::logTextsStartingWith("Teleport to (");
 }
 
 std::string logLineFor(const char* what) {

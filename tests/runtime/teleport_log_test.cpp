@@ -38,14 +38,7 @@ struct WaitsEnd {
 // The log's lines about teleports, without their time of day: the arrival's limit lines and
 // each teleport's own.
 std::vector<std::string> teleportLines() {
-    std::vector<std::string> lines;
-    for (const std::string& line : support::logLines()) {
-        const std::string text = line.substr(std::min<std::size_t>(line.size(), 9));
-        if (text.rfind("Teleport", 0) == 0) {
-            lines.push_back(text);
-        }
-    }
-    return lines;
+    return support::logTextsStartingWith("Teleport");
 }
 
 // The game timer's one reading in a frame, as the emulated game answered it.

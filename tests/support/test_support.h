@@ -81,6 +81,18 @@ inline std::vector<std::string> logLines() {
     return lines;
 }
 
+// Portals.log's lines that start with `prefix`, without their time of day.
+inline std::vector<std::string> logTextsStartingWith(const std::string& prefix) {
+    std::vector<std::string> texts;
+    for (const std::string& line : logLines()) {
+        const std::string text = line.substr(std::min<std::size_t>(line.size(), 9));
+        if (text.rfind(prefix, 0) == 0) {
+            texts.push_back(text);
+        }
+    }
+    return texts;
+}
+
 // A portal file as the wizard writes it.
 inline std::string portalFileBytes(const std::string& x, const std::string& y, const std::string& z,
                                    const std::string& x2, const std::string& y2,
