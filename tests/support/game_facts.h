@@ -206,6 +206,9 @@ constexpr const char* nothingToRestore = "Nothing to restore";
 constexpr const char* notRestored = "Could not restore ";
 constexpr const char* nameTaken = ": a portal file of that name exists";
 constexpr const char* goneFromDeleted = ": it is no longer in Portals\\deleted";
+// "Could not delete camp.ini: Portals\deleted is not a folder" (a link or a file stands there)
+constexpr const char* notDeletedNamed = "Could not delete ";
+constexpr const char* deletedNotAFolder = ": Portals\\deleted is not a folder";
 // After a load that found no portal
 constexpr const char* noPortals = "No portals yet: press CTRL + T to make one";
 constexpr const char* noPortalsRebound = "No portals yet: press Left SHIFT + F6 to make one";
