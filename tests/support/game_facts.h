@@ -179,6 +179,9 @@ constexpr const char* existsAfter =
 constexpr const char* cancelledInput = "Cancelled input.";
 // Loading
 constexpr const char* portalsMissing = "Portals folder is missing. No portals were loaded";
+// The start, when the last run's log could not be moved aside to Portals.previous.log
+constexpr const char* logKeptFromLastRun =
+    "Portals.log could not be started: it is kept from the last run";
 constexpr const char* loaded = "Portals loaded: ";
 // The actions at a portal end
 constexpr const char* notAtEnd = "Stand at a portal end to delete, rename or move it";
