@@ -1,8 +1,11 @@
 // libFuzzer target for our INI service: any bytes as a portal file, read in every way the
 // loader or a caller can ask (sections, keys, list modes, buffer sizes), then, on a copy, a
 // write that must read back. Aborts on a broken buffer contract, on a read that changed
-// the file, or on a write that does not read back.
+// the file, or on a write that does not read back. The title read, and the raw bytes, go
+// through the title cleaning the game's screen sees: it must give valid UTF-8 of at most 40
+// characters with no control character and no '~', and cleaning it again changes nothing.
 
+#include "game/display_title.h"
 #include "platform/ini_service.h"
 #include "platform/ini_text.h"
 
@@ -107,6 +110,27 @@ bool sameDocument(const IniDocument& a, const IniDocument& b) {
     return true;
 }
 
+// The shown title's promises, checked byte by byte.
+void checkShownTitle(const std::string& title) {
+    const std::string shown = displayTitle(title);
+    std::size_t characters = 0;
+    for (std::size_t at = 0; at < shown.size();) {
+        const auto lead = static_cast<unsigned char>(shown[at]);
+        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        check(lead < 0x80 || (lead >= 0xC2 && lead <= 0xF4), "a shown title has a bad lead byte");
+        check(at + length <= shown.size(), "a shown title ends inside a character");
+        for (std::size_t i = 1; i < length; ++i) {
+            check((static_cast<unsigned char>(shown[at + i]) & 0xC0) == 0x80,
+                  "a shown title has a bad continuation byte");
+        }
+        check(lead >= 0x20 && lead != 0x7F && lead != '~', "a shown title has a control or '~'");
+        at += length;
+        ++characters;
+    }
+    check(characters <= displayTitleLimit, "a shown title is too long");
+    check(displayTitle(shown) == shown, "cleaning a shown title changed it");
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -129,6 +153,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(readChecked("portal", "title", nullptr, largeSize, path) == freshTitle(bytes),
           "a read disagrees with a fresh parse");
     check(readBytes(path) == bytes, "a read changed the file");
+    checkShownTitle(freshTitle(bytes));
+    checkShownTitle(bytes);
 
     writeBytes(copy, bytes);
     check(WritePrivateProfileStringA("portal", "title", writtenValue, copy.c_str()) == 1,
