@@ -161,9 +161,9 @@ namespace {
 // is gone with it.
 void forgetTheGame() {
     Host& game = theHost;
-    const auto stale = [&game](Handle handle) {
+    const auto stale = [](Handle handle) {
         if (handle != 0) {
-            game.staleHandles.push_back(handle);
+            theHost.staleHandles.push_back(handle);
         }
     };
     stale(game.prompt.handle);
