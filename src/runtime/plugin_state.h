@@ -19,6 +19,7 @@
 #include "runtime/destinations.h"
 #include "runtime/help_card.h"
 #include "runtime/portal_actions.h"
+#include "runtime/refresh.h"
 #include "settings/settings.h"
 
 #include <vector>
@@ -55,6 +56,9 @@ struct PluginState {
     ModifierHold modifierHold;
     // Portals.log: opened at start, closed when the module unloads.
     Log log;
+    // A full read of the folder under way (start, reload key): begun and taken on by
+    // refreshPortals and the tick, frame by frame, until its list replaces `portals`.
+    FullRead fullRead;
 };
 
 // The plug-in's state. Valid from the module's load to its unload.

@@ -21,7 +21,6 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -175,15 +174,18 @@ inline std::vector<FileCase> corpusFiles(const char* casesPath) {
     std::vector<FileCase> files;
     std::ifstream in(casesPath, std::ios::binary);
     std::string line;
-    std::optional<std::string> name;
-    std::optional<std::string> bytes;
+    // The case under way: its name (empty before the first), its file (when it has one).
+    std::string name;
+    std::string bytes;
+    bool hasFile = false;
     bool target = false;
     const auto flush = [&] {
-        if (name && bytes && !target) {
-            files.push_back({*name, *bytes, SectionRead::either});
+        if (!name.empty() && hasFile && !target) {
+            files.push_back({name, bytes, SectionRead::either});
         }
-        name.reset();
-        bytes.reset();
+        name.clear();
+        bytes.clear();
+        hasFile = false;
         target = false;
     };
     const auto hexValue = [](char c) { return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10; };
@@ -196,8 +198,9 @@ inline std::vector<FileCase> corpusFiles(const char* casesPath) {
             name = line.substr(5);
         } else if (line.rfind("target ", 0) == 0) {
             target = true;
-        } else if (line.rfind("file ", 0) == 0 && name) {
-            std::string& out = bytes ? *bytes : bytes.emplace();
+        } else if (line.rfind("file ", 0) == 0 && !name.empty()) {
+            hasFile = true;
+            std::string& out = bytes;
             std::size_t at = 5;
             while (at < line.size()) {
                 if (line[at] != '"') {
