@@ -38,8 +38,9 @@ RefreshSteps stepsOf(RefreshCause cause) {
     case RefreshCause::start:
         return {true, LoadMode::everyFile, true, false, true};
     case RefreshCause::reloadKey:
-        // The player's way to force a fresh read, for files whose stamps did not move.
-        return {true, LoadMode::everyFileAfresh, true, true, true};
+        // The player's way to force a fresh read, for files whose stamps did not move: no
+        // load leaves a file in the INI service's cache.
+        return {true, LoadMode::everyFile, true, true, true};
     case RefreshCause::afterEdit:
         return {false, LoadMode::changedFiles, true, false, false};
     case RefreshCause::afterFailedEdit:
