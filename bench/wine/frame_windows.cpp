@@ -127,6 +127,12 @@ struct FullReadFigures {
     double reloadLongestMillis = 0.0;
     double reloadWorstMillis = 0.0;
     int reloadFrames = 0;
+    // Where each round's longest frame fell: F the read's first frame, L the frame that put
+    // the new list in use, - one between.
+    std::string startWhere;
+    std::string reloadWhere;
+    double startTypicalMillis = 0.0; // the median frame of all rounds
+    double reloadTypicalMillis = 0.0;
     int rounds = 0;
     bool asExpected = true;
     std::string problem;
@@ -134,10 +140,16 @@ struct FullReadFigures {
 
 // One read's frames: the longest and how many, up to the frame `done` holds after.
 struct ReadFrames {
+    std::vector<double> frameMillis;
     double longestMillis = 0.0;
+    int longestAt = 0; // counted from 1
     int frames = 0;
     bool done = false;
 };
+
+char whereLongest(const ReadFrames& read) {
+    return read.longestAt == 1 ? 'F' : read.longestAt == read.frames ? 'L' : '-';
+}
 
 template <typename Done, typename AfterFirst>
 ReadFrames timeRead(double ticksPerMicro, Done done, AfterFirst afterFirst) {
@@ -147,8 +159,12 @@ ReadFrames timeRead(double ticksPerMicro, Done done, AfterFirst afterFirst) {
         emu::runFrame();
         const double millis =
             static_cast<double>(emu::host().timing.scriptTicks) / ticksPerMicro / 1000.0;
-        read.longestMillis = std::max(read.longestMillis, millis);
-        if (++read.frames == 1) {
+        read.frameMillis.push_back(millis);
+        if (++read.frames == 1 || millis > read.longestMillis) {
+            read.longestMillis = millis;
+            read.longestAt = read.frames;
+        }
+        if (read.frames == 1) {
             afterFirst();
         }
         read.done = done();
@@ -176,6 +192,8 @@ FullReadFigures measureFullReads(int count, bool smoke, double ticksPerMicro) {
     figures.rounds = smoke ? 1 : 5;
     std::vector<double> startLongest;
     std::vector<double> reloadLongest;
+    std::vector<double> startAll;
+    std::vector<double> reloadAll;
     for (int round = 0; round < figures.rounds && figures.asExpected; ++round) {
         emu::resetHost();
         emu::Host& host = emu::host();
@@ -190,6 +208,8 @@ FullReadFigures measureFullReads(int count, bool smoke, double ticksPerMicro) {
         const ReadFrames start = timeRead(ticksPerMicro, allInUse, [] {});
         expectThat(start.done, "every portal in use after the start's read");
         startLongest.push_back(start.longestMillis);
+        startAll.insert(startAll.end(), start.frameMillis.begin(), start.frameMillis.end());
+        figures.startWhere += whereLongest(start);
         figures.startFrames = std::max(figures.startFrames, start.frames);
 
         emu::runFrames(10);
@@ -204,12 +224,16 @@ FullReadFigures measureFullReads(int count, bool smoke, double ticksPerMicro) {
         expectThat(allInUse(), "every portal in use after the reload");
         expectThat(host.fault.empty(), "no host fault");
         reloadLongest.push_back(reload.longestMillis);
+        reloadAll.insert(reloadAll.end(), reload.frameMillis.begin(), reload.frameMillis.end());
+        figures.reloadWhere += whereLongest(reload);
         figures.reloadFrames = std::max(figures.reloadFrames, reload.frames);
         FreeLibrary(module);
         host.timing.enabled = false;
     }
     figures.startLongestMillis = winbench::median(startLongest);
     figures.reloadLongestMillis = winbench::median(reloadLongest);
+    figures.startTypicalMillis = winbench::median(startAll);
+    figures.reloadTypicalMillis = winbench::median(reloadAll);
     for (double millis : startLongest) {
         figures.startWorstMillis = std::max(figures.startWorstMillis, millis);
     }
@@ -257,9 +281,12 @@ int main(int argc, char** argv) {
                 "chord: the plug-in's longest frame (resume to wait, ms) from the read's first\n"
                 "frame to the one that puts the new list in use, as the median of the rounds'\n"
                 "and the longest of all, and the frames that takes (both counted; the most of\n"
-                "the rounds).\n\n");
-    std::printf("%8s %7s %11s %10s %8s %12s %11s %8s\n", "portals", "rounds", "start ms",
-                "worst ms", "frames", "reload ms", "worst ms", "frames");
+                "the rounds). Where each round's longest frame fell: F the read's first frame,\n"
+                "L the one that put the new list in use, - one between. Typical: the median\n"
+                "frame of all rounds.\n\n");
+    std::printf("%7s %6s %8s %8s %8s %6s %5s %9s %8s %8s %6s %5s\n", "portals", "rounds",
+                "start ms", "worst ms", "typical", "frames", "where", "reload ms", "worst ms",
+                "typical", "frames", "where");
     for (int count : sizes) {
         const FullReadFigures figures = measureFullReads(count, smoke, ticksPerMicro);
         if (!figures.asExpected) {
@@ -267,9 +294,11 @@ int main(int argc, char** argv) {
             std::printf("FAILED at %d portals: %s\n", count, figures.problem.c_str());
             continue;
         }
-        std::printf("%8d %7d %11.2f %10.2f %8d %12.2f %11.2f %8d\n", count, figures.rounds,
-                    figures.startLongestMillis, figures.startWorstMillis, figures.startFrames,
-                    figures.reloadLongestMillis, figures.reloadWorstMillis, figures.reloadFrames);
+        std::printf("%7d %6d %8.2f %8.2f %8.2f %6d %5s %9.2f %8.2f %8.2f %6d %5s\n", count,
+                    figures.rounds, figures.startLongestMillis, figures.startWorstMillis,
+                    figures.startTypicalMillis, figures.startFrames, figures.startWhere.c_str(),
+                    figures.reloadLongestMillis, figures.reloadWorstMillis,
+                    figures.reloadTypicalMillis, figures.reloadFrames, figures.reloadWhere.c_str());
     }
     return allAsExpected ? 0 : 1;
 }

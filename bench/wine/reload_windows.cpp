@@ -1,7 +1,7 @@
 // The reload a player waits for, measured on Windows (under Wine here): the plug-in's own
-// loader as built for Windows (its folder listing, one GetPrivateProfileSectionA read per file
-// and the flush that leaves no copy in the INI service's cache), as the start and the reload
-// key run it; the same folder read the way the plug-in read it before, one
+// loader as built for Windows (its folder listing and one GetPrivateProfileSectionA read per
+// file) as the start runs it, and as the reload key does (each file flushed from the INI
+// service's cache first); the same folder read the way the plug-in read it before, one
 // GetPrivateProfileStringA per key (eight per file); all against the floor of any loader, a
 // plain listing and ReadFile of the same files by the same path texts; and the reload after
 // one file was saved, which reads that file alone. Each round runs them all, so all see the
@@ -89,7 +89,8 @@ std::size_t readFolderKeyByKey(PortalList& list) {
 
 struct Figures {
     double readMillis = 0.0;   // the plain read
-    double startMillis = 0.0;  // the loader, every file (start, reload key)
+    double startMillis = 0.0;  // the loader, every file, as at start
+    double afreshMillis = 0.0; // the same, each file flushed first, as on the reload key
     double byKeyMillis = 0.0;  // every file read key by key
     double reloadMillis = 0.0; // after one file was saved
     int rounds = 0;
@@ -106,6 +107,7 @@ Figures measure(int count, bool smoke) {
 
     std::vector<double> reads;
     std::vector<double> starts;
+    std::vector<double> afresh;
     std::vector<double> byKeys;
     std::vector<double> reloads;
     float savedX = 0.0f;
@@ -126,8 +128,10 @@ Figures measure(int count, bool smoke) {
         const std::size_t bytes = readFolderPlainly();
         const double t2 = winbench::seconds();
         const bool started = everyPortal(list);
-        readFolderKeyByKey(byKey);
+        loadPortalsFrom(list, pluginPortalsFolder(), {}, LoadMode::everyFileAfresh);
         const double t3 = winbench::seconds();
+        readFolderKeyByKey(byKey);
+        const double t4 = winbench::seconds();
         const bool loaded = started && everyPortal(list) && everyPortal(byKey);
         // The wizard's save of the first portal, then the reload that follows it.
         savedX += 1.0f;
@@ -139,7 +143,8 @@ Figures measure(int count, bool smoke) {
         const double reloadEnd = winbench::seconds();
         starts.push_back((t1 - t0) * 1000.0);
         reads.push_back((t2 - t1) * 1000.0);
-        byKeys.push_back((t3 - t2) * 1000.0);
+        afresh.push_back((t3 - t2) * 1000.0);
+        byKeys.push_back((t4 - t3) * 1000.0);
         reloads.push_back((reloadEnd - reloadStart) * 1000.0);
         figures.complete = figures.complete && loaded && everyPortal(list) &&
                            savedPortalX(list) == savedX && bytes > 0;
@@ -148,6 +153,7 @@ Figures measure(int count, bool smoke) {
     releasePortals(byKey);
     figures.readMillis = winbench::median(reads);
     figures.startMillis = winbench::median(starts);
+    figures.afreshMillis = winbench::median(afresh);
     figures.byKeyMillis = winbench::median(byKeys);
     figures.reloadMillis = winbench::median(reloads);
     figures.rounds = static_cast<int>(starts.size());
@@ -162,13 +168,14 @@ int main(int argc, char** argv) {
     const std::vector<int> sizes = smoke ? std::vector<int>{10} : std::vector<int>{10, 100, 1000};
 
     std::printf("Reading the folder Portals: a plain listing and ReadFile of every file; the\n"
-                "plug-in's full read at start and on the reload key (one\n"
-                "GetPrivateProfileSectionA a file, then its flush from the INI cache); the files\n"
-                "read key by key (eight GetPrivateProfileStringA a file, the plug-in's way\n"
-                "before); and the reload after one file was saved. Median milliseconds of the\n"
-                "rounds, each also as a ratio to the plain read.\n\n");
-    std::printf("%6s %7s %9s %9s %6s %9s %6s %9s %6s\n", "files", "rounds", "plain ms", "full ms",
-                "ratio", "by key ms", "ratio", "saved ms", "ratio");
+                "plug-in's full read (one GetPrivateProfileSectionA a file) at start, and on the\n"
+                "reload key (each file flushed from the INI cache first); the files read key by\n"
+                "key (eight GetPrivateProfileStringA a file, the plug-in's way before); and the\n"
+                "reload after one file was saved. Median milliseconds of the rounds, each also\n"
+                "as a ratio to the plain read.\n\n");
+    std::printf("%6s %7s %9s %9s %6s %9s %6s %9s %6s %9s %6s\n", "files", "rounds", "plain ms",
+                "start ms", "ratio", "reload ms", "ratio", "by key ms", "ratio", "saved ms",
+                "ratio");
     bool allLoaded = true;
     for (int count : sizes) {
         const Figures figures = measure(count, smoke);
@@ -176,10 +183,11 @@ int main(int argc, char** argv) {
         const auto perRead = [&](double millis) {
             return figures.readMillis > 0.0 ? millis / figures.readMillis : 0.0;
         };
-        std::printf("%6d %7d %9.3f %9.3f %6.2f %9.3f %6.2f %9.3f %6.2f\n", count, figures.rounds,
-                    figures.readMillis, figures.startMillis, perRead(figures.startMillis),
-                    figures.byKeyMillis, perRead(figures.byKeyMillis), figures.reloadMillis,
-                    perRead(figures.reloadMillis));
+        std::printf(
+            "%6d %7d %9.3f %9.3f %6.2f %9.3f %6.2f %9.3f %6.2f %9.3f %6.2f\n", count,
+            figures.rounds, figures.readMillis, figures.startMillis, perRead(figures.startMillis),
+            figures.afreshMillis, perRead(figures.afreshMillis), figures.byKeyMillis,
+            perRead(figures.byKeyMillis), figures.reloadMillis, perRead(figures.reloadMillis));
     }
     if (!allLoaded) {
         std::printf("FAILED: not every portal file was loaded\n");

@@ -121,16 +121,13 @@ bool continuePortalLoad(PortalLoad& load, const std::function<void(const FolderE
                 appendPortal(list, copyPortal(list, portalAt(load.previous, kept)), name,
                              portalFileStampAt(load.previous, kept));
             } else {
-                if (load.mode == LoadMode::changedFiles) {
+                if (load.mode != LoadMode::everyFile) {
                     flushIniCache(path.c_str());
                 }
                 findings.items.clear();
                 findings.missingNumbers = 0;
                 const PortalRecord record =
                     readPortalFile(list, path.c_str(), &findings, load.sectionBuffer);
-                // While the file is the service's current one the flush costs an open; a
-                // flush before the read would make the service read it twice.
-                flushIniCache(path.c_str());
                 // A read that gave no value at all may have failed (a file held by another
                 // program, a folder in its place): it is read again at the next reload. Asked
                 // only then whether the file is still there at all.

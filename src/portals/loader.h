@@ -19,14 +19,13 @@
 
 constexpr const char* portalsMissingMessage = "Portals folder is missing. No portals were loaded";
 
-// Which files a load reads through the INI service. Every file read is flushed from the
-// service's cache right after (Wine's keys a file by its write time alone), so that no later
-// read meets an old copy of it: a load of every file is always a fresh read.
+// Which files a load reads through the INI service.
 enum class LoadMode {
-    // Files new to the list, or whose stamp in the listing changed; each is also flushed
-    // first, should anything else in the process have read it since.
+    // Files new to the list, or whose stamp in the listing changed; each is first flushed
+    // from the INI service's cache, which keys a file by its write time alone.
     changedFiles,
-    everyFile, // every file, as at start-up and on the reload key
+    everyFile,       // every file, as at start-up
+    everyFileAfresh, // every file, each first flushed from the INI service's cache
 };
 
 // A folder as the loader lists it and reads its files.

@@ -168,8 +168,12 @@ EditOutcome renameAtPlayer(PluginState& state) {
     }
     const std::string& fileName = end.fileName;
     const std::string& current = end.title;
-    // Copied at once: the keyboard's text belongs to the game.
-    const std::string typed = readTextInput(current.c_str());
+    // As for the wizard and the move: a prompt left on could be pressed while the player
+    // types, and teleport the player once the keyboard closes.
+    switchPromptsOff(state);
+    // Copied at once: the keyboard's text belongs to the game. A cancel says only that the
+    // rename was cancelled.
+    const std::string typed = readTextInput(current.c_str(), CancelNotice::left);
     if (typed.empty()) {
         showObjective(messageRenameCancelled);
         return EditOutcome::nothingWritten;

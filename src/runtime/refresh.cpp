@@ -9,6 +9,7 @@
 #include "platform/plugin_clock.h"
 #include "portals/loader.h"
 #include "portals/value_findings.h"
+#include "runtime/destinations.h"
 #include "runtime/plugin_state.h"
 
 #include <functional>
@@ -38,9 +39,8 @@ RefreshSteps stepsOf(RefreshCause cause) {
     case RefreshCause::start:
         return {true, LoadMode::everyFile, true, false, true};
     case RefreshCause::reloadKey:
-        // The player's way to force a fresh read, for files whose stamps did not move: no
-        // load leaves a file in the INI service's cache.
-        return {true, LoadMode::everyFile, true, true, true};
+        // The player's way to force a fresh read, for files whose stamps did not move.
+        return {true, LoadMode::everyFileAfresh, true, true, true};
     case RefreshCause::afterEdit:
         return {false, LoadMode::changedFiles, true, false, false};
     case RefreshCause::afterFailedEdit:
@@ -103,6 +103,8 @@ void noteEntry(FullRead& read, const FolderEntry& entry) {
 // the end of every refresh. `listed` is false when the folder could not be listed.
 void switchToNewList(PluginState& state, FullRead& read, bool listed) {
     const RefreshSteps steps = stepsOf(read.cause);
+    // What the prompt named belongs to the old list.
+    forgetNamedDestination(state);
     // The old list's blips go before the list does, the new list's follow it.
     removePortalBlips(state.blips);
     state.portals = listed ? std::move(read.load.list) : PortalList{};
@@ -163,10 +165,16 @@ void readOn(PluginState& state, const std::function<bool()>& enough) {
     }
 }
 
-// This frame's share: from `sliceStart` by the plug-in's own clock.
+// This frame's share: from `sliceStart` by the plug-in's own clock. No file is begun that,
+// taking as long as the one before it, would end past the share.
 void readSlice(PluginState& state, std::int64_t sliceStart) {
-    readOn(state,
-           [sliceStart] { return readPluginClockMicros() - sliceStart >= fullReadSliceMicros; });
+    std::int64_t previous = sliceStart;
+    readOn(state, [sliceStart, &previous] {
+        const std::int64_t now = readPluginClockMicros();
+        const std::int64_t last = now - previous;
+        previous = now;
+        return now - sliceStart + last > fullReadSliceMicros;
+    });
 }
 
 // The start of a full read for `cause` (start or the reload key), and this frame's share.

@@ -23,8 +23,8 @@ struct PluginState;
 enum class RefreshCause {
     start,           // the settings and every file read; a missing folder is posted, and
                      // with no portal found how to make one
-    reloadKey,       // the same (no load leaves a file in the INI service's cache, so this
-                     // read is fresh too); the count of portals is posted
+    reloadKey,       // the same, each file flushed from the INI service's cache first; the
+                     // count of portals is posted
     afterEdit,       // only the files the listing shows changed; a missing folder is posted
     afterFailedEdit, // the same, posting nothing: the failure's message stays the last
 };
