@@ -102,7 +102,13 @@ bool continuePortalLoad(PortalLoad& load, const std::function<void(const FolderE
     PortalList& list = load.list;
     ValueFindings findings; // one for every entry of this call
     bool fileRead = false;
-    while (const char* name = readFolderEntry(listing)) {
+    for (;;) {
+        // The entry a call before stopped at, or the listing's next.
+        const char* name = load.stoppedAt ? load.stoppedName.c_str() : readFolderEntry(listing);
+        load.stoppedAt = false;
+        if (name == nullptr) {
+            break;
+        }
         FolderEntry entry;
         entry.name = name;
         if (!containsIgnoreCase(portalNameMark, name)) {
@@ -121,6 +127,14 @@ bool continuePortalLoad(PortalLoad& load, const std::function<void(const FolderE
                 appendPortal(list, copyPortal(list, portalAt(load.previous, kept)), name,
                              portalFileStampAt(load.previous, kept));
             } else {
+                // A call that has read a file stops before the next when `enough` says so,
+                // and a listing that ends after it ends in this call.
+                if (fileRead && enough && enough()) {
+                    load.stoppedName = name;
+                    load.stoppedAt = true;
+                    return false;
+                }
+                fileRead = true;
                 if (load.mode != LoadMode::everyFile) {
                     flushIniCache(path.c_str());
                 }
@@ -146,13 +160,6 @@ bool continuePortalLoad(PortalLoad& load, const std::function<void(const FolderE
         }
         if (visit) {
             visit(entry);
-        }
-        // Entries read from the list as it was, or not at all, cost next to nothing: only a
-        // file read ends a call early.
-        fileRead = fileRead || (entry.outcome != EntryOutcome::notPortalName &&
-                                entry.outcome != EntryOutcome::pathTooLong && !entry.remembered);
-        if (fileRead && enough && enough()) {
-            return false;
         }
     }
     load.listing.reset();

@@ -82,14 +82,19 @@ struct PortalLoad {
     std::unordered_map<std::string_view, std::size_t> remembered; // names in `previous`
     std::string path;                                             // scratch shared by every entry
     std::string sectionBuffer;                                    // the same
+    // The entry the last call stopped before reading, when `stoppedAt`: the next call begins
+    // with it.
+    std::string stoppedName;
+    bool stoppedAt = false;
 };
 
 // Starts a load of `folder` that builds a new list; `previous` is what changedFiles may take
 // records from. False, with nothing under way, when the folder cannot be listed.
 bool startPortalLoad(PortalLoad& load, const PortalFolder& folder, LoadMode mode,
                      PortalList previous = {});
-// Loads entries, telling `visit` about each, until `enough` says so after a file was read
-// or the listing ends; at least one file is read. True when the listing has ended (and is closed):
+// Loads entries, telling `visit` about each, until `enough` says so before a file (never
+// before the call's first) or the listing ends: at least one file is read, and the call that
+// reads the last file sees the listing end. True when the listing has ended (and is closed):
 // the load's list is complete.
 bool continuePortalLoad(PortalLoad& load, const std::function<void(const FolderEntry&)>& visit,
                         const std::function<bool()>& enough);

@@ -148,7 +148,7 @@ void switchToNewList(PluginState& state, FullRead& read, bool listed) {
     }
 }
 
-// Reads on until `enough` says so after a file, or to the end; switches when complete.
+// Reads on until `enough` says so before a file, or to the end; switches when complete.
 void readOn(PluginState& state, const std::function<bool()>& enough) {
     FullRead& read = state.fullRead;
     try {

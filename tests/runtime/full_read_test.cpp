@@ -95,8 +95,8 @@ TEST(FullRead, aThousandFilesLoadOverFramesAndSwitchInOne) {
     writePortals(0, 1000);
     startWithClockStep(stepOf40FilesAFrame);
 
-    // The start's frame read 40 files; then 40 a frame: the 1000th in the 25th frame, and
-    // the listing's end, with the switch, in the 26th.
+    // The start's frame read 40 files; then 40 a frame: the 1000th, the listing's end and
+    // the switch in the 25th.
     int frame = 1;
     while (portalsInUse() == 0 && frame < 100) {
         SCOPED_TRACE("frame " + std::to_string(frame));
@@ -106,7 +106,7 @@ TEST(FullRead, aThousandFilesLoadOverFramesAndSwitchInOne) {
         emu::runFrame();
         ++frame;
     }
-    EXPECT_EQ(frame, 26);
+    EXPECT_EQ(frame, 25);
     EXPECT_EQ(portalsInUse(), 1000u);
     EXPECT_EQ(emu::host().markers.size(), 2000u);
     EXPECT_EQ(loadedLines(),
@@ -123,8 +123,8 @@ TEST(FullRead, atLeastOneFileAFrame) {
     // Every file takes longer than a frame's share.
     startWithClockStep(10 * fullReadSliceMicros);
     EXPECT_EQ(portalsInUse(), 0u);
-    // Files 2 to 5 in the next four frames, the switch in the fifth.
-    EXPECT_EQ(framesUntilPortals(5), 5);
+    // Files 2 to 5 in the next four frames, the switch with the fifth.
+    EXPECT_EQ(framesUntilPortals(5), 4);
     EXPECT_EQ(loadedLines(),
               std::vector<std::string>{"Loaded 5 portals from 5 files in .\\Portals/"});
     support::stopPlugin();
@@ -155,7 +155,7 @@ TEST(FullRead, theListInUseStaysUntilTheSwitch) {
     emu::host().pluginClock.stepMicros = stepOf40FilesAFrame;
     standAt(firstEndOf(1));
 
-    // 200 new files: the reload's frame and four more read them, the fifth switches.
+    // 200 new files, 40 a frame: the list in use stays while they are read.
     pressReload();
     for (int frame = 1; frame <= 5; ++frame) {
         SCOPED_TRACE("frame " + std::to_string(frame) + " of the read");
@@ -262,7 +262,7 @@ TEST(FullRead, filesGoneDuringTheReadAreLeftOut) {
         startWithClockStep(stepOf40FilesAFrame);
         row.empty();
         // What the start's frame read stays: those files were there when read.
-        ASSERT_EQ(framesUntilPortals(40), 5);
+        ASSERT_EQ(framesUntilPortals(40), 4);
         EXPECT_EQ(loadedLines(),
                   std::vector<std::string>{"Loaded 40 portals from 40 files in .\\Portals/"});
         const std::vector<std::string> skipped = support::logTextsStartingWith("Skipped ");
@@ -283,7 +283,7 @@ TEST(FullRead, aFileChangedDuringTheReadKeepsWhatItsReadSaw) {
     support::writePortalFile(
         fileNameOf(199),
         support::PortalFields{firstEndOf(199), secondEndOf(199), "Earlier", "Second 199"});
-    ASSERT_EQ(framesUntilPortals(200), 5);
+    ASSERT_EQ(framesUntilPortals(200), 4);
     EXPECT_STREQ(portalAt(pluginState().portals, 0).first.title, "First 0");
     EXPECT_STREQ(portalAt(pluginState().portals, 199).first.title, "Earlier");
 
