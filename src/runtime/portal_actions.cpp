@@ -7,6 +7,7 @@
 
 #include "actions/action_input.h"
 #include "creation/wizard.h"
+#include "game/display_title.h"
 #include "game/game_time.h"
 #include "game/position.h"
 #include "game/prompt.h"
@@ -37,6 +38,9 @@ constexpr const char* messageConfirmDeleteBefore = "Press ";
 constexpr const char* messageConfirmDeleteAfter = " again to delete ";
 constexpr const char* messageDeleted = "Portal deleted. Its file is kept in Portals\\deleted";
 constexpr const char* messageNotDeleted = "Could not delete portal file: ";
+// "Could not delete camp.ini: Portals\deleted is not a folder"
+constexpr const char* messageNotDeletedBefore = "Could not delete ";
+constexpr const char* messageDeletedNotAFolder = ": Portals\\deleted is not a folder";
 constexpr const char* messageRenamed = "Portal renamed: ";
 constexpr const char* messageRenameCancelled = "Rename cancelled";
 constexpr const char* messageTitleUnchanged = "Title unchanged";
@@ -116,8 +120,8 @@ EditOutcome deleteAtPlayer(PluginState& state) {
         const std::string message =
             messageConfirmDeleteBefore +
             actionChordText(state.settings, Action::remove, state.pad.active) +
-            messageConfirmDeleteAfter + titleText(record.first.title) + " - " +
-            titleText(record.second.title);
+            messageConfirmDeleteAfter + displayTitle(record.first.title) + " - " +
+            displayTitle(record.second.title);
         showObjective(message.c_str());
         return EditOutcome::nothingWritten;
     }
@@ -126,6 +130,13 @@ EditOutcome deleteAtPlayer(PluginState& state) {
     dropPendingDelete(state);
     DeletedPortalFile moved;
     if (!movePortalFileToDeleted(name, &moved)) {
+        // A link or a file at deleted would take the file out of the game folder.
+        if (isDeletedFolderBlocked()) {
+            logLine(state.log, "Could not delete " + portalPathText(name) + ": " +
+                                   portalPathText(deletedFolderName) + " is not a folder");
+            showObjective((messageNotDeletedBefore + name + messageDeletedNotAFolder).c_str());
+            return EditOutcome::failed;
+        }
         logLine(state.log,
                 failureText("Could not delete", portalPathText(name), lastSystemError()));
         showWithPath(messageNotDeleted, name);
@@ -203,7 +214,7 @@ EditOutcome renameAtPlayer(PluginState& state) {
 // "Moving Camp: press T where this end should stand. Press CTRL + Y to cancel", or with
 // `pad` the pad's chords.
 std::string moveInstruction(const Settings& settings, bool pad, const std::string& title) {
-    return "Moving " + title + ": press " + spotMarkText(settings, pad) +
+    return "Moving " + displayTitle(title) + ": press " + spotMarkText(settings, pad) +
            " where this end should stand. Press " + actionChordText(settings, Action::cancel, pad) +
            " to cancel";
 }
@@ -284,6 +295,12 @@ EditOutcome restoreLastDeleted(PluginState& state) {
         state.deletedFiles.pop_back();
         logLine(state.log, "Could not restore " + fromPath + ": it is gone");
         showObjective((messageNotRestored + file.name + messageGoneFromDeleted).c_str());
+        return EditOutcome::nothingWritten;
+    case RestoreOutcome::deletedBlocked:
+        // Kept, so that the player may put the folder right and press again.
+        logLine(state.log, "Could not restore " + fromPath + ": " +
+                               portalPathText(deletedFolderName) + " is not a folder");
+        showObjective((messageNotRestored + file.name + messageDeletedNotAFolder).c_str());
         return EditOutcome::nothingWritten;
     case RestoreOutcome::failed:
         break;

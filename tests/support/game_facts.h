@@ -206,6 +206,9 @@ constexpr const char* nothingToRestore = "Nothing to restore";
 constexpr const char* notRestored = "Could not restore ";
 constexpr const char* nameTaken = ": a portal file of that name exists";
 constexpr const char* goneFromDeleted = ": it is no longer in Portals\\deleted";
+// "Could not delete camp.ini: Portals\deleted is not a folder" (a link or a file stands there)
+constexpr const char* notDeletedNamed = "Could not delete ";
+constexpr const char* deletedNotAFolder = ": Portals\\deleted is not a folder";
 // After a load that found no portal
 constexpr const char* noPortals = "No portals yet: press CTRL + T to make one";
 constexpr const char* noPortalsRebound = "No portals yet: press Left SHIFT + F6 to make one";
@@ -267,6 +270,7 @@ constexpr const char* worldLoadTimedOut = "the world did not load within 10 s";
 constexpr const char* groundTimedOut = "the ground around the player did not load within 2 s";
 constexpr const char* fadeInRetried =
     "the screen was still dark 1 s after the fade in; faded in again";
+constexpr const char* screenStayedDark = "the screen stayed dark 10 s after the fade in";
 
 // A message and the name, number or title that follows it.
 inline std::string with(const char* message, const std::string& rest) {
