@@ -11,6 +11,7 @@
 #   portals_wine_runner   (MinGW) loads both DLLs and plays one named scenario
 #   portals_check_windows (MinGW) portals-check.exe, the folder checker for players
 #   read_version_resource (MinGW) reads Portals.asi's version resource back, for a test
+#   section_reads         (MinGW) a portal file read by section against by key, under Wine
 #   portals_wine_reload   (MinGW) times the plug-in's loader against plain reads
 #   portals_wine_frame    (MinGW) times the plug-in's own share of a frame
 #   release-zip           (MinGW) dist/Portals-<version>.zip for players
@@ -156,6 +157,14 @@ add_executable(read_version_resource ${CMAKE_SOURCE_DIR}/tests/windows/version_r
 target_link_libraries(read_version_resource PRIVATE version)
 target_link_options(read_version_resource PRIVATE -static -static-libgcc -static-libstdc++)
 portals_set_warnings(read_version_resource)
+# A portal file read with one read of its section against one read per key, through Windows'
+# own INI service, over the INI corpus and generated files.
+add_executable(section_reads ${CMAKE_SOURCE_DIR}/tests/windows/section_reads_windows.cpp)
+target_include_directories(section_reads PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+target_link_libraries(section_reads PRIVATE emulated_hook portals_core)
+target_link_options(section_reads PRIVATE -static -static-libgcc -static-libstdc++)
+portals_set_warnings(section_reads)
+
 # --- Measurements under Wine --------------------------------------------------------------------
 # The reload through the real INI service, and the plug-in's own share of a frame with the
 # real Portals.asi; tools/measure-windows.sh runs both in full, the tests below briefly.
@@ -224,6 +233,13 @@ if(PORTALS_WINE)
     set_tests_properties(wine.version_resource wine.checker_exit_status PROPERTIES
                          ENVIRONMENT "${wineEnvironment}" FIXTURES_REQUIRED wine LABELS wine
                          TIMEOUT 120)
+    # Wine maps the drive Z: to the root of the host's file system.
+    add_test(NAME wine.section-reads
+             COMMAND ${PORTALS_WINE} $<TARGET_FILE:section_reads>
+                     Z:${CMAKE_SOURCE_DIR}/tests/ini_corpus/cases.txt)
+    set_tests_properties(wine.section-reads PROPERTIES
+                         ENVIRONMENT "${wineEnvironment}" FIXTURES_REQUIRED wine LABELS wine
+                         TIMEOUT 300)
     # The measurements, on a small folder: they build, run and find what they expect.
     foreach(measurement IN ITEMS reload frame)
         add_test(NAME wine.measure-${measurement}

@@ -222,6 +222,18 @@ struct ScriptTiming {
     std::uint64_t hookOperations = 0; // each one timed by two clock reads
 };
 
+// The plug-in's own clock off Windows (platform/plugin_clock.h), by which it measures how
+// long its own work in a frame takes. It stands still unless a test moves it, so that every
+// run does the same work in the same frames: each reading moves it on by `stepMicros`, as
+// work of that length between two readings would. `machine` makes it the machine's steady
+// clock instead (the sandbox, the benchmarks).
+struct PluginClock {
+    bool machine = false;
+    std::int64_t micros = 0;
+    std::int64_t stepMicros = 0;
+    std::uint64_t readings = 0;
+};
+
 struct Host {
     // Clock: frames of 1/60 s.
     std::uint64_t frame = 0;
@@ -286,6 +298,7 @@ struct Host {
     std::vector<ObjectiveMessage> objectives;
     std::uint64_t teleports = 0; // set-coords calls on a known entity
     ScriptTiming timing;
+    PluginClock pluginClock;
 
     // Called at the start of every frame, before anything else; the Windows runner takes
     // in its queued keyboard input here. Null for none.
@@ -433,6 +446,9 @@ void runFrames(int count);
 bool runUntil(const std::function<bool()>& done, int limit);
 // What the game timer reads now: game time advances with the frames, 1/60 s each.
 std::uint32_t gameTimerMillis();
+
+// What the plug-in's own clock reads now, in microseconds (see PluginClock); moves it on.
+std::int64_t readPluginClock();
 
 // --- Timing -----------------------------------------------------------------------------
 // The clock the script timing reads: the processor's time-stamp counter where there is one

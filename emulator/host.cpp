@@ -652,6 +652,20 @@ std::uint32_t gameTimerMillis() {
     return theHost.gameTimerBase + static_cast<std::uint32_t>(theHost.clockMicros / microsPerMilli);
 }
 
+std::int64_t readPluginClock() {
+    PluginClock& clock = theHost.pluginClock;
+    ++clock.readings;
+    if (clock.machine) {
+        using Clock = std::chrono::steady_clock;
+        return std::chrono::duration_cast<std::chrono::microseconds>(
+                   Clock::now().time_since_epoch())
+            .count();
+    }
+    const std::int64_t now = clock.micros;
+    clock.micros += clock.stepMicros;
+    return now;
+}
+
 // ==== timing ==============================================================================
 std::uint64_t timingTicks() {
 #if defined(__x86_64__) || defined(_M_X64)

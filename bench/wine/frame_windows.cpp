@@ -14,8 +14,9 @@
 //
 // Usage: portals_wine_frame [--smoke]. Prints, per portal count, with the player near one
 // portal and near none, both bounds in microseconds per frame (mean), the smaller one's share
-// of a 60 fps frame, the native operations per frame and the start-up frame that loads the
-// folder. --smoke: ten portals and a few frames.
+// of a 60 fps frame, the native operations per frame and the start-up frame; then the full
+// read of the folder at start and on the reload chord: the longest frame while it runs and
+// the frames until its list is in use. --smoke: ten portals and a few frames.
 
 #include "wine_bench.h"
 
@@ -86,6 +87,10 @@ Figures measure(int count, bool nearOne, int frames, double ticksPerMicro) {
     emu::runFrame();
     figures.firstFrameMillis =
         static_cast<double>(host.timing.scriptTicks) / ticksPerMicro / 1000.0;
+    // The start's read spreads over frames: the tick is timed once the whole list is in use.
+    for (int i = 0; i < 2000 && host.markers.size() != static_cast<std::size_t>(2 * count); ++i) {
+        emu::runFrame();
+    }
     for (int i = 0; i < 10; ++i) {
         emu::runFrame();
     }
@@ -107,6 +112,134 @@ Figures measure(int count, bool nearOne, int frames, double ticksPerMicro) {
     expect(figures, host.fault.empty(), "no host fault");
     FreeLibrary(module);
     host.timing.enabled = false;
+    return figures;
+}
+
+// The full read of the folder, at start and on the reload chord (pressed on the pad, which
+// the emulated host answers, not the Wine desktop): the plug-in's longest frame from the first
+// frame of the read to the one that puts the new list in use, and how many frames that is.
+// Several rounds of each: the median of the rounds' longest frames, and the longest of all
+// (a machine shared with other work may stop the process in any one frame).
+struct FullReadFigures {
+    double startLongestMillis = 0.0; // the median of the rounds'
+    double startWorstMillis = 0.0;   // the longest of all
+    int startFrames = 0;             // the most of every round
+    double reloadLongestMillis = 0.0;
+    double reloadWorstMillis = 0.0;
+    int reloadFrames = 0;
+    // Where each round's longest frame fell: F the read's first frame, L the frame that put
+    // the new list in use, - one between.
+    std::string startWhere;
+    std::string reloadWhere;
+    double startTypicalMillis = 0.0; // the median frame of all rounds
+    double reloadTypicalMillis = 0.0;
+    int rounds = 0;
+    bool asExpected = true;
+    std::string problem;
+};
+
+// One read's frames: the longest and how many, up to the frame `done` holds after.
+struct ReadFrames {
+    std::vector<double> frameMillis;
+    double longestMillis = 0.0;
+    int longestAt = 0; // counted from 1
+    int frames = 0;
+    bool done = false;
+};
+
+char whereLongest(const ReadFrames& read) {
+    return read.longestAt == 1 ? 'F' : read.longestAt == read.frames ? 'L' : '-';
+}
+
+template <typename Done, typename AfterFirst>
+ReadFrames timeRead(double ticksPerMicro, Done done, AfterFirst afterFirst) {
+    constexpr int frameLimit = 2000;
+    ReadFrames read;
+    while (!read.done && read.frames < frameLimit) {
+        emu::runFrame();
+        const double millis =
+            static_cast<double>(emu::host().timing.scriptTicks) / ticksPerMicro / 1000.0;
+        read.frameMillis.push_back(millis);
+        if (++read.frames == 1 || millis > read.longestMillis) {
+            read.longestMillis = millis;
+            read.longestAt = read.frames;
+        }
+        if (read.frames == 1) {
+            afterFirst();
+        }
+        read.done = done();
+    }
+    return read;
+}
+
+FullReadFigures measureFullReads(int count, bool smoke, double ticksPerMicro) {
+    winbench::PortalFolder folder("fullread", count);
+    FullReadFigures figures;
+    const auto expectThat = [&](bool holds, const char* what) {
+        if (!holds && figures.asExpected) {
+            figures.asExpected = false;
+            figures.problem = what;
+        }
+    };
+    const std::size_t markers = static_cast<std::size_t>(2 * count);
+    const auto allInUse = [&] { return emu::host().markers.size() == markers; };
+    const std::string loaded = "Portals loaded: " + std::to_string(count);
+    const auto countPosted = [&] {
+        const std::vector<std::string> posted = emu::objectiveTexts();
+        return std::find(posted.begin(), posted.end(), loaded) != posted.end();
+    };
+    const std::wstring plugin = programFolder() + L"Portals.asi";
+    figures.rounds = smoke ? 1 : 5;
+    std::vector<double> startLongest;
+    std::vector<double> reloadLongest;
+    std::vector<double> startAll;
+    std::vector<double> reloadAll;
+    for (int round = 0; round < figures.rounds && figures.asExpected; ++round) {
+        emu::resetHost();
+        emu::Host& host = emu::host();
+        host.recordCalls = false;
+        host.timing.enabled = true;
+        host.timing.timeNatives = false;
+        HMODULE module = LoadLibraryW(plugin.c_str());
+        expectThat(module != nullptr, "LoadLibrary of Portals.asi failed");
+        if (module == nullptr) {
+            break;
+        }
+        const ReadFrames start = timeRead(ticksPerMicro, allInUse, [] {});
+        expectThat(start.done, "every portal in use after the start's read");
+        startLongest.push_back(start.longestMillis);
+        startAll.insert(startAll.end(), start.frameMillis.begin(), start.frameMillis.end());
+        figures.startWhere += whereLongest(start);
+        figures.startFrames = std::max(figures.startFrames, start.frames);
+
+        emu::runFrames(10);
+        host.objectives.clear();
+        emu::pressPadButton(emu::PadButton::rb);
+        emu::pressPadButton(emu::PadButton::y);
+        const ReadFrames reload = timeRead(ticksPerMicro, countPosted, [] {
+            emu::releasePadButton(emu::PadButton::rb);
+            emu::releasePadButton(emu::PadButton::y);
+        });
+        expectThat(reload.done, "the reload chord's read posts its count");
+        expectThat(allInUse(), "every portal in use after the reload");
+        expectThat(host.fault.empty(), "no host fault");
+        reloadLongest.push_back(reload.longestMillis);
+        reloadAll.insert(reloadAll.end(), reload.frameMillis.begin(), reload.frameMillis.end());
+        figures.reloadWhere += whereLongest(reload);
+        figures.reloadFrames = std::max(figures.reloadFrames, reload.frames);
+        FreeLibrary(module);
+        host.timing.enabled = false;
+    }
+    figures.startLongestMillis = winbench::median(startLongest);
+    figures.reloadLongestMillis = winbench::median(reloadLongest);
+    figures.startTypicalMillis = winbench::median(startAll);
+    figures.reloadTypicalMillis = winbench::median(reloadAll);
+    for (double millis : startLongest) {
+        figures.startWorstMillis = std::max(figures.startWorstMillis, millis);
+    }
+    for (double millis : reloadLongest) {
+        figures.reloadWorstMillis = std::max(figures.reloadWorstMillis, millis);
+    }
     return figures;
 }
 
@@ -142,6 +275,30 @@ int main(int argc, char** argv) {
                         100.0 * bound / frameMicros, figures.operationsPerFrame,
                         figures.firstFrameMillis);
         }
+    }
+
+    std::printf("\nThe full read of the folder, spread over frames, at start and on the reload\n"
+                "chord: the plug-in's longest frame (resume to wait, ms) from the read's first\n"
+                "frame to the one that puts the new list in use, as the median of the rounds'\n"
+                "and the longest of all, and the frames that takes (both counted; the most of\n"
+                "the rounds). Where each round's longest frame fell: F the read's first frame,\n"
+                "L the one that put the new list in use, - one between. Typical: the median\n"
+                "frame of all rounds.\n\n");
+    std::printf("%7s %6s %8s %8s %8s %6s %5s %9s %8s %8s %6s %5s\n", "portals", "rounds",
+                "start ms", "worst ms", "typical", "frames", "where", "reload ms", "worst ms",
+                "typical", "frames", "where");
+    for (int count : sizes) {
+        const FullReadFigures figures = measureFullReads(count, smoke, ticksPerMicro);
+        if (!figures.asExpected) {
+            allAsExpected = false;
+            std::printf("FAILED at %d portals: %s\n", count, figures.problem.c_str());
+            continue;
+        }
+        std::printf("%7d %6d %8.2f %8.2f %8.2f %6d %5s %9.2f %8.2f %8.2f %6d %5s\n", count,
+                    figures.rounds, figures.startLongestMillis, figures.startWorstMillis,
+                    figures.startTypicalMillis, figures.startFrames, figures.startWhere.c_str(),
+                    figures.reloadLongestMillis, figures.reloadWorstMillis,
+                    figures.reloadTypicalMillis, figures.reloadFrames, figures.reloadWhere.c_str());
     }
     return allAsExpected ? 0 : 1;
 }

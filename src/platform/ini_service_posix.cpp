@@ -283,6 +283,34 @@ std::uint32_t readString(const char* section, const char* key, const char* defau
     return copyText(stripIniQuotes(value), out, size);
 }
 
+std::uint32_t readSection(const char* section, char* out, std::uint32_t size, const char* path) {
+    const FileState state = path != nullptr ? loadFile(path) : FileState::Unusable;
+    std::string lines;
+    if (state == FileState::Read) {
+        const IniDocument& document = cachedFile.document;
+        std::string sectionStorage;
+        lines = toAnsiText(
+            document.encoding,
+            listIniSectionLines(document, inFileForm(document.encoding, section, sectionStorage)));
+    }
+    if (lines.empty()) {
+        out[0] = '\0';
+        out[1] = '\0';
+        return 0;
+    }
+    // As Windows does: whole only with room for a final NUL and one byte more, else cut short
+    // and ended by two NULs.
+    if (lines.size() + 2 <= size) {
+        std::memcpy(out, lines.data(), lines.size());
+        out[lines.size()] = '\0';
+        return static_cast<std::uint32_t>(lines.size());
+    }
+    std::memcpy(out, lines.data(), size - 2);
+    out[size - 2] = '\0';
+    out[size - 1] = '\0';
+    return size - 2;
+}
+
 int writeString(const char* section, const char* key, const char* value, const char* path) {
     FileState state = path != nullptr ? loadFile(path) : FileState::Unusable;
     if (state == FileState::Unusable || section == nullptr) {
@@ -324,6 +352,22 @@ std::uint32_t GetPrivateProfileStringA(const char* section, const char* key,
         // Out of memory on a huge file: nothing read, and nothing thrown into the caller.
         dropCache();
         out[0] = '\0';
+        return 0;
+    }
+}
+
+std::uint32_t GetPrivateProfileSectionA(const char* section, char* out, std::uint32_t size,
+                                        const char* path) {
+    if (section == nullptr || out == nullptr || size < 2) {
+        return 0;
+    }
+    std::lock_guard<std::mutex> lock(serviceMutex);
+    try {
+        return readSection(section, out, size, path);
+    } catch (...) {
+        dropCache();
+        out[0] = '\0';
+        out[1] = '\0';
         return 0;
     }
 }

@@ -6,6 +6,8 @@
 // Names are ASCII case-insensitive; the caller's text is Windows-1252 (what the A API takes).
 #pragma once
 
+#include "platform/ini_section.h" // isIniSpace, stripIniQuotes: the rules lookups share
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -53,15 +55,13 @@ std::string listIniSections(const IniDocument& document);
 // The listed keys of the first section named exactly `section` (not trimmed), each followed
 // by a NUL; false when there is no such section.
 bool listIniKeys(const IniDocument& document, std::string_view section, std::string& out);
+// The lines of the first section called `section` (not trimmed), each followed by a NUL:
+// `name=value`, or the bare name of a line without '='; lines whose name starts with ';'
+// are left out. Empty when there is no such section.
+std::string listIniSectionLines(const IniDocument& document, std::string_view section);
 
 // ---- Edits (names and value in document form); each returns whether anything changed ---
 bool setIniValue(IniDocument& document, std::string_view section, std::string_view key,
                  std::string_view value);
 bool deleteIniKey(IniDocument& document, std::string_view section, std::string_view key);
 bool deleteIniSection(IniDocument& document, std::string_view section);
-
-// ---- Small helpers the service shares --------------------------------------------------
-// The whitespace of names and values: the C isspace set and ^Z (0x1A, an old end of file).
-bool isIniSpace(char c);
-// `text` without one pair of matching quotes around it, if it has them.
-std::string_view stripIniQuotes(std::string_view text);

@@ -270,18 +270,6 @@ IniEncoding detectEncoding(std::string_view bytes) {
 
 } // namespace
 
-bool isIniSpace(char c) {
-    return isAsciiSpace(c) || c == '\x1A';
-}
-
-std::string_view stripIniQuotes(std::string_view text) {
-    if (text.size() >= 2 && (text.front() == '"' || text.front() == '\'') &&
-        text.back() == text.front()) {
-        return text.substr(1, text.size() - 2);
-    }
-    return text;
-}
-
 IniDocument parseIniDocument(std::string_view fileBytes) {
     IniDocument document;
     if (fileBytes.empty()) {
@@ -459,6 +447,28 @@ bool listIniKeys(const IniDocument& document, std::string_view section, std::str
         return true;
     }
     return false;
+}
+
+std::string listIniSectionLines(const IniDocument& document, std::string_view section) {
+    std::string lines;
+    for (const IniSection& candidate : document.sections) {
+        if (!equalsIgnoreCase(candidate.name, section)) {
+            continue;
+        }
+        for (const IniEntry& entry : candidate.entries) {
+            if (!entry.name.empty() && entry.name.front() == ';') {
+                continue;
+            }
+            lines += entry.name;
+            if (entry.hasValue) {
+                lines += '=';
+                lines += entry.value;
+            }
+            lines += '\0';
+        }
+        break;
+    }
+    return lines;
 }
 
 // =====================================================================================

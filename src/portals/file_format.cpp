@@ -2,6 +2,7 @@
 
 #include "portals/file_format.h"
 
+#include <algorithm>
 #include <array>
 #include <cfloat>
 #include <charconv>
@@ -18,6 +19,7 @@
 
 #include "platform/ascii_text.h"
 #include "platform/file_replace.h"
+#include "platform/ini_section.h"
 #include "platform/log_services.h"
 #include "portals/value_findings.h"
 
@@ -71,10 +73,35 @@ bool isMissingMark(const char* text) {
     return std::strcmp(text, missingMark) == 0;
 }
 
-float readNumber(const char* path, const char* key, ValueFindings* findings) {
+// Where one file's values come from: the lines of its section read whole, or the file key
+// by key (a section past the service's limit).
+struct PortalValues {
+    const char* path = nullptr;
+    bool keyByKey = false;
+    std::string_view lines;
+};
+
+// The key's value in `out` (portalReadSize bytes) as a read by key with the default
+// missingMark gives it.
+void readValue(const PortalValues& values, const char* key, char* out) {
+    if (!values.keyByKey) {
+        switch (findIniSectionValue(values.lines, key, out, portalReadSize)) {
+        case IniSectionValue::found:
+            return;
+        case IniSectionValue::missing:
+            std::strcpy(out, missingMark);
+            return;
+        case IniSectionValue::askService:
+            break;
+        }
+    }
+    GetPrivateProfileStringA(portalSection, key, missingMark, out, portalReadSize, values.path);
+}
+
+float readNumber(const PortalValues& values, const char* key, ValueFindings* findings) {
     // The number buffer has one byte more than the read passes: room the read never uses.
     char text[iniBufferSize] = {};
-    GetPrivateProfileStringA(portalSection, key, missingMark, text, portalReadSize, path);
+    readValue(values, key, text);
     if (isMissingMark(text)) {
         if (findings != nullptr) {
             noteMissingKey(*findings, key, false);
@@ -89,10 +116,10 @@ float readNumber(const char* path, const char* key, ValueFindings* findings) {
     return value;
 }
 
-const char* readTitle(PortalList& list, const char* path, const char* key,
+const char* readTitle(PortalList& list, const PortalValues& values, const char* key,
                       ValueFindings* findings) {
     char* title = allocateTitle(list);
-    GetPrivateProfileStringA(portalSection, key, missingMark, title, portalReadSize, path);
+    readValue(values, key, title);
     if (isMissingMark(title)) {
         // The default as the service gives it back: " " stays " ".
         std::strcpy(title, titleDefault);
@@ -101,6 +128,49 @@ const char* readTitle(PortalList& list, const char* path, const char* key,
         }
     }
     return title;
+}
+
+PortalRecord readPortalValues(PortalList& list, const PortalValues& values,
+                              ValueFindings* findings) {
+    PortalRecord record;
+    record.first.position.x = readNumber(values, coordinateKeys[0], findings);
+    record.first.position.y = readNumber(values, coordinateKeys[1], findings);
+    record.first.position.z = readNumber(values, coordinateKeys[2], findings);
+    record.second.position.x = readNumber(values, coordinateKeys[3], findings);
+    record.second.position.y = readNumber(values, coordinateKeys[4], findings);
+    record.second.position.z = readNumber(values, coordinateKeys[5], findings);
+    record.first.title = readTitle(list, values, firstTitleKey, findings);
+    record.second.title = readTitle(list, values, secondTitleKey, findings);
+    if (findings != nullptr) {
+        finishValueFindings(*findings);
+    }
+    return record;
+}
+
+// A portal file's section is a few hundred characters: one read fits almost every file.
+constexpr std::uint32_t firstSectionSize = 2048;
+
+// Reads the section "portal" whole into `buffer`, growing it while the service may have cut
+// the lines short, up to the service's limit. False when the section needs more.
+bool readPortalSection(const char* path, std::string& buffer, std::string_view& lines) {
+    std::uint32_t size = std::max<std::uint32_t>(
+        firstSectionSize,
+        static_cast<std::uint32_t>(std::min<std::size_t>(buffer.size(), iniSectionLimit)));
+    for (;;) {
+        buffer.resize(size);
+        const std::uint32_t count =
+            GetPrivateProfileSectionA(portalSection, buffer.data(), size, path);
+        // A list cut short comes back as size - 2 characters: only a larger buffer tells
+        // it from one that fits exactly.
+        if (count + 2 < size) {
+            lines = std::string_view(buffer.data(), count);
+            return true;
+        }
+        if (size == iniSectionLimit) {
+            return false;
+        }
+        size = std::min(size * 2, iniSectionLimit);
+    }
 }
 } // namespace
 
@@ -162,20 +232,28 @@ float narrowToFloat(double value) {
     return static_cast<float>(value);
 }
 
-PortalRecord readPortalFile(PortalList& list, const char* path, ValueFindings* findings) {
-    PortalRecord record;
-    record.first.position.x = readNumber(path, coordinateKeys[0], findings);
-    record.first.position.y = readNumber(path, coordinateKeys[1], findings);
-    record.first.position.z = readNumber(path, coordinateKeys[2], findings);
-    record.second.position.x = readNumber(path, coordinateKeys[3], findings);
-    record.second.position.y = readNumber(path, coordinateKeys[4], findings);
-    record.second.position.z = readNumber(path, coordinateKeys[5], findings);
-    record.first.title = readTitle(list, path, firstTitleKey, findings);
-    record.second.title = readTitle(list, path, secondTitleKey, findings);
-    if (findings != nullptr) {
-        finishValueFindings(*findings);
+PortalRecord readPortalFile(PortalList& list, const char* path, ValueFindings* findings,
+                            std::string& sectionBuffer) {
+    std::string_view lines;
+    if (!readPortalSection(path, sectionBuffer, lines)) {
+        return readPortalFileKeyByKey(list, path, findings);
     }
-    return record;
+    return readPortalValues(list, PortalValues{path, false, lines}, findings);
+}
+
+PortalRecord readPortalFile(PortalList& list, const char* path, ValueFindings* findings) {
+    std::string sectionBuffer;
+    return readPortalFile(list, path, findings, sectionBuffer);
+}
+
+PortalRecord readPortalFileKeyByKey(PortalList& list, const char* path, ValueFindings* findings) {
+    return readPortalValues(list, PortalValues{path, true, {}}, findings);
+}
+
+bool isPortalSectionReadWhole(const char* path) {
+    std::string buffer;
+    std::string_view lines;
+    return readPortalSection(path, buffer, lines);
 }
 
 void flushIniCache(const char* path) {

@@ -49,8 +49,20 @@ struct ValueFindings;
 
 // Reads one portal file into a record whose titles are fresh buffers owned by `list`.
 // Missing keys take their defaults (0.0 and " "); an unreadable path gives all defaults.
-// `findings`, when given, gets what the read found wrong with the file's values.
+// `findings`, when given, gets what the read found wrong with the file's values. One INI
+// read of the whole section "portal", its values taken by the rules of a read by key; a
+// section past the service's limit is read key by key. `sectionBuffer` is scratch that a
+// folder's files share, so that a load grows it once.
+PortalRecord readPortalFile(PortalList& list, const char* path, ValueFindings* findings,
+                            std::string& sectionBuffer);
 PortalRecord readPortalFile(PortalList& list, const char* path, ValueFindings* findings = nullptr);
+// The same record and findings from one INI read per key, in file order: the way a section
+// past the service's limit is read, and the measure the section read is held to.
+PortalRecord readPortalFileKeyByKey(PortalList& list, const char* path,
+                                    ValueFindings* findings = nullptr);
+// Whether the file's section "portal" fits the service's section limit, so that
+// readPortalFile reads it in one call. For tests and measurements.
+bool isPortalSectionReadWhole(const char* path);
 
 // Makes the INI service forget what it holds of the file, without writing it, so that the
 // next read sees what the file holds now.

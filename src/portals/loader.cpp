@@ -3,6 +3,7 @@
 
 #include "portals/loader.h"
 
+#include "platform/file_system.h"
 #include "platform/folder_listing.h"
 #include "platform/paths.h"
 #include "portals/file_format.h"
@@ -71,22 +72,43 @@ PortalFolder portalFolderAt(const std::string& folder) {
     return PortalFolder{folder + "/", folder + "/"};
 }
 
-bool loadPortalsFrom(PortalList& list, const PortalFolder& folder,
-                     const std::function<void(const FolderEntry&)>& visit, LoadMode mode) {
-    // The list as it was, for the records of unchanged files; freed on return, so a file
-    // gone from the folder is forgotten at once.
-    PortalList previous = std::move(list);
-    clearPortals(list);
-    FolderListing* listing = openFolderListing(folder.listingPath.c_str());
-    if (listing == nullptr) {
+void FolderListingCloser::operator()(FolderListing* listing) const {
+    closeFolderListing(listing);
+}
+
+bool startPortalLoad(PortalLoad& load, const PortalFolder& folder, LoadMode mode,
+                     PortalList previous) {
+    load = PortalLoad{};
+    load.listing.reset(openFolderListing(folder.listingPath.c_str()));
+    if (!load.listing) {
         return false;
     }
-    const RememberedFiles remembered =
-        mode == LoadMode::changedFiles ? rememberedFiles(previous) : RememberedFiles{};
-    const std::string& prefix = folder.filePrefix;
-    std::string path;       // one buffer for every entry's path
-    ValueFindings findings; // and one for every entry's findings
-    while (const char* name = readFolderEntry(listing)) {
+    load.mode = mode;
+    load.filePrefix = folder.filePrefix;
+    load.previous = std::move(previous);
+    if (mode == LoadMode::changedFiles) {
+        load.remembered = rememberedFiles(load.previous);
+    }
+    return true;
+}
+
+bool isPortalLoadUnderWay(const PortalLoad& load) {
+    return load.listing != nullptr;
+}
+
+bool continuePortalLoad(PortalLoad& load, const std::function<void(const FolderEntry&)>& visit,
+                        const std::function<bool()>& enough) {
+    FolderListing* listing = load.listing.get();
+    PortalList& list = load.list;
+    ValueFindings findings; // one for every entry of this call
+    bool fileRead = false;
+    for (;;) {
+        // The entry a call before stopped at, or the listing's next.
+        const char* name = load.stoppedAt ? load.stoppedName.c_str() : readFolderEntry(listing);
+        load.stoppedAt = false;
+        if (name == nullptr) {
+            break;
+        }
         FolderEntry entry;
         entry.name = name;
         if (!containsIgnoreCase(portalNameMark, name)) {
@@ -94,35 +116,69 @@ bool loadPortalsFrom(PortalList& list, const PortalFolder& folder,
         } else if (portalsFolderText.size() + std::strlen(name) > maxPathTextLength) {
             entry.outcome = EntryOutcome::pathTooLong;
         } else {
-            path.assign(prefix).append(name);
+            std::string& path = load.path;
+            path.assign(load.filePrefix).append(name);
             entry.path = path;
             entry.position = portalCount(list);
             const EntryStamp stamp = readEntryStamp(listing);
-            const std::size_t kept = unchangedRecord(previous, remembered, name, stamp);
+            const std::size_t kept = unchangedRecord(load.previous, load.remembered, name, stamp);
             entry.remembered = kept != notRemembered;
             if (entry.remembered) {
-                appendPortal(list, copyPortal(list, portalAt(previous, kept)), name,
-                             portalFileStampAt(previous, kept));
+                appendPortal(list, copyPortal(list, portalAt(load.previous, kept)), name,
+                             portalFileStampAt(load.previous, kept));
             } else {
-                if (mode != LoadMode::everyFile) {
+                // A call that has read a file stops before the next when `enough` says so,
+                // and a listing that ends after it ends in this call.
+                if (fileRead && enough && enough()) {
+                    load.stoppedName = name;
+                    load.stoppedAt = true;
+                    return false;
+                }
+                fileRead = true;
+                if (load.mode != LoadMode::everyFile) {
                     flushIniCache(path.c_str());
                 }
                 findings.items.clear();
                 findings.missingNumbers = 0;
-                const PortalRecord record = readPortalFile(list, path.c_str(), &findings);
+                const PortalRecord record =
+                    readPortalFile(list, path.c_str(), &findings, load.sectionBuffer);
                 // A read that gave no value at all may have failed (a file held by another
-                // program, a folder in its place): it is read again at the next reload.
+                // program, a folder in its place): it is read again at the next reload. Asked
+                // only then whether the file is still there at all.
                 const bool readNothing =
                     findings.items.size() == 1 && findings.items[0].key.empty();
-                appendPortal(list, record, name,
-                             readNothing ? FileStamp{} : stampToKeep(stamp, listingTime(listing)));
-                entry.findings = &findings;
+                // Its two title buffers stay with the list until it is cleared.
+                if (readNothing && !pathExists(path.c_str())) {
+                    entry.outcome = EntryOutcome::gone;
+                } else {
+                    appendPortal(list, record, name,
+                                 readNothing ? FileStamp{}
+                                             : stampToKeep(stamp, listingTime(listing)));
+                    entry.findings = &findings;
+                }
             }
         }
         if (visit) {
             visit(entry);
         }
     }
-    closeFolderListing(listing);
+    load.listing.reset();
+    load.previous = PortalList{};
+    load.remembered.clear();
+    return true;
+}
+
+bool loadPortalsFrom(PortalList& list, const PortalFolder& folder,
+                     const std::function<void(const FolderEntry&)>& visit, LoadMode mode) {
+    // The list as it was, for the records of unchanged files; freed at the end, so a file
+    // gone from the folder is forgotten at once.
+    PortalList previous = std::move(list);
+    clearPortals(list);
+    PortalLoad load;
+    if (!startPortalLoad(load, folder, mode, std::move(previous))) {
+        return false;
+    }
+    continuePortalLoad(load, visit, {});
+    list = std::move(load.list);
     return true;
 }

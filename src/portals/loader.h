@@ -7,12 +7,15 @@
 // places nothing. The plug-in's load and the checker share it.
 #pragma once
 
-#include "platform/ascii_text.h" // containsIgnoreCase, the name filter
+#include "platform/ascii_text.h"     // containsIgnoreCase, the name filter
+#include "platform/folder_listing.h" // FolderListing, held by a load under way
 #include "portals/records.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 constexpr const char* portalsMissingMessage = "Portals folder is missing. No portals were loaded";
 
@@ -40,6 +43,7 @@ enum class EntryOutcome {
     loaded,        // read into the record at `position`
     notPortalName, // the name does not contain ".ini"
     pathTooLong,   // the path text would not fit the path buffer (maxPathTextLength)
+    gone,          // listed, but no longer there when its turn to be read came
 };
 
 struct ValueFindings;
@@ -60,3 +64,38 @@ struct FolderEntry {
 bool loadPortalsFrom(PortalList& list, const PortalFolder& folder,
                      const std::function<void(const FolderEntry&)>& visit = {},
                      LoadMode mode = LoadMode::everyFile);
+
+// ---- A load taken entry by entry, for a caller that spreads it over time ----------------
+struct FolderListingCloser {
+    void operator()(FolderListing* listing) const;
+};
+
+// A load under way: the list it builds and the listing it walks. Default-made: none.
+// Entries are read as they come, so a file changed after its turn keeps what was read of
+// it, and one gone before its turn is left out, as a listing made then would have.
+struct PortalLoad {
+    PortalList list;     // the records so far
+    PortalList previous; // the list as it was, for changedFiles
+    std::unique_ptr<FolderListing, FolderListingCloser> listing; // null when done
+    LoadMode mode = LoadMode::everyFile;
+    std::string filePrefix;
+    std::unordered_map<std::string_view, std::size_t> remembered; // names in `previous`
+    std::string path;                                             // scratch shared by every entry
+    std::string sectionBuffer;                                    // the same
+    // The entry the last call stopped before reading, when `stoppedAt`: the next call begins
+    // with it.
+    std::string stoppedName;
+    bool stoppedAt = false;
+};
+
+// Starts a load of `folder` that builds a new list; `previous` is what changedFiles may take
+// records from. False, with nothing under way, when the folder cannot be listed.
+bool startPortalLoad(PortalLoad& load, const PortalFolder& folder, LoadMode mode,
+                     PortalList previous = {});
+// Loads entries, telling `visit` about each, until `enough` says so before a file (never
+// before the call's first) or the listing ends: at least one file is read, and the call that
+// reads the last file sees the listing end. True when the listing has ended (and is closed):
+// the load's list is complete.
+bool continuePortalLoad(PortalLoad& load, const std::function<void(const FolderEntry&)>& visit,
+                        const std::function<bool()>& enough);
+bool isPortalLoadUnderWay(const PortalLoad& load);

@@ -21,6 +21,7 @@
 #include "runtime/destinations.h"
 #include "runtime/help_card.h"
 #include "runtime/portal_actions.h"
+#include "runtime/refresh.h"
 #include "settings/settings.h"
 
 #include <cstdint>
@@ -63,6 +64,9 @@ struct PluginState {
     // Runs of the script's entry in this module's life, the current one counted. Kept across
     // runs.
     std::uint32_t scriptRuns = 0;
+    // A full read of the folder under way (start, reload key): begun and taken on by
+    // refreshPortals and the tick, frame by frame, until its list replaces `portals`.
+    FullRead fullRead;
 };
 
 // The plug-in's state. Valid from the module's load to its unload.

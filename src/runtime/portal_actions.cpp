@@ -331,23 +331,38 @@ enum class ChordTest {
     whileModifierHeld,
 };
 
+// What an action does to a full read of the folder under way.
+enum class DuringFullRead {
+    // Finishes it first: the action may write a portal file, and works on the list the read
+    // makes.
+    finishFirst,
+    restarts, // the reload: begins the read anew
+};
+
 // One action: which (its name, key and pad control are the action table's), where it counts,
-// how its key is tested, what it runs.
+// how its key is tested, what it does to a full read under way, what it runs.
 struct PortalAction {
     Action action;
     ActionPlace place;
     ChordTest test;
+    DuringFullRead duringFullRead;
     EditOutcome (*run)(PluginState& state);
 };
 
 // In the order chords are taken when two come in one frame.
 constexpr std::array<PortalAction, 6> portalActions = {{
-    {Action::create, ActionPlace::anywhere, ChordTest::whileModifierHeld, createAtPlayer},
-    {Action::remove, ActionPlace::atEnd, ChordTest::untilSeenUp, deleteAtPlayer},
-    {Action::rename, ActionPlace::atEnd, ChordTest::untilSeenUp, renameAtPlayer},
-    {Action::move, ActionPlace::atEnd, ChordTest::untilSeenUp, moveEndAtPlayer},
-    {Action::reload, ActionPlace::anywhere, ChordTest::untilSeenUp, reloadAll},
-    {Action::undo, ActionPlace::withDeleted, ChordTest::untilSeenUp, restoreLastDeleted},
+    {Action::create, ActionPlace::anywhere, ChordTest::whileModifierHeld,
+     DuringFullRead::finishFirst, createAtPlayer},
+    {Action::remove, ActionPlace::atEnd, ChordTest::untilSeenUp, DuringFullRead::finishFirst,
+     deleteAtPlayer},
+    {Action::rename, ActionPlace::atEnd, ChordTest::untilSeenUp, DuringFullRead::finishFirst,
+     renameAtPlayer},
+    {Action::move, ActionPlace::atEnd, ChordTest::untilSeenUp, DuringFullRead::finishFirst,
+     moveEndAtPlayer},
+    {Action::reload, ActionPlace::anywhere, ChordTest::untilSeenUp, DuringFullRead::restarts,
+     reloadAll},
+    {Action::undo, ActionPlace::withDeleted, ChordTest::untilSeenUp, DuringFullRead::finishFirst,
+     restoreLastDeleted},
 }};
 
 // In a pad frame the pad's press, read by the tick; else the key's latch.
@@ -378,6 +393,9 @@ bool runPortalActions(PluginState& state, bool modifierHeld) {
     }
     if (pressed == nullptr) {
         return false;
+    }
+    if (pressed->duringFullRead == DuringFullRead::finishFirst) {
+        finishFullRead(state);
     }
     endEdit(state, pressed->run(state));
     return true;

@@ -143,6 +143,9 @@ void portalRuntimeMain() {
 void portalTick(PluginState& state) {
     // This frame's pad first: in its frames the chords are the pad's, the keys go untested.
     state.pad = readPadFrame(state.settings);
+    // A full read under way takes its share before anything reads the list; the list it
+    // replaces stays in use until it is complete.
+    continueFullRead(state);
     const bool modifierHeld =
         state.pad.active ? state.pad.modifierHeld : isKeyHeld(state.settings.keys.modifier);
     // Create, delete, rename, move, reload and undo; the wizard and the move run their own

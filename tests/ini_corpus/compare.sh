@@ -24,7 +24,7 @@ x86_64-w64-mingw32-g++ -std=c++20 -static -O1 "$here/ini_corpus_runner.cpp" \
 echo "building the native runner"
 "${CXX:-c++}" -std=c++20 -O1 -I"$root/src" "$here/ini_corpus_runner.cpp" \
     "$root/src/platform/ini_service_posix.cpp" "$root/src/platform/ini_text_posix.cpp" \
-    "$root/src/platform/file_write_posix.cpp" \
+    "$root/src/platform/file_write_posix.cpp" "$root/src/platform/ini_section.cpp" \
     -o "$out/ini_corpus_runner"
 
 if [ ! -d "$WINEPREFIX" ]; then

@@ -12,6 +12,7 @@
 //   file TEXT...              appends bytes to the initial file (no file line: no file)
 //   target dir|nofolder       the path is a folder / lies in a folder that does not exist
 //   read SECTION KEY DEFAULT SIZE
+//   section SECTION SIZE      GetPrivateProfileSectionA
 //   write SECTION KEY VALUE
 //   end
 // TEXT is "..." with C escapes (\r \n \t \\ \" \0 \xHH), optionally followed by *N to
@@ -37,8 +38,10 @@ namespace {
 constexpr char bufferFill = '~';
 constexpr std::size_t guardBytes = 8;
 
+enum class Call { read, section, write };
+
 struct Operation {
-    bool isRead = false;
+    Call call = Call::write;
     std::optional<std::string> section;
     std::optional<std::string> key;
     std::optional<std::string> text;
@@ -135,13 +138,20 @@ bool parseArgument(const std::string& line, std::size_t& pos, std::optional<std:
     return true;
 }
 
-bool parseOperation(const std::string& line, std::size_t pos, bool isRead, Operation& op) {
-    op.isRead = isRead;
+bool parseOperation(const std::string& line, std::size_t pos, Call call, Operation& op) {
+    op.call = call;
+    if (call == Call::section) {
+        if (!parseArgument(line, pos, op.section) || !op.section) {
+            return false;
+        }
+        op.size = static_cast<std::uint32_t>(std::stoul(line.substr(pos)));
+        return true;
+    }
     if (!parseArgument(line, pos, op.section) || !parseArgument(line, pos, op.key) ||
         !parseArgument(line, pos, op.text)) {
         return false;
     }
-    if (isRead) {
+    if (call == Call::read) {
         op.size = static_cast<std::uint32_t>(std::stoul(line.substr(pos)));
     }
     return true;
@@ -180,9 +190,12 @@ std::vector<CorpusCase> loadCorpus(const char* path) {
             cases.back().fileBytes = bytes;
         } else if (word == "target") {
             cases.back().target = line.substr(rest + 1);
-        } else if (word == "read" || word == "write") {
+        } else if (word == "read" || word == "section" || word == "write") {
             Operation op;
-            ok = parseOperation(line, rest, word == "read", op);
+            const Call call = word == "read"      ? Call::read
+                              : word == "section" ? Call::section
+                                                  : Call::write;
+            ok = parseOperation(line, rest, call, op);
             cases.back().operations.push_back(op);
         } else {
             ok = false;
@@ -271,7 +284,15 @@ void runCase(const CorpusCase& corpusCase, int index) {
     }
     std::printf("case %s\n", corpusCase.name.c_str());
     for (const Operation& op : corpusCase.operations) {
-        if (op.isRead) {
+        if (op.call == Call::section) {
+            std::string buffer(op.size + guardBytes, bufferFill);
+            std::uint32_t ret = GetPrivateProfileSectionA(op.section->c_str(), buffer.data(),
+                                                          op.size, path.c_str());
+            bool overrun = buffer.find_first_not_of(bufferFill, op.size) != std::string::npos;
+            std::printf("section %s %u -> %u %s%s\n", describe(op.section).c_str(), op.size,
+                        static_cast<unsigned>(ret), escape(buffer.substr(0, op.size)).c_str(),
+                        overrun ? " OVERRUN" : "");
+        } else if (op.call == Call::read) {
             std::string buffer(op.size + guardBytes, bufferFill);
             std::uint32_t ret =
                 GetPrivateProfileStringA(orNull(op.section), orNull(op.key), orNull(op.text),

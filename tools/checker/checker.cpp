@@ -324,6 +324,8 @@ FolderReport checkPortalFolder(const std::string& folder) {
                             std::to_string(portalPathText(name).size()) + " bytes, more than " +
                             std::to_string(maxPathTextLength) + ": the plug-in does not load it"});
             break;
+        case EntryOutcome::gone: // removed while the folder was being read: nothing to check
+            break;
         case EntryOutcome::notPortalName:
             if (isLeftoverOfASave(name)) {
                 report.leftovers.push_back(name);

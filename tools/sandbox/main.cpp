@@ -6,6 +6,7 @@
 #include "sandbox/session.h"
 #include "sandbox/world.h"
 
+#include "emulator.h"
 #include "input/key_names.h"
 
 #include <chrono>
@@ -243,6 +244,10 @@ void play(const sandbox::ScreenInfo& info, int loadFrames, bool pad) {
     sandbox::Session session;
     session.pad = pad;
     session.world = sandbox::startWorld(loadFrames);
+    // Played in real time: the plug-in spreads a long folder read over frames by the
+    // machine's clock, as in the game. Scripted runs keep the still clock, frame for frame
+    // the same on any machine.
+    emu::host().pluginClock.machine = true;
     auto next = std::chrono::steady_clock::now();
     while (!session.quit) {
         const auto now = std::chrono::steady_clock::now();
