@@ -342,34 +342,38 @@ Step expectKeyboardOpenedOn(std::string title) {
 }
 
 // The rename keyboard opens on the current title; titles the INI service would trim or
-// unquote, and bytes outside ASCII, are written so that they read back exactly.
+// unquote, and bytes outside ASCII, are written so that they read back exactly. The marker
+// shows the title as a player sees it: a byte that is no UTF-8 left out, past 40 characters
+// cut with "\xe2\x80\xa6".
 Step renameCreekInTurn() {
     struct Rename {
         std::string typed;
-        std::string line; // the title line written
+        std::string line;  // the title line written
+        std::string shown; // the marker's title
     };
     const Rename renames[] = {
-        {"Fort", "title=Fort"},
-        {"\"Quoted\"", "title=\"\"Quoted\"\""},
-        {" padded ", "title=\" padded \""},
-        {"a;b=c 'd'", "title=a;b=c 'd'"},
-        {"Caf\xe9 \xc3\xa9", "title=Caf\xe9 \xc3\xa9"},
-        {std::string(64, 'x'), "title=" + std::string(64, 'x')},
+        {"Fort", "title=Fort", "Fort"},
+        {"\"Quoted\"", "title=\"\"Quoted\"\"", "\"Quoted\""},
+        {" padded ", "title=\" padded \"", " padded "},
+        {"a;b=c 'd'", "title=a;b=c 'd'", "a;b=c 'd'"},
+        {"Caf\xe9 \xc3\xa9", "title=Caf\xe9 \xc3\xa9", "Caf \xc3\xa9"},
+        {std::string(64, 'x'), "title=" + std::string(64, 'x'),
+         std::string(39, 'x') + "\xe2\x80\xa6"},
     };
     std::vector<Step> steps;
     std::string current = "Creek";
     for (const Rename& row : renames) {
-        steps.insert(
-            steps.end(),
-            {clearMessages(), renameTo(row.typed), expectKeyboardOpenedOn(current),
-             expectMessages({"Portal renamed: " + row.typed},
-                            "messages after renaming to \"" + printable(row.typed) + "\""),
-             expectFile(L"Portals\\creek.ini",
-                        "[portal]\r\nx=-6.000000\r\ny=4.000000\r\nz=-1.000000\r\n"
-                        "x2=-40.000000\r\ny2=30.000000\r\nz2=-1.000000\r\n" +
-                            row.line + "\r\ntitle2=Lookout\r\n"),
-             frames(1),
-             expectDrawn(row.typed, "the new title \"" + printable(row.typed) + "\" shows")});
+        steps.insert(steps.end(),
+                     {clearMessages(), renameTo(row.typed), expectKeyboardOpenedOn(current),
+                      expectMessages({"Portal renamed: " + row.typed},
+                                     "messages after renaming to \"" + printable(row.typed) + "\""),
+                      expectFile(L"Portals\\creek.ini",
+                                 "[portal]\r\nx=-6.000000\r\ny=4.000000\r\nz=-1.000000\r\n"
+                                 "x2=-40.000000\r\ny2=30.000000\r\nz2=-1.000000\r\n" +
+                                     row.line + "\r\ntitle2=Lookout\r\n"),
+                      frames(1),
+                      expectDrawn(row.shown, "the new title \"" + printable(row.typed) +
+                                                 "\" shows as \"" + printable(row.shown) + "\"")});
         current = row.typed;
     }
     return all(steps);
@@ -635,9 +639,11 @@ std::vector<Scenario> makeScenarios() {
           expectListedMarkers({{L"caf\u00e9.ini", {{1, 2, 3}, {4, 5, 6}}},
                                {L"\u4e2d\u6587.ini", {{7, 8, 9}, {10, 11, 12}}, true}},
                               "markers of the files read by their 8-bit names"),
-          // The title came through the ANSI INI call byte for byte: stand at the start to see it.
+          // The title comes through the ANSI INI call byte for byte, but its \xe9 (code page
+          // 1252's e acute) is no UTF-8, so the screen leaves it out: stand at the start to see.
           place({1, 2, 3}), frames(1),
-          expectDrawn("Caf\xe9", "the title \"Caf\\xe9\" is drawn in code page 1252")}},
+          expectDrawn("Caf", "the title \"Caf\\xe9\" is drawn as \"Caf\""),
+          expectNotDrawn("Caf\xe9", "the byte that is no UTF-8 is not drawn")}},
         {"folder-listing",
          {onCodePage1252(), expectListing("Portals/", {"<no listing>"}, "a missing folder"),
           file(L"Portals", "a file, not a folder"),
@@ -839,7 +845,8 @@ std::vector<Scenario> makeScenarios() {
          {startPlugin(), frames(2), replaceCampIni(campNotSaved), stopPlugin(),
           expectEntries(L"Portals", {"camp.ini"}, campIniCopyLeft)}},
         // Delete: the first press asks, the second moves the file into Portals\deleted. Rename
-        // in turn, then a read-only file that is not renamed, then a reload after a hand edit.
+        // in turn, then a read-only file that is not renamed (its keyboard opens on the whole
+        // 64-character title, which its marker shows cut), then a reload after a hand edit.
         {"portal-actions",
          {onCodePage1252(),
           portals({campIni, creekIni}),
@@ -859,6 +866,7 @@ std::vector<Scenario> makeScenarios() {
           readOnly(creekIni.path, true),
           clearMessages(),
           renameTo("Never"),
+          expectKeyboardOpenedOn(std::string(64, 'x')),
           expectMessages({"Could not rename portal: .\\Portals/creek.ini"},
                          "messages after renaming a read-only file"),
           expectKeptFile(creekIni.path),
