@@ -134,6 +134,8 @@ constexpr int left = 0x25;
 constexpr int up = 0x26;
 constexpr int right = 0x27;
 constexpr int down = 0x28;
+// The sandbox's key for the game's own reload (a save loaded).
+constexpr int f9 = 0x78;
 } // namespace vk
 
 // --- What the player reads -----------------------------------------------------------------

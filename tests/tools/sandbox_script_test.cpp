@@ -54,6 +54,9 @@ TEST(SandboxScript, linesBecomeCommands) {
         {"go", CommandKind::goToMarker, {}, false, {}, "", 0},
         {"wait 150", CommandKind::wait, {}, false, {}, "", 150},
         {"blips", CommandKind::listBlips, {}, false, {}, "", 0},
+        // The game's own reload, where "reload" alone is the plug-in's chord.
+        {"reload game", CommandKind::reloadGame, {}, false, {}, "", 0},
+        {"Reload  Game ", CommandKind::reloadGame, {}, false, {}, "", 0},
         {"# a comment", CommandKind::none, {}, false, {}, "", 0},
         {"", CommandKind::none, {}, false, {}, "", 0},
     };
@@ -97,8 +100,10 @@ TEST(SandboxScript, badLinesSayWhy) {
          "meet, delete, f2, f3, f5, ctrl+t, ctrl+y, ctrl+delete, ctrl+f2, ctrl+f3, ctrl+f5, "
          "rctrl+t, any letter), pad BUTTON... (rb, up, down, left, right, x, b, y: down "
          "together), type TEXT, keep, cancel, delete, rename, reload, move-end, undo, hold N, "
-         "mount, dismount, board, leave, go, next (key q), wait N, blips, quit; # starts a "
-         "comment"},
+         "mount, dismount, board, leave, go, next (key q), wait N, blips, reload game (a save "
+         "loaded: the plug-in's script starts again), quit; # starts a comment"},
+        {"reload games", "reload takes nothing after it"},
+        {"reload game now", "reload takes nothing after it"},
         {"hold", "hold takes a number of frames"},
         {"hold 0", "hold takes a number of frames"},
         {"undo now", "undo takes nothing after it"},
@@ -224,6 +229,43 @@ TEST(SandboxScript, blipsListsTheGameMapsBlipsWithoutRunningAFrame) {
     EXPECT_NE(out.str().find("  message: Portals loaded: 1\n> blips\n" + blips + "end at frame"),
               std::string::npos)
         << out.str();
+}
+
+// Where two portals meet, the game reloads: the plug-in's script starts again in the same
+// module, the hub's prompts come back (the transcript names what changed, so the next
+// destination's prompt, shown again, has no line), Q chooses the next destination and the
+// teleport goes there; the blips are made anew and one log holds both runs.
+TEST(SandboxScript, reloadGameStartsThePluginAgainWherePortalsMeet) {
+    support::freshHost();
+    support::WorkingFolder folder;
+    support::writeCreekPortal();
+    support::writePortalFile(
+        "ford.ini",
+        support::PortalFields{{-5.0f, 3.25f, -1.0f}, {20.0f, 0.0f, -1.0f}, "Ford", "Pond"});
+    support::writeFile("Portals.ini", "[teleport]\r\nfade = off\r\n");
+    std::istringstream script("walk -5 3\nkey q\nreload game\nwait 1\nblips\nkey q\nkey e\n");
+    std::ostringstream out;
+    std::ostringstream errors;
+
+    EXPECT_EQ(sandbox::runScript(script, out, errors), 0);
+
+    EXPECT_EQ(errors.str(), "");
+    const std::string transcript = out.str();
+    const std::size_t reload = transcript.find("> reload game\n");
+    ASSERT_NE(reload, std::string::npos) << transcript;
+    const std::string after = transcript.substr(reload);
+    const std::string prompt = "  prompt: " + std::string(messages::teleportTo) + "Pond ";
+    for (const std::string& part :
+         {std::string("  note: the game reloaded: the plug-in's script starts again\n"),
+          // The first run's choice is gone with it: the first destination again.
+          prompt + "(1/2)\n", std::string("> blips\n  blip \"Creek\" at (-5.00, 3.00, -1.00)\n"),
+          "> key q\nframe 6\n" + prompt + "(2/2)\n> key e\n",
+          std::string("  player (20.00, 0.00, 0.00) on foot\n")}) {
+        SCOPED_TRACE(part);
+        EXPECT_NE(after.find(part), std::string::npos) << after;
+    }
+    const std::string log = support::readFile("Portals.log");
+    EXPECT_NE(log.find("Game reloaded: script started again"), std::string::npos) << log;
 }
 
 TEST(SandboxPad, padLinesPressTheButtonsTogether) {

@@ -98,6 +98,7 @@ TEST(SandboxKeys, terminalKeysBecomeCommands) {
         {"m gets on or off the horse", 'm', CommandKind::toggleMount, {}, {}},
         {"b boards or leaves the wagon", 'b', CommandKind::toggleWagon, {}, {}},
         {"g goes to the next marker", 'g', CommandKind::goToMarker, {}, {}},
+        {"F9 reloads the game", sandbox::terminalKeyOf(vk::f9), CommandKind::reloadGame, {}, {}},
         // Where portals meet, the game's page control (Q) chooses the destination.
         {"q chooses the next destination", 'q', CommandKind::nextControl, {}, {}},
         {"capital Q chooses the next destination", 'Q', CommandKind::nextControl, {}, {}},

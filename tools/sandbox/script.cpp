@@ -168,6 +168,11 @@ Command parseScriptLine(std::string_view line, std::string& error) {
         return command;
     }
     const std::string verb = lowered(words[0]);
+    // "reload" alone is the plug-in's reload chord; "reload game" is the game's own reload.
+    if (verb == "reload" && words.size() == 2 && lowered(words[1]) == "game") {
+        command.kind = CommandKind::reloadGame;
+        return command;
+    }
     if (verb == "type") {
         // The rest of the line after one space, as typed, so titles keep their spaces.
         const std::size_t at = line.find(words[0]) + words[0].size();

@@ -275,6 +275,8 @@ Command commandForKey(int key, bool pad) {
     case 'g':
     case 'G':
         return simpleCommand(CommandKind::goToMarker);
+    case keyGameReload:
+        return simpleCommand(CommandKind::reloadGame);
     case keyEscape:
     case 0x03: // CTRL+C, which raw mode delivers as a byte
         return simpleCommand(CommandKind::quit);

@@ -32,6 +32,9 @@ constexpr int terminalKeyBase = 0x20000;
 constexpr int terminalKeyOf(int virtualKey) {
     return terminalKeyBase + virtualKey;
 }
+// F9, the quick load of many games: the game reloads, as when a save is loaded, and the
+// plug-in's script starts again (unless Portals.ini puts an action on F9).
+constexpr int keyGameReload = terminalKeyOf(0x78);
 // The bytes a terminal sends for CTRL+T and CTRL+Y (CTRL with a letter: the letter's place in
 // the alphabet, from 1).
 constexpr int byteControlT = 0x14;

@@ -216,6 +216,11 @@ std::string applyInput(World& world, const Command& command) {
         return entity(world.player).inVehicle != 0 ? leave(world) : board(world);
     case CommandKind::goToMarker:
         return goToMarker(world);
+    case CommandKind::reloadGame:
+        emu::reloadGame();
+        // The same person in the world, under the new game's handle.
+        world.player = emu::host().playerPed;
+        return "the game reloaded: the plug-in's script starts again";
     case CommandKind::none:
     case CommandKind::type:
     case CommandKind::keepInput:

@@ -83,6 +83,9 @@ enum class CommandKind {
     wait,        // `frames` frames
     listBlips,   // lists the blips on the game's map; no input, no frame
     quit,
+    // The game reloads (a save loaded): the plug-in's script runs again in the same module,
+    // and the game's prompts, blips and the player's handle are new.
+    reloadGame,
 };
 
 struct Command {
