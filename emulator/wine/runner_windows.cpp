@@ -443,6 +443,15 @@ Step expectLogStarts() {
     };
 }
 
+// The game reloads, as a loaded save does: the hook runs the plug-in's entry again in the same
+// module load, and the game's prompts, blips and the player's handle are new.
+Step reloadTheGame() {
+    return [](Play& play) {
+        emu::reloadGame();
+        play.player = emu::host().playerPed;
+    };
+}
+
 // Portals.log holds a line that begins and ends so, its time of day masked: a teleport's,
 // whose waits in between are as many milliseconds as the game's frames made them.
 Step expectLogLine(std::string start, std::string end) {
@@ -742,6 +751,20 @@ std::vector<Scenario> makeScenarios() {
           expectPromptNames("(1/3)", crossingDestinations), chooseNextDestination(),
           expectPromptNames("(2/3)", crossingDestinations), usePrompt(), awaitArrival(),
           expectAtNamed("the player lands at the second destination")}},
+        // The entry run twice in one module load, the second run at the hub with a choice made
+        // in the first: the prompts are registered anew and name the first destination again,
+        // Q chooses the second and E goes there, with no native on a handle of the first run.
+        {"hub-game-reload",
+         {portals(crossingFiles), startPlugin(), place(crossing), frames(2),
+          chooseNextDestination(), expectPromptNames("(2/3)", crossingDestinations),
+          reloadTheGame(), frames(2),
+          expect([] { return emu::host().gameReloads == 1; }, "the game reloaded once"),
+          expect([] { return emu::isScriptRunning(); }, "the entry runs again"),
+          expectPromptNames("(1/3)", crossingDestinations), chooseNextDestination(),
+          expectPromptNames("(2/3)", crossingDestinations), usePrompt(), awaitArrival(),
+          expectAtNamed("the player lands at the second destination"),
+          expect([] { return emu::host().fault.empty(); }, "no native on a stale handle"),
+          stopPlugin(), expectLogLine("hh:mm:ss Game reloaded: script started again", "")}},
         // Seated in the last wagon with the last horse near: both come along.
         {"teleport-seated-horse",
          {portals({campIni}), startPlugin(), addWagon(campFirst), boardWagon(),
