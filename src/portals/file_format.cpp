@@ -89,6 +89,55 @@ float readNumber(const char* path, const char* key, ValueFindings* findings) {
     return value;
 }
 
+// An optional heading: none when the key is missing, or when its text gives no finite number
+// (a finding then, since the player meant one).
+void readHeading(const char* path, const char* key, PortalEndpoint& end, ValueFindings* findings) {
+    char text[iniBufferSize] = {};
+    GetPrivateProfileStringA(portalSection, key, missingMark, text, portalReadSize, path);
+    if (isMissingMark(text)) {
+        return;
+    }
+    const NumberText number = parseNumberText(text);
+    const float value = narrowToFloat(number.value);
+    if (findings != nullptr) {
+        noteHeadingText(*findings, key, text, number, value);
+    }
+    if (number.consumed == 0 || !std::isfinite(value)) {
+        return;
+    }
+    end.hasHeading = true;
+    end.heading = headingWithinCircle(value);
+}
+
+// The switch words a player may write for on and off, in any letter case.
+struct CompanionsWord {
+    const char* word;
+    CompanionsRule rule;
+};
+constexpr std::array<CompanionsWord, 6> companionsWords = {{{"on", CompanionsRule::on},
+                                                            {"off", CompanionsRule::off},
+                                                            {"yes", CompanionsRule::on},
+                                                            {"no", CompanionsRule::off},
+                                                            {"true", CompanionsRule::on},
+                                                            {"false", CompanionsRule::off}}};
+
+CompanionsRule readCompanions(const char* path, ValueFindings* findings) {
+    char text[iniBufferSize] = {};
+    GetPrivateProfileStringA(portalSection, companionsKey, missingMark, text, portalReadSize, path);
+    if (isMissingMark(text)) {
+        return CompanionsRule::byFolderOrder;
+    }
+    for (const CompanionsWord& word : companionsWords) {
+        if (equalsIgnoreCase(text, word.word)) {
+            return word.rule;
+        }
+    }
+    if (findings != nullptr) {
+        noteCompanionsText(*findings, text);
+    }
+    return CompanionsRule::byFolderOrder;
+}
+
 const char* readTitle(PortalList& list, const char* path, const char* key,
                       ValueFindings* findings) {
     char* title = allocateTitle(list);
@@ -143,6 +192,15 @@ NumberText parseNumberText(const char* text) {
     return NumberText{negative ? -value : value, static_cast<std::size_t>(result.ptr - begin)};
 }
 
+float headingWithinCircle(float heading) {
+    float within = std::fmod(heading, 360.0f);
+    if (within < 0.0f) {
+        within += 360.0f;
+    }
+    // A tiny negative heading rounds up to 360 itself, which is 0.
+    return within >= 360.0f ? 0.0f : within;
+}
+
 float narrowToFloat(double value) {
     // Beyond FLT_MAX by half an ulp or more rounds to infinity; the cast itself would be
     // undefined for finite values out of range.
@@ -172,6 +230,9 @@ PortalRecord readPortalFile(PortalList& list, const char* path, ValueFindings* f
     record.second.position.z = readNumber(path, coordinateKeys[5], findings);
     record.first.title = readTitle(list, path, firstTitleKey, findings);
     record.second.title = readTitle(list, path, secondTitleKey, findings);
+    readHeading(path, firstHeadingKey, record.first, findings);
+    readHeading(path, secondHeadingKey, record.second, findings);
+    record.companions = readCompanions(path, findings);
     if (findings != nullptr) {
         finishValueFindings(*findings);
     }
@@ -223,14 +284,24 @@ bool writeEndCoordinates(const char* path, bool secondEnd, const WorldPosition& 
     return true;
 }
 
+bool writeEndHeading(const char* path, bool secondEnd, float heading) {
+    char number[iniBufferSize] = {};
+    formatFloat(heading, number);
+    return WritePrivateProfileStringA(portalSection, secondEnd ? secondHeadingKey : firstHeadingKey,
+                                      number, path) != 0;
+}
+
 bool writePortalFile(const char* path, const WorldPosition& first, const WorldPosition& second,
-                     const char* firstTitle, const char* secondTitle) {
+                     const char* firstTitle, const char* secondTitle,
+                     std::optional<float> firstHeading, std::optional<float> secondHeading) {
     return editFileInOneStep(path, [&](const char* tempPath) {
         return writeEndCoordinates(tempPath, false, first) &&
                writeEndCoordinates(tempPath, true, second) &&
                WritePrivateProfileStringA(portalSection, firstTitleKey, firstTitle, tempPath) !=
                    0 &&
                WritePrivateProfileStringA(portalSection, secondTitleKey, secondTitle, tempPath) !=
-                   0;
+                   0 &&
+               (!firstHeading || writeEndHeading(tempPath, false, *firstHeading)) &&
+               (!secondHeading || writeEndHeading(tempPath, true, *secondHeading));
     });
 }

@@ -26,6 +26,7 @@ struct DestinationPrompt {
     const char* namedTitle = nullptr;
     std::size_t namedPlace = 0; // 0: no place in a list was shown
     std::size_t namedCount = 0;
+    int namedFare = 0; // the fare it named, in cents
     // The "Next destination" prompt is enabled and shown.
     bool nextShown = false;
 };

@@ -19,6 +19,7 @@
 #include "runtime/destinations.h"
 #include "runtime/help_card.h"
 #include "runtime/portal_actions.h"
+#include "runtime/travel_rules.h"
 #include "settings/settings.h"
 
 #include <vector>
@@ -55,6 +56,9 @@ struct PluginState {
     ModifierHold modifierHold;
     // Portals.log: opened at start, closed when the module unloads.
     Log log;
+    // The rest after an arrival: begun by the arrival, counted by the tick while the travel
+    // rules have a cooldown.
+    TravelRest travelRest;
 };
 
 // The plug-in's state. Valid from the module's load to its unload.

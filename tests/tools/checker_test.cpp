@@ -303,7 +303,7 @@ TEST(PortalChecker, textShowsOnePortalWhole) {
               "  0  camp.ini\n"
               "       first   \"Here\" at (10.500000, 0.000000, 0.000000)\n"
               "       second  \"There\" at (10.000000, 0.000000, -2.000000)\n"
-              "       takes the last vehicle and mount along\n"
+              "       takes the last vehicle and mount along (by folder order)\n"
               "       ! the two ends are 2.06 apart: where the player stands within 1.5 of "
               "both, the prompt always sends them to the second end\n"
               "\n"
@@ -324,7 +324,7 @@ TEST(PortalChecker, jsonShowsOnePortalWhole) {
               "    {\"position\": 0, \"file\": \"camp.ini\", \"path\": \"./Portals/camp.ini\", "
               "\"first\": {\"title\": \"Here\", \"x\": 0, \"y\": 0, \"z\": 0}, "
               "\"second\": {\"title\": \"There\", \"x\": 10, \"y\": -0.25, \"z\": 0}, "
-              "\"companions\": true, \"findings\": []}\n"
+              "\"companions\": true, \"companionsBy\": \"folderOrder\", \"findings\": []}\n"
               "  ],\n"
               "  \"notLoaded\": [],\n"
               "  \"ignored\": [],\n"
@@ -375,7 +375,9 @@ TEST(PortalChecker, onlyTheFirstSevenTakeCompanions) {
     const std::string text = checker::describeText(report);
     EXPECT_TRUE(contains(text, "  7  " + report.portals[7].file + "\n       first   \"Here\" at ("))
         << text;
-    EXPECT_TRUE(contains(text, "only the player travels (list position 7 or later)\n")) << text;
+    EXPECT_TRUE(
+        contains(text, "only the player travels (by folder order: list position 7 or later)\n"))
+        << text;
 }
 
 TEST(PortalChecker, listsEveryPortalWithWhatItsFileHolds) {
@@ -692,7 +694,9 @@ TEST(PortalChecker, readsThePortalsIniBesideTheFolder) {
         }
         EXPECT_EQ(checker::exitStatusOf(report), 1);
         const std::string text = checker::describeText(report);
-        EXPECT_TRUE(contains(text, "only the player travels (list position 2 or later)\n")) << text;
+        EXPECT_TRUE(
+            contains(text, "only the player travels (by folder order: list position 2 or later)\n"))
+            << text;
         EXPECT_TRUE(contains(text, "\nSettings: " + row.settingsPath + "\n       ! " +
                                        messages::settingsBadKey + "\n       ! " +
                                        messages::settingsUnknownSection + "\n\n2 findings.\n"))
