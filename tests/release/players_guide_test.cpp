@@ -70,6 +70,12 @@ TEST(PlayersGuide, quotesEveryMessageThePlayerCanSee) {
         messages::with(messages::loaded, "N"),
         titleLongAsWritten(),
         checkerTexts::leftovers,
+        std::string(messages::restBefore) + "12 s",
+        messages::refusedWanted,
+        messages::refusedCombat,
+        messages::refusedMission,
+        std::string(messages::notEnoughMoneyBefore) + "2.50" + messages::notEnoughMoneyAfter,
+        std::string(messages::paid) + "2.50",
     };
     for (const std::string& message : quoted) {
         SCOPED_TRACE(message);
