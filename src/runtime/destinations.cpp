@@ -7,6 +7,7 @@
 #include "runtime/travel_rules.h"
 
 #include <cstring>
+#include <string_view>
 
 namespace {
 // Sets the teleport prompt's text unless it already shows it.
@@ -24,13 +25,14 @@ void nameDestination(PluginState& state, const Destination& destination, std::si
                      std::size_t count) {
     DestinationPrompt& prompt = state.destinations;
     const char* title = destinationEnd(state.portals, destination).title;
+    const std::string_view titleText = title != nullptr ? title : "";
     const int fare = state.settings.travelCostCents;
-    if (prompt.namedPlace == place && prompt.namedCount == count && prompt.named == destination &&
-        prompt.namedTitle == title && prompt.namedFare == fare) {
+    if (prompt.namedCount != 0 && prompt.namedPlace == place && prompt.namedCount == count &&
+        prompt.named == destination && prompt.namedTitle == titleText && prompt.namedFare == fare) {
         return;
     }
     prompt.named = destination;
-    prompt.namedTitle = title;
+    prompt.namedTitle = titleText;
     prompt.namedPlace = place;
     prompt.namedCount = count;
     prompt.namedFare = fare;
@@ -47,6 +49,10 @@ void showNextPrompt(PluginState& state) {
     state.destinations.nextShown = true;
 }
 } // namespace
+
+void forgetNamedDestination(PluginState& state) {
+    state.destinations.namedCount = 0;
+}
 
 void switchPromptsOff(PluginState& state) {
     switchPromptOff(state.prompt.handle);
