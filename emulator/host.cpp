@@ -162,9 +162,10 @@ namespace {
 // is gone with it.
 void forgetTheGame() {
     Host& game = theHost;
-    const auto stale = [&game](Handle handle) {
+    // The host itself, not the reference: Clang refuses a capture it does not need.
+    const auto stale = [](Handle handle) {
         if (handle != 0) {
-            game.staleHandles.push_back(handle);
+            theHost.staleHandles.push_back(handle);
         }
     };
     stale(game.prompt.handle);
