@@ -57,6 +57,8 @@ struct Entity {
     Handle inVehicle = 0;           // the vehicle this ped or mount sits in, 0 when none
     Handle lastMount = 0;           // the last mount this ped rode
     std::uint64_t movedAtFrame = 0; // the frame of its last move, itself or with its carrier
+    float heading = 0.0f;           // degrees, 0 up to 360, the way it faces
+    int turns = 0;                  // SET_ENTITY_HEADING calls on it
 };
 
 struct NativeCallRecord {
@@ -207,6 +209,24 @@ struct Camera {
     Vec3 centre;
     float width = 40.0f;
     float height = 22.5f;
+    // The game's camera behind the player: its heading relative to the character's and its
+    // pitch scale, as SET_GAMEPLAY_CAM_RELATIVE_HEADING last set them; the world view above
+    // stays north up.
+    float relativeHeading = 0.0f;
+    float relativePitchScale = 1.0f;
+    int relativeHeadingSets = 0;
+};
+
+// What the travel rules ask of the game about the player: cash (in cents, as the game's money
+// natives count it), the law's wanted level and a law incident in progress, a fight, a
+// mission. A test or a sandbox script sets them.
+struct PlayerStanding {
+    std::int64_t cashCents = 0;
+    int wantedLevel = 0;
+    bool lawIncident = false;
+    bool inCombat = false;
+    bool onMission = false;
+    std::int64_t cashTaken = 0; // cents taken by _MONEY_DECREMENT_CASH_BALANCE, in all
 };
 
 // Where the script's time goes in each frame, measured when `enabled` in ticks of the timing
@@ -253,6 +273,7 @@ struct Host {
     std::vector<Entity> entities;
     Handle nextHandle = 100;
     Camera camera;
+    PlayerStanding standing;
     // How far above its feet the game keeps a ped's position (about 1.0 in the game, which is
     // why a portal end is stored 1.0 below the player). A ped placed by the set-coords native
     // stands on its feet at the point given: its position is that point raised by this
@@ -366,6 +387,9 @@ void leaveVehicle(Handle pedOrMount);
 // and mounting set them too.
 void setLastVehicle(Handle vehicle);
 void setLastMount(Handle ped, Handle mount);
+// Turns the entity, and whoever rides or sits in it, to face `heading` (taken into 0..360).
+void turnEntity(Handle handle, float heading);
+float headingOf(Handle handle);
 
 // --- Map blips --------------------------------------------------------------------------
 // The blip with this handle, alive or removed; null when none was made.

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #if defined(_MSC_VER) && defined(_M_X64)
 #include <intrin.h>
@@ -161,6 +162,7 @@ namespace {
 // is gone with it.
 void forgetTheGame() {
     Host& game = theHost;
+    // The host itself, not the reference: Clang refuses a capture it does not need.
     const auto stale = [](Handle handle) {
         if (handle != 0) {
             theHost.staleHandles.push_back(handle);
@@ -335,6 +337,33 @@ void setLastVehicle(Handle vehicle) {
 
 void setLastMount(Handle ped, Handle mount) {
     entityOrFault(ped).lastMount = mount;
+}
+
+namespace {
+// Everything that rides or sits in `carrier`, and what rides those, turns with it.
+void turnCarried(Handle carrier, float heading) {
+    for (Entity& other : theHost.entities) {
+        if (other.handle != carrier &&
+            (other.ridingMount == carrier || other.inVehicle == carrier)) {
+            other.heading = heading;
+            turnCarried(other.handle, heading);
+        }
+    }
+}
+} // namespace
+
+void turnEntity(Handle handle, float heading) {
+    Entity& entity = entityOrFault(handle);
+    float within = std::fmod(heading, 360.0f);
+    if (within < 0.0f) {
+        within += 360.0f;
+    }
+    entity.heading = within >= 360.0f ? 0.0f : within;
+    turnCarried(handle, entity.heading);
+}
+
+float headingOf(Handle handle) {
+    return entityOrFault(handle).heading;
 }
 
 // ==== screen fade and world loading =======================================================

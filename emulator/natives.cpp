@@ -618,6 +618,75 @@ void isDisabledControlJustPressed() {
     returnInt(isControlJustPressed(argInt(1)) ? 1u : 0u);
 }
 
+// ---- headings and the camera ----
+void getEntityHeading() {
+    requireZeroExtended(0);
+    const Entity* entity = findEntity(argInt(0));
+    returnFloat(entity != nullptr ? entity->heading : 0.0f);
+}
+
+void setEntityHeading() {
+    requireZeroExtended(0);
+    // An unknown handle turns nothing, as in the game.
+    Entity* entity = findEntity(argInt(0));
+    if (entity != nullptr) {
+        ++entity->turns;
+        turnEntity(argInt(0), argFloat(1));
+    }
+}
+
+void setGameplayCamRelativeHeading() {
+    Camera& camera = host().camera;
+    camera.relativeHeading = argFloat(0);
+    camera.relativePitchScale = argFloat(1);
+    ++camera.relativeHeadingSets;
+}
+
+// ---- the player's standing: money, the law, a fight, a mission ----
+bool isThePlayer(std::size_t slot) {
+    requireZeroExtended(slot);
+    return argInt(slot) == host().playerId;
+}
+
+void moneyGetCashBalance() {
+    returnInt(static_cast<std::uint32_t>(host().standing.cashCents));
+}
+
+void moneyDecrementCashBalance() {
+    requireZeroExtended(0);
+    PlayerStanding& standing = host().standing;
+    const auto cents = static_cast<std::int32_t>(argInt(0));
+    // The game takes no more than the player holds, and nothing of a negative amount.
+    const bool taken = cents >= 0 && cents <= standing.cashCents;
+    if (taken) {
+        standing.cashCents -= cents;
+        standing.cashTaken += cents;
+    }
+    returnInt(taken ? 1u : 0u);
+}
+
+void isPlayerWantedLevelGreater() {
+    requireZeroExtended(1);
+    returnInt(isThePlayer(0) && host().standing.wantedLevel > static_cast<std::int32_t>(argInt(1))
+                  ? 1u
+                  : 0u);
+}
+
+void isLawIncidentActive() {
+    returnInt(isThePlayer(0) && host().standing.lawIncident ? 1u : 0u);
+}
+
+void isPedInCombat() {
+    requireZeroExtended(0);
+    requireZeroExtended(1);
+    // Any target (0) or a given one: the model knows only whether the player fights.
+    returnInt(argInt(0) == host().playerPed && host().standing.inCombat ? 1u : 0u);
+}
+
+void getMissionFlag() {
+    returnInt(host().standing.onMission ? 1u : 0u);
+}
+
 void isPromptCompleted() {
     PromptState& prompt = requirePrompt(0);
     // Reported once per press: the next query after it says no again.
@@ -703,6 +772,19 @@ constexpr NativeEntry nativeTable[] = {
     {native::hasCollisionLoadedAtCoord, "hasCollisionLoadedAtCoord", 3, hasCollisionLoadedAtCoord},
     {native::hasCollisionLoadedAroundEntity, "hasCollisionLoadedAroundEntity", 1,
      hasCollisionLoadedAroundEntity},
+    // Headings and the camera behind the player
+    {native::getEntityHeading, "getEntityHeading", 1, getEntityHeading},
+    {native::setEntityHeading, "setEntityHeading", 2, setEntityHeading},
+    {native::setGameplayCamRelativeHeading, "setGameplayCamRelativeHeading", 2,
+     setGameplayCamRelativeHeading},
+    // The player's standing: money, the law, a fight, a mission
+    {native::moneyGetCashBalance, "moneyGetCashBalance", 0, moneyGetCashBalance},
+    {native::moneyDecrementCashBalance, "moneyDecrementCashBalance", 1, moneyDecrementCashBalance},
+    {native::isPlayerWantedLevelGreater, "isPlayerWantedLevelGreater", 2,
+     isPlayerWantedLevelGreater},
+    {native::isLawIncidentActive, "isLawIncidentActive", 1, isLawIncidentActive},
+    {native::isPedInCombat, "isPedInCombat", 2, isPedInCombat},
+    {native::getMissionFlag, "getMissionFlag", 0, getMissionFlag},
 };
 
 const NativeEntry* findNative(std::uint64_t hash) {

@@ -51,6 +51,8 @@ std::string portalFile(std::string_view x, std::string_view y, std::string_view 
 const std::string campFile = "[portal]\r\nx=10.500000\r\ny=-20.250000\r\nz=2.000000\r\n"
                              "x2=100.000000\r\ny2=200.000000\r\nz2=50.000000\r\n"
                              "title=Camp\r\ntitle2=Town\r\n";
+// The same, as the wizard saves it for a player facing north at both spots.
+const std::string campFileSaved = campFile + "heading=0.000000\r\nheading2=0.000000\r\n";
 const std::string creekFile = "[portal]\r\nx=-6.000000\r\ny=4.000000\r\nz=-1.000000\r\n"
                               "x2=-40.000000\r\ny2=30.000000\r\nz2=-1.000000\r\n"
                               "title=Creek\r\ntitle2=Lookout\r\n";
@@ -269,13 +271,14 @@ const std::string handKeptSaved = "; made by hand\r\n[notes]\r\nseen=yes\r\n[por
 // A new file of Camp to Town, recorded where the wizard scenarios stand the player.
 const std::string newCampFile = "[portal]\r\nx=0.000000\r\ny=0.000000\r\nz=-1.000000\r\n"
                                 "x2=0.000000\r\ny2=0.000000\r\nz2=-1.000000\r\n"
-                                "title=Camp\r\ntitle2=Town\r\n";
+                                "title=Camp\r\ntitle2=Town\r\nheading=0.000000\r\n"
+                                "heading2=0.000000\r\n";
 
 // The hand-kept file after the same save.
 const std::string handKeptSavedAtOrigin =
     "; made by hand\r\n[notes]\r\nseen=yes\r\n[portal]\r\nx=0.000000\r\ntitle=Camp\r\n"
     "colour=red\r\ny=0.000000\r\nz=-1.000000\r\nx2=0.000000\r\ny2=0.000000\r\n"
-    "z2=-1.000000\r\ntitle2=Town\r\n";
+    "z2=-1.000000\r\ntitle2=Town\r\nheading=0.000000\r\nheading2=0.000000\r\n";
 
 const std::string campTaken = "A portal file named camp.ini already exists. Type the same name "
                               "again to replace it, or a new name";
@@ -323,12 +326,12 @@ Step deleteCampAgain(std::wstring path) {
 
 // Camp with a comment and a section of the player's own before its portal section.
 const std::string campWithNotes = "; my camp\r\n[notes]\r\nseen=yes\r\n" + campFile;
-// The same after its second end moved to where the player stood at (120.5, 210.25, 61): only
-// x2, y2 and z2 changed, z2 one below the character.
+// The same after its second end moved to where the player stood at (120.5, 210.25, 61), facing
+// north: only x2, y2 and z2 changed, z2 one below the character, and heading2 added.
 const std::string campWithNotesMoved = "; my camp\r\n[notes]\r\nseen=yes\r\n[portal]\r\n"
                                        "x=10.500000\r\ny=-20.250000\r\nz=2.000000\r\n"
                                        "x2=120.500000\r\ny2=210.250000\r\nz2=60.000000\r\n"
-                                       "title=Camp\r\ntitle2=Town\r\n";
+                                       "title=Camp\r\ntitle2=Town\r\nheading2=0.000000\r\n";
 constexpr const char* movingTown =
     "Moving Town: press T where this end should stand. Press CTRL + Y to cancel";
 constexpr const char* campRestored = "Portal restored: camp.ini";
@@ -604,6 +607,14 @@ Step expectBlipsReplaced() {
     };
 }
 
+// _MONEY_DECREMENT_CASH_BALANCE, written here by hand as the game knows it.
+constexpr std::uint64_t moneyDecrementCashBalance = 0x466BC8769CF26A7A;
+
+// The player turned to face `heading` degrees, as the game's own turning would leave it.
+Step turn(float heading) {
+    return [=](Play& play) { emu::turnEntity(play.player, heading); };
+}
+
 // ==== scenarios ===============================================================================
 std::vector<Scenario> makeScenarios() {
     const std::string campTownSaved = "Portals saved to: .\\Portals/camp-town.ini";
@@ -689,8 +700,9 @@ std::vector<Scenario> makeScenarios() {
           expectMessages({noPortalsMessage}, "messages at start-up"), clearMessages(),
           startWizard(),
           markBoth({"Camp", "Town", {"camp-town"}, campTownSaved, false, atCampSecond}),
-          expectWizardMessages({campTownSaved}), expectFile(L"Portals\\camp-town.ini", campFile),
-          frames(1), expectMarkers({campFirst, campSecond}, "the reloaded portal's markers")}},
+          expectWizardMessages({campTownSaved}),
+          expectFile(L"Portals\\camp-town.ini", campFileSaved), frames(1),
+          expectMarkers({campFirst, campSecond}, "the reloaded portal's markers")}},
         // The wizard on a pad alone: RB with D-pad up starts it and marks each spot, and the
         // instructions name the pad's buttons; no chord lets the game whistle.
         {"wizard-pad",
@@ -702,7 +714,7 @@ std::vector<Scenario> makeScenarios() {
           awaitDrawn(secondInstructionPad, "the second spot's instruction names the pad"),
           type("Town"), type("camp-town"), padChord(emu::PadButton::up),
           awaitMessage(campTownSaved, 3), expectWizardMessages({campTownSaved}),
-          expectFile(L"Portals\\camp-town.ini", campFile),
+          expectFile(L"Portals\\camp-town.ini", campFileSaved),
           expect([] { return emu::host().pad.whistleFrames.empty(); }, "no chord whistled")}},
         {"wizard-cancel",
          {portals({}), startPlugin(), frames(2), clearMessages(),
@@ -719,7 +731,8 @@ std::vector<Scenario> makeScenarios() {
           // The folder goes while the wizard runs; the save makes it again, just that one folder.
           removed(L"Portals"), place({-6.0f, 4.0f, 0.0f}),
           markBoth({"Creek", "Lookout", {"creek"}, creekSaved, false, Spot{-40.0f, 30.0f, 0.0f}}),
-          expectWizardMessages({creekSaved}), expectFile(creekIni.path, creekFile),
+          expectWizardMessages({creekSaved}),
+          expectFile(creekIni.path, creekFile + "heading=0.000000\r\nheading2=0.000000\r\n"),
           expectEntries(L"Portals", {"creek.ini"}, "only the new file is in the folder"), frames(1),
           expectMarkers({creekFirst, creekSecond}, "the reloaded portal's markers")}},
         // The player rides on after each T press; the spots stay where T was pressed.
@@ -728,7 +741,7 @@ std::vector<Scenario> makeScenarios() {
           tap(keyT), place({300.0f, 300.0f, 9.0f}), awaitSecondSpot(), place(atCampSecond),
           type("Town"), type("camp"), tap(keyT), place({-300.0f, -300.0f, 9.0f}),
           awaitMessage("Portals saved to: .\\Portals/camp.ini", 3),
-          expectFile(campIni.path, campFile)}},
+          expectFile(campIni.path, campFileSaved)}},
         {"wizard-empty-name",
          {portals({}), startPlugin(), frames(2), clearMessages(), place(atCampFirst), startWizard(),
           markBoth({"Camp", "Town", {}, invalidName, true, atCampSecond}), frames(5),
@@ -743,7 +756,7 @@ std::vector<Scenario> makeScenarios() {
                                 "A portal file named mill.ini already exists. Type the same "
                                 "name again to replace it, or a new name",
                                 millSaved}),
-          expectFile(campIni.path, oldCamp), expectFile(L"Portals\\mill.ini", campFile),
+          expectFile(campIni.path, oldCamp), expectFile(L"Portals\\mill.ini", campFileSaved),
           expectEntries(L"Portals", {"camp.ini", "mill.ini"}, "no other file is made")}},
         // Where three portals meet, Q chooses the second destination and E goes there.
         {"hub-choice",
@@ -906,6 +919,52 @@ std::vector<Scenario> makeScenarios() {
         // Left CTRL+F3 at the camp's second end, then T where it should stand: the INI service
         // writes x2, y2 and z2 into a copy, which replaces the file; the player's own comment
         // and section stay.
+        // Travel as the real DLL does it: the wizard keeps the way the player faces at each T,
+        // the teleport back turns the player to that end's heading with the camera behind, and
+        // a fare from Portals.ini is taken once, after the arrival.
+        {"travel-heading-fare",
+         {portals({}),
+          file(L"Portals.ini", "[travel]\r\ncost = 2.50\r\n"),
+          startPlugin(),
+          frames(2),
+          clearMessages(),
+          [](Play&) { emu::host().standing.cashCents = 1000; },
+          place(atCampFirst),
+          turn(90.0f),
+          startWizard(),
+          type("Camp"),
+          tap(keyT),
+          awaitMessage(firstSpotSaved, 1),
+          place(atCampSecond),
+          turn(-45.0f),
+          awaitDrawn(secondInstruction, "the second spot's instruction"),
+          type("Town"),
+          type("camp-town"),
+          tap(keyT),
+          awaitMessage(campTownSaved, 3),
+          expectFile(L"Portals\\camp-town.ini",
+                     campFile + "heading=90.000000\r\nheading2=315.000000\r\n"),
+          turn(180.0f),
+          frames(2),
+          expect([] { return emu::host().prompt.label == "Teleport to Camp ($2.50)"; },
+                 "the prompt names the fare"),
+          usePrompt(),
+          awaitArrival(),
+          frames(3),
+          expectAt(&Play::player, campFirst, "the player is at the first end"),
+          expect([] { return emu::headingOf(emu::host().playerPed) == 90.0f; },
+                 "the player faces the first end's heading"),
+          expect([] { return emu::host().camera.relativeHeadingSets == 1; },
+                 "the camera is set behind the player once"),
+          expect([] { return emu::callsOf(moneyDecrementCashBalance).size() == 1; },
+                 "the fare is taken once"),
+          expect([] { return emu::host().standing.cashCents == 750; }, "$2.50 is taken"),
+          expect(
+              [] {
+                  const std::vector<std::string> texts = emu::objectiveTexts();
+                  return !texts.empty() && texts.back() == "Paid $2.50";
+              },
+              "the fare is told once arrived")}},
         {"move-end",
          {portals({{campIni.path, campWithNotes}}), startPlugin(), frames(2), standOn(campSecond),
           chord(keyF3), frames(1),

@@ -13,12 +13,15 @@
 #include "platform/file_system.h"
 #include "platform/log_services.h"
 #include "platform/paths.h"
+#include "portals/end_at_player.h"
 #include "portals/file_format.h"
 #include "portals/markers.h"
 #include "portals/portal_files.h"
 #include "portals/value_findings.h"
 
 #include <array>
+#include <cmath>
+#include <optional>
 
 namespace {
 constexpr float instructionX = 0.5f;
@@ -151,16 +154,31 @@ std::string titleValue(const std::string& typed) {
     return iniValueOfTitle(safePortalTitle(typed));
 }
 
+// A spot's title: on an end of a portal there already, the keyboard opens on that end's
+// title (the spot is stored spotHeightDrop below where the character stood, as the end is).
+std::string readSpotTitle(const PortalList& portals, const WorldPosition& spot) {
+    const WorldPosition standing{spot.x, spot.y, spot.z + spotHeightDrop};
+    const char* title = titleOfEndNear(portals, standing);
+    if (title == nullptr) {
+        return readTextInput();
+    }
+    return readTextInput(title);
+}
+
 // Either way the outcome is posted.
-EditOutcome savePortals(Log& log, const std::string& fileName, const WorldPosition& first,
-                        const WorldPosition& second, const std::string& firstTitle,
+EditOutcome savePortals(Log& log, const std::string& fileName, const PortalEndpoint& first,
+                        const PortalEndpoint& second, const std::string& firstTitle,
                         const std::string& secondTitle) {
     const std::string pathText = portalPathText(fileName + std::string(fileSuffix));
     makePortalsFolderIfMissing();
     // A file replaced keeps its name whatever letter case the player typed, as on Windows.
     const std::string path = pathOfFile(fileName);
-    const bool saved = writePortalFile(path.c_str(), first, second, titleValue(firstTitle).c_str(),
-                                       titleValue(secondTitle).c_str());
+    const auto headingOfEnd = [](const PortalEndpoint& end) {
+        return end.hasHeading ? std::optional<float>(end.heading) : std::nullopt;
+    };
+    const bool saved = writePortalFile(
+        path.c_str(), first.position, second.position, titleValue(firstTitle).c_str(),
+        titleValue(secondTitle).c_str(), headingOfEnd(first), headingOfEnd(second));
     if (!saved) {
         logLine(log, failureText("Could not save", pathText, lastSystemError()));
         // The save is all or nothing: a refused save leaves no half-written file behind.
@@ -233,6 +251,14 @@ WorldPosition spotOf(EntityHandle character) {
     return spot;
 }
 
+std::optional<float> headingOf(EntityHandle character) {
+    const float heading = getEntityHeading(character);
+    if (!std::isfinite(heading)) {
+        return std::nullopt;
+    }
+    return headingWithinCircle(heading);
+}
+
 std::string spotInstruction(const Settings& settings, bool pad, bool secondSpot) {
     return "Creating portal: press " + spotMarkText(settings, pad) +
            " to add your current location as the " + (secondSpot ? "second" : "first") +
@@ -246,12 +272,13 @@ EditOutcome createPortals(const Settings& settings, const PadFrame& startFrame,
         SpotCapture::cancelled) {
         return EditOutcome::nothingWritten;
     }
-    // The spot is where the player stood when T was pressed, not where the player has
-    // ridden to by the time the title is typed.
+    // The spot is where the player stood when T was pressed, and faced, not where the player
+    // has ridden to by the time the title is typed.
     const EntityHandle character = getPlayerCharacter();
     const WorldPosition first = spotOf(character);
+    const std::optional<float> firstHeading = headingOf(character);
     showAndPause(messageFirstTitle);
-    const std::string firstTitle = readTextInput();
+    const std::string firstTitle = readSpotTitle(portals, first);
     if (firstTitle.empty()) {
         showObjective(messageInvalid);
         return EditOutcome::nothingWritten;
@@ -263,8 +290,9 @@ EditOutcome createPortals(const Settings& settings, const PadFrame& startFrame,
     }
     // The same character as the first spot's: no second lookup.
     const WorldPosition second = spotOf(character);
+    const std::optional<float> secondHeading = headingOf(character);
     showAndPause(messageSecondTitle);
-    const std::string secondTitle = readTextInput();
+    const std::string secondTitle = readSpotTitle(portals, second);
     if (secondTitle.empty()) {
         showObjective(messageInvalid);
         return EditOutcome::nothingWritten;
@@ -276,5 +304,9 @@ EditOutcome createPortals(const Settings& settings, const PadFrame& startFrame,
     if (fileName.empty()) {
         return EditOutcome::nothingWritten;
     }
-    return savePortals(log, fileName, first, second, firstTitle, secondTitle);
+    return savePortals(
+        log, fileName,
+        PortalEndpoint{first, nullptr, firstHeading.has_value(), firstHeading.value_or(0.0f)},
+        PortalEndpoint{second, nullptr, secondHeading.has_value(), secondHeading.value_or(0.0f)},
+        firstTitle, secondTitle);
 }

@@ -18,6 +18,7 @@
 #include "settings/settings.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -41,6 +42,9 @@ SpotCapture awaitSpot(const Settings& settings, const PadFrame& frame, KeyStateT
                       const SpotInstruction& instruction, const std::function<void()>& drawMarkers);
 // The spot of the character, as a portal file holds it: spotHeightDrop below it.
 WorldPosition spotOf(EntityHandle character);
+// The way the character faces, as a portal file holds it (0 up to 360 degrees); none when the
+// game gives no finite heading.
+std::optional<float> headingOf(EntityHandle character);
 
 // ---- The wizard ----------------------------------------------------------------------------
 

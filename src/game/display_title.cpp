@@ -12,9 +12,9 @@ bool isContinuation(unsigned char byte, unsigned char low = 0x80, unsigned char 
 // The length of the valid UTF-8 sequence at `at`, 0 when the byte there starts none: no
 // overlong form, no surrogate, nothing past U+10FFFF.
 std::size_t sequenceLength(std::string_view text, std::size_t at) {
-    const auto byte = [&](std::size_t i) -> unsigned char {
-        return at + i < text.size() ? static_cast<unsigned char>(text[at + i])
-                                    : static_cast<unsigned char>(0);
+    const auto byte = [&](std::size_t i) {
+        // A byte either way: MSVC's checks refuse the narrowing of 0u.
+        return static_cast<unsigned char>(at + i < text.size() ? text[at + i] : '\0');
     };
     const unsigned char lead = byte(0);
     if (lead < 0x80) {

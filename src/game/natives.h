@@ -68,4 +68,15 @@ constexpr std::uint64_t isLoadSceneActive = 0xCF45DF50C7775F2A;              // 
 constexpr std::uint64_t loadSceneStop = 0x5A8B01199C3E79C3;                  // -
 constexpr std::uint64_t hasCollisionLoadedAtCoord = 0xDA8B2EAF29E872E2;      // x, y, z -> bool
 constexpr std::uint64_t hasCollisionLoadedAroundEntity = 0xBEB1600952B9CF5C; // entity -> bool
+// Headings and the camera behind the player
+constexpr std::uint64_t getEntityHeading = 0xC230DD956E2F5507;              // entity -> float
+constexpr std::uint64_t setEntityHeading = 0xCF2B9C0645C4651B;              // entity, heading
+constexpr std::uint64_t setGameplayCamRelativeHeading = 0x5D1EB123EAC5D071; // heading, 1.0
+// The travel rules: money in cents, the law, a fight, a mission
+constexpr std::uint64_t moneyGetCashBalance = 0x0C02DABFA3B98176;        // -> cents
+constexpr std::uint64_t moneyDecrementCashBalance = 0x466BC8769CF26A7A;  // cents
+constexpr std::uint64_t isPlayerWantedLevelGreater = 0xE1C0AD4C24324C36; // player, 0 -> bool
+constexpr std::uint64_t isLawIncidentActive = 0xAD401C63158ACBAA;        // player -> bool
+constexpr std::uint64_t isPedInCombat = 0x4859F1FC66A6278E;              // ped, 0 -> bool
+constexpr std::uint64_t getMissionFlag = 0xB15CD1CF58771DE1;             // -> bool
 } // namespace native

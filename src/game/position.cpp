@@ -11,6 +11,7 @@ constexpr std::int32_t coordsAlive = 1;
 constexpr std::int32_t coordsRealCoords = 1;
 constexpr bool distanceUseZ = true;
 constexpr bool anyVehicleAtGetIn = false;
+constexpr float cameraPitchScale = 1.0f;
 
 float distanceFromPlayer(const WorldPosition& point) {
     const WorldPosition player = getEntityPosition(getPlayerPed());
@@ -83,15 +84,38 @@ EntityHandle getLastMount(EntityHandle ped) {
     return readInt(invokeNative(native::lastMountOfPed, ped));
 }
 
-void teleportEntity(EntityHandle entity, const WorldPosition& destination) {
-    // Move what carries the entity, so that the rider travels with it.
+EntityHandle carrierOf(EntityHandle entity) {
     if (isRidingMount(entity)) {
         entity = getMountOf(entity);
     }
     if (isInAnyVehicle(entity)) {
         entity = getVehicleInUse(entity);
     }
-    setEntityPosition(entity, destination);
+    return entity;
+}
+
+void teleportEntity(EntityHandle entity, const WorldPosition& destination) {
+    // Move what carries the entity, so that the rider travels with it.
+    setEntityPosition(carrierOf(entity), destination);
+}
+
+float getEntityHeading(EntityHandle entity) {
+    return readFloat(invokeNative(native::getEntityHeading, entity));
+}
+
+void setEntityHeading(EntityHandle entity, float heading) {
+    invokeNative(native::setEntityHeading, entity, heading);
+}
+
+void turnPlayerTo(float heading) {
+    const EntityHandle character = getPlayerPed();
+    setEntityHeading(character, heading);
+    const EntityHandle carrier = carrierOf(character);
+    if (carrier != character) {
+        setEntityHeading(carrier, heading);
+    }
+    // The camera straight behind the character: no turn of its own, the game's usual pitch.
+    invokeNative(native::setGameplayCamRelativeHeading, 0.0f, cameraPitchScale);
 }
 
 void setEntityPosition(EntityHandle entity, const WorldPosition& position) {

@@ -35,8 +35,17 @@ bool isInAnyVehicle(EntityHandle ped);
 EntityHandle getVehicleInUse(EntityHandle ped);
 EntityHandle getPlayersLastVehicle();
 EntityHandle getLastMount(EntityHandle ped);
+// What carries the entity: the mount it rides, or the vehicle that (or its mount) sits in;
+// the entity itself when nothing does.
+EntityHandle carrierOf(EntityHandle entity);
 // Moves the entity, or the mount it rides, or the vehicle that (or its mount) sits in.
 void teleportEntity(EntityHandle entity, const WorldPosition& destination);
+// The way the entity faces, in degrees.
+float getEntityHeading(EntityHandle entity);
+void setEntityHeading(EntityHandle entity, float heading);
+// Turns the player's character, and what carries it, to face `heading`, and the camera to
+// look the way the character faces.
+void turnPlayerTo(float heading);
 void setEntityPosition(EntityHandle entity, const WorldPosition& position);
 // The screen point the game gives for a world point; (0, 0) when the game leaves it unset.
 ScreenPoint projectToScreen(const WorldPosition& point);

@@ -31,3 +31,19 @@ EndAtPlayer findEndAtPlayer(const PortalList& list) {
     }
     return EndAtPlayer{};
 }
+
+const char* titleOfEndNear(const PortalList& list, const WorldPosition& standing) {
+    const std::size_t count = portalCount(list);
+    for (std::size_t i = 0; i < count; ++i) {
+        const PortalRecord& record = portalAt(list, i);
+        if (!isUsablePortal(record)) {
+            continue;
+        }
+        for (const PortalEndpoint* end : {&record.first, &record.second}) {
+            if (straightDistance(standing, end->position) <= portalNearRadius) {
+                return end->title;
+            }
+        }
+    }
+    return nullptr;
+}

@@ -25,3 +25,9 @@ struct EndAtPlayer {
 };
 // The first record in list order with an end at the player, as the prompt takes them.
 EndAtPlayer findEndAtPlayer(const PortalList& list);
+
+// The title of the first usable end in list order within portalNearRadius of `standing` (where
+// the character stands, measured here without asking the game); null when none is, or that
+// end has no title. A new end marked there is named the same by default, so that a hub keeps
+// one name.
+const char* titleOfEndNear(const PortalList& list, const WorldPosition& standing);

@@ -116,6 +116,56 @@ float readNumber(const PortalValues& values, const char* key, ValueFindings* fin
     return value;
 }
 
+// An optional heading: none when the key is missing, or when its text gives no finite number
+// (a finding then, since the player meant one).
+void readHeading(const PortalValues& values, const char* key, PortalEndpoint& end,
+                 ValueFindings* findings) {
+    char text[iniBufferSize] = {};
+    readValue(values, key, text);
+    if (isMissingMark(text)) {
+        return;
+    }
+    const NumberText number = parseNumberText(text);
+    const float value = narrowToFloat(number.value);
+    if (findings != nullptr) {
+        noteHeadingText(*findings, key, text, number, value);
+    }
+    if (number.consumed == 0 || !std::isfinite(value)) {
+        return;
+    }
+    end.hasHeading = true;
+    end.heading = headingWithinCircle(value);
+}
+
+// The switch words a player may write for on and off, in any letter case.
+struct CompanionsWord {
+    const char* word;
+    CompanionsRule rule;
+};
+constexpr std::array<CompanionsWord, 6> companionsWords = {{{"on", CompanionsRule::on},
+                                                            {"off", CompanionsRule::off},
+                                                            {"yes", CompanionsRule::on},
+                                                            {"no", CompanionsRule::off},
+                                                            {"true", CompanionsRule::on},
+                                                            {"false", CompanionsRule::off}}};
+
+CompanionsRule readCompanions(const PortalValues& values, ValueFindings* findings) {
+    char text[iniBufferSize] = {};
+    readValue(values, companionsKey, text);
+    if (isMissingMark(text)) {
+        return CompanionsRule::byFolderOrder;
+    }
+    for (const CompanionsWord& word : companionsWords) {
+        if (equalsIgnoreCase(text, word.word)) {
+            return word.rule;
+        }
+    }
+    if (findings != nullptr) {
+        noteCompanionsText(*findings, text);
+    }
+    return CompanionsRule::byFolderOrder;
+}
+
 const char* readTitle(PortalList& list, const PortalValues& values, const char* key,
                       ValueFindings* findings) {
     char* title = allocateTitle(list);
@@ -141,6 +191,9 @@ PortalRecord readPortalValues(PortalList& list, const PortalValues& values,
     record.second.position.z = readNumber(values, coordinateKeys[5], findings);
     record.first.title = readTitle(list, values, firstTitleKey, findings);
     record.second.title = readTitle(list, values, secondTitleKey, findings);
+    readHeading(values, firstHeadingKey, record.first, findings);
+    readHeading(values, secondHeadingKey, record.second, findings);
+    record.companions = readCompanions(values, findings);
     if (findings != nullptr) {
         finishValueFindings(*findings);
     }
@@ -211,6 +264,15 @@ NumberText parseNumberText(const char* text) {
         value = outOfRangeValue(p, result.ptr, hexadecimal);
     }
     return NumberText{negative ? -value : value, static_cast<std::size_t>(result.ptr - begin)};
+}
+
+float headingWithinCircle(float heading) {
+    float within = std::fmod(heading, 360.0f);
+    if (within < 0.0f) {
+        within += 360.0f;
+    }
+    // A tiny negative heading rounds up to 360 itself, which is 0.
+    return within >= 360.0f ? 0.0f : within;
 }
 
 float narrowToFloat(double value) {
@@ -301,14 +363,24 @@ bool writeEndCoordinates(const char* path, bool secondEnd, const WorldPosition& 
     return true;
 }
 
+bool writeEndHeading(const char* path, bool secondEnd, float heading) {
+    char number[iniBufferSize] = {};
+    formatFloat(heading, number);
+    return WritePrivateProfileStringA(portalSection, secondEnd ? secondHeadingKey : firstHeadingKey,
+                                      number, path) != 0;
+}
+
 bool writePortalFile(const char* path, const WorldPosition& first, const WorldPosition& second,
-                     const char* firstTitle, const char* secondTitle) {
+                     const char* firstTitle, const char* secondTitle,
+                     std::optional<float> firstHeading, std::optional<float> secondHeading) {
     return editFileInOneStep(path, [&](const char* tempPath) {
         return writeEndCoordinates(tempPath, false, first) &&
                writeEndCoordinates(tempPath, true, second) &&
                WritePrivateProfileStringA(portalSection, firstTitleKey, firstTitle, tempPath) !=
                    0 &&
                WritePrivateProfileStringA(portalSection, secondTitleKey, secondTitle, tempPath) !=
-                   0;
+                   0 &&
+               (!firstHeading || writeEndHeading(tempPath, false, *firstHeading)) &&
+               (!secondHeading || writeEndHeading(tempPath, true, *secondHeading));
     });
 }

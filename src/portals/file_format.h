@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,11 @@ constexpr const char* portalSection = "portal";
 constexpr std::array<const char*, 6> coordinateKeys = {"x", "y", "z", "x2", "y2", "z2"};
 constexpr const char* firstTitleKey = "title";
 constexpr const char* secondTitleKey = "title2";
+// Optional: the way a player arriving at each end faces, in degrees ("%f", as the
+// coordinates); and whether the portal takes the nearby wagon and horse ("on" or "off").
+constexpr const char* firstHeadingKey = "heading";
+constexpr const char* secondHeadingKey = "heading2";
+constexpr const char* companionsKey = "companions";
 constexpr const char* coordinateDefault = "0.000000";
 constexpr const char* titleDefault = " ";
 // The size every read of the file passes, numbers and titles alike: the title buffer's, so
@@ -44,6 +50,8 @@ struct NumberText {
 NumberText parseNumberText(const char* text);
 // Narrows to float, rounding to nearest; beyond float's range gives an infinity.
 float narrowToFloat(double value);
+// A finite heading taken into 0 up to 360 degrees (-90 is 270, 450 is 90).
+float headingWithinCircle(float heading);
 
 struct ValueFindings;
 
@@ -87,5 +95,11 @@ bool writeEndCoordinates(const char* path, bool secondEnd, const WorldPosition& 
 
 // Writes the eight keys in order, in one step: the file holds either all eight new values
 // or, when anything fails, exactly what it held before. True when it was written.
+// With headings, heading and heading2 follow the titles.
 bool writePortalFile(const char* path, const WorldPosition& first, const WorldPosition& second,
-                     const char* firstTitle, const char* secondTitle);
+                     const char* firstTitle, const char* secondTitle,
+                     std::optional<float> firstHeading = std::nullopt,
+                     std::optional<float> secondHeading = std::nullopt);
+// Writes one end's heading (heading or heading2) into the file at `path` in place, for the
+// edit an editFileInOneStep makes.
+bool writeEndHeading(const char* path, bool secondEnd, float heading);

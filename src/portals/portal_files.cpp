@@ -125,14 +125,18 @@ bool writePortalTitle(std::string_view fileName, bool secondEnd, std::string_vie
                             value.c_str());
 }
 
-bool writePortalEnd(std::string_view fileName, bool secondEnd, const WorldPosition& position) {
+bool writePortalEnd(std::string_view fileName, bool secondEnd, const WorldPosition& position,
+                    std::optional<float> heading) {
     const std::string path = portalFilePath(fileName);
     if (!isEditablePortalFile(fileName, path)) {
         return false;
     }
-    // The three keys together, as a rename writes its one: all of them or none.
+    // The keys together, as a rename writes its one: all of them or none.
     return editFileInOneStep(
         path.c_str(),
-        [&](const char* tempPath) { return writeEndCoordinates(tempPath, secondEnd, position); },
+        [&](const char* tempPath) {
+            return writeEndCoordinates(tempPath, secondEnd, position) &&
+                   (!heading || writeEndHeading(tempPath, secondEnd, *heading));
+        },
         LinkAtTarget::readThrough);
 }

@@ -8,6 +8,7 @@
 #include "portals/records.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -70,9 +71,11 @@ std::string iniValueOfTitle(std::string_view title);
 // system's last error then says why.
 bool writePortalTitle(std::string_view fileName, bool secondEnd, std::string_view title);
 
-// Writes one end's position (x, y, z or x2, y2, z2, "%f" as a save writes them) to
+// Writes one end's position (x, y, z or x2, y2, z2, "%f" as a save writes them), and its
+// heading when given (heading or heading2), to
 // Portals/<fileName> in one step; every other section, key and comment stays. A link there is
 // replaced by a plain file holding what it led to, the file it led to untouched. False, with
 // the file as it was, when it is gone, read-only, or the write is refused; the system's last
 // error then says why.
-bool writePortalEnd(std::string_view fileName, bool secondEnd, const WorldPosition& position);
+bool writePortalEnd(std::string_view fileName, bool secondEnd, const WorldPosition& position,
+                    std::optional<float> heading = std::nullopt);

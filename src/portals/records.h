@@ -19,11 +19,23 @@ constexpr std::size_t titleBufferSize = 255;
 struct PortalEndpoint {
     WorldPosition position;
     const char* title = nullptr; // NUL-terminated; readers draw it only when not null
+    // The way a player arriving here faces, in degrees from 0 up to 360; none for an end
+    // written before ends kept one.
+    bool hasHeading = false;
+    float heading = 0.0f;
+};
+
+// Whether the nearby wagon and horse come along through a portal.
+enum class CompanionsRule {
+    byFolderOrder, // the first portals in folder order take them, as many as the settings say
+    on,            // the portal's file says so
+    off,
 };
 
 struct PortalRecord {
     PortalEndpoint first;
     PortalEndpoint second;
+    CompanionsRule companions = CompanionsRule::byFolderOrder;
 };
 
 // What the folder listing told of a record's file when the loader read it: a reload builds

@@ -20,6 +20,8 @@ int orderOf(ValueFindingKind kind) {
     case ValueFindingKind::partlyNumber:
         return 1;
     case ValueFindingKind::nonFinite:
+    case ValueFindingKind::badHeading:
+    case ValueFindingKind::badCompanions:
         return 2;
     }
     return 3;
@@ -75,6 +77,42 @@ void noteNumberText(ValueFindings& findings, const char* key, const char* text,
                              ": the plug-in never offers this portal, and draws no marker at "
                              "that end"});
     }
+}
+
+void noteHeadingText(ValueFindings& findings, const char* key, const char* text,
+                     const NumberText& number, float value) {
+    const std::string said = std::string(key) + " = " + quotedText(text);
+    if (number.consumed == 0) {
+        findings.items.push_back(
+            ValueFinding{ValueFindingKind::badHeading, key,
+                         said + " is not a number: the plug-in turns no one arriving at this end"});
+        return;
+    }
+    if (!std::isfinite(value)) {
+        findings.items.push_back(
+            ValueFinding{ValueFindingKind::badHeading, key,
+                         said + " reads as " + sixDecimals(static_cast<double>(value)) +
+                             ": the plug-in turns no one arriving at this end"});
+        return;
+    }
+    std::size_t end = std::strlen(text);
+    while (end > 0 && isAsciiSpace(text[end - 1])) {
+        --end;
+    }
+    if (number.consumed < end) {
+        findings.items.push_back(ValueFinding{ValueFindingKind::partlyNumber, key,
+                                              said +
+                                                  " is only partly a number: the plug-in reads " +
+                                                  sixDecimals(static_cast<double>(value))});
+    }
+}
+
+void noteCompanionsText(ValueFindings& findings, const char* text) {
+    findings.items.push_back(
+        ValueFinding{ValueFindingKind::badCompanions, companionsKey,
+                     std::string(companionsKey) + " = " + quotedText(text) +
+                         " is neither on nor off: folder order decides whether the wagon and "
+                         "horse come along"});
 }
 
 void finishValueFindings(ValueFindings& findings) {

@@ -12,10 +12,12 @@
 #include <vector>
 
 enum class ValueFindingKind {
-    missingKey,   // a key is missing and took its default ("" for no key of the file at all)
-    notNumber,    // a number text with no number at its start: read as 0
-    partlyNumber, // a number text with something after the number
-    nonFinite,    // a coordinate is infinite or not a number: the portal is never usable
+    missingKey,    // a key is missing and took its default ("" for no key of the file at all)
+    notNumber,     // a number text with no number at its start: read as 0
+    partlyNumber,  // a number text with something after the number
+    nonFinite,     // a coordinate is infinite or not a number: the portal is never usable
+    badHeading,    // a heading with no finite number: that end arrives without a heading
+    badCompanions, // companions is neither on nor off: folder order decides
 };
 
 struct ValueFinding {
@@ -34,6 +36,11 @@ void noteMissingKey(ValueFindings& findings, const char* key, bool isTitle);
 // A coordinate's text as read, what it parsed as, and the value it gave.
 void noteNumberText(ValueFindings& findings, const char* key, const char* text,
                     const NumberText& number, float value);
+// An optional heading's text as read (present), what it parsed as, and the value it gave.
+void noteHeadingText(ValueFindings& findings, const char* key, const char* text,
+                     const NumberText& number, float value);
+// A companions value that is neither on nor off.
+void noteCompanionsText(ValueFindings& findings, const char* text);
 // After the last key: orders the findings, and makes a file with none of its eight keys one
 // finding instead of eight.
 void finishValueFindings(ValueFindings& findings);

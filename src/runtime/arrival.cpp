@@ -16,20 +16,9 @@
 #include <exception>
 
 namespace {
-// The most game time one frame counts for: a clock that jumps ahead ends no wait at once.
-constexpr std::int32_t longestFrameMillis = 1000;
 // Whatever the clock does, a wait also ends after this many frames per second of its limit:
 // three times the limit at 60 frames a second.
 constexpr std::int64_t backstopFramesPerSecond = 3 * 60;
-
-// The game time one frame adds to a wait: the clock's step from `previous` to `now` across
-// its wrap, where a step back (the clock set back, or jumped more than half its range ahead)
-// counts nothing and a long step counts one second.
-std::int32_t countedStep(std::int32_t previous, std::int32_t now) {
-    const auto step = static_cast<std::int32_t>(static_cast<std::uint32_t>(now) -
-                                                static_cast<std::uint32_t>(previous));
-    return std::clamp(step, std::int32_t{0}, longestFrameMillis);
-}
 
 // One step's wait, from the frame after the step's first calls: the game's clock read once a
 // frame, then `done` asked, until it holds or `limit` of game time has passed since `start`,
@@ -66,7 +55,7 @@ void logLimitReached(Log& log, const WorldPosition& destination, const char* wha
 
 // Everything after the fade out: load, move, settle. Fills in the report's waits and
 // companions.
-void arriveInTheDark(PluginState& state, const PortalEndpoint& destination, std::int32_t position,
+void arriveInTheDark(PluginState& state, const PortalEndpoint& destination, bool companionsCome,
                      std::int32_t& now, TeleportReport& report) {
     const WorldPosition& d = destination.position;
     report.fadeOut = waitFrames(isScreenFadedOut, now, fadeOutLimit, now);
@@ -97,8 +86,7 @@ void arriveInTheDark(PluginState& state, const PortalEndpoint& destination, std:
     if (report.worldLoad.limitReached) {
         logLimitReached(state.log, d, "the world did not load within 10 s");
     }
-    report.companions =
-        teleportWithCompanions(destination, position, state.settings.companionPortals);
+    report.companions = teleportWithCompanions(destination, companionsCome);
     // Asked at once, in the frame of the moves, where this step's wait starts.
     const auto groundIsThere = [] { return hasCollisionLoadedAround(getPlayerPed()); };
     if (!groundIsThere()) {
@@ -137,7 +125,7 @@ int fadeInForSure(Log& log, const PortalEndpoint& destination, std::int32_t& now
 } // namespace
 
 TeleportReport arriveBehindFade(PluginState& state, const PortalEndpoint& destination,
-                                std::int32_t position) {
+                                bool companionsCome) {
     TeleportReport report;
     report.faded = true;
     std::int32_t now = getGameTimer();
@@ -145,7 +133,7 @@ TeleportReport arriveBehindFade(PluginState& state, const PortalEndpoint& destin
     setPromptVisible(state.prompt.handle, false);
     fadeScreenOut(arrivalFadeMilliseconds);
     try {
-        arriveInTheDark(state, destination, position, now, report);
+        arriveInTheDark(state, destination, companionsCome, now, report);
     } catch (const std::exception&) {
         // The frame is lost to the failure, but the player gets the screen back.
         fadeScreenIn(arrivalFadeMilliseconds);

@@ -27,9 +27,9 @@ constexpr std::int32_t darkScreenLimit = 10000;
 // The world within this radius of the destination is loaded before anyone moves.
 constexpr float arrivalSceneRadius = 50.0f;
 
-// Takes the player and companions to `destination` (the record at `position`) behind the
+// Takes the player (and companions, when `companionsCome`) to `destination` behind the
 // fade. Called by the tick in the frame the prompt completed; returns in the frame of the
 // fade in, with each wait's game time and who came along.
 // A limit reached is written to the log.
 TeleportReport arriveBehindFade(PluginState& state, const PortalEndpoint& destination,
-                                std::int32_t position);
+                                bool companionsCome);

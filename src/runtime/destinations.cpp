@@ -4,6 +4,7 @@
 
 #include "game/prompt.h"
 #include "runtime/plugin_state.h"
+#include "runtime/travel_rules.h"
 
 #include <cstring>
 #include <string_view>
@@ -25,15 +26,18 @@ void nameDestination(PluginState& state, const Destination& destination, std::si
     DestinationPrompt& prompt = state.destinations;
     const char* title = destinationEnd(state.portals, destination).title;
     const std::string_view titleText = title != nullptr ? title : "";
+    const int fare = state.settings.travelCostCents;
     if (prompt.namedCount != 0 && prompt.namedPlace == place && prompt.namedCount == count &&
-        prompt.named == destination && prompt.namedTitle == titleText) {
+        prompt.named == destination && prompt.namedTitle == titleText && prompt.namedFare == fare) {
         return;
     }
     prompt.named = destination;
     prompt.namedTitle = titleText;
     prompt.namedPlace = place;
     prompt.namedCount = count;
-    showText(state, count >= 2 ? hubTeleportText(title, place, count) : teleportText(title));
+    prompt.namedFare = fare;
+    showText(state, (count >= 2 ? hubTeleportText(title, place, count) : teleportText(title)) +
+                        farePromptText(state.settings));
 }
 
 void showNextPrompt(PluginState& state) {
@@ -92,6 +96,6 @@ void offerDestinations(PluginState& state) {
         nameDestination(state, choice.destinations[0], 0, 1);
     } else {
         prompt.namedCount = 0; // named nothing: the next end is named afresh
-        showText(state, teleportPromptLabel);
+        showText(state, teleportPromptLabel + farePromptText(state.settings));
     }
 }

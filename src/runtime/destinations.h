@@ -27,6 +27,7 @@ struct DestinationPrompt {
     std::string namedTitle;
     std::size_t namedPlace = 0; // 0: no place in a list was shown
     std::size_t namedCount = 0; // 0: nothing named, the next end is named afresh
+    int namedFare = 0;          // the fare it named, in cents
     // The "Next destination" prompt is enabled and shown.
     bool nextShown = false;
 };

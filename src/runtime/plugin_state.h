@@ -22,6 +22,7 @@
 #include "runtime/help_card.h"
 #include "runtime/portal_actions.h"
 #include "runtime/refresh.h"
+#include "runtime/travel_rules.h"
 #include "settings/settings.h"
 
 #include <cstdint>
@@ -67,6 +68,9 @@ struct PluginState {
     // A full read of the folder under way (start, reload key): begun and taken on by
     // refreshPortals and the tick, frame by frame, until its list replaces `portals`.
     FullRead fullRead;
+    // The rest after an arrival: begun by the arrival, counted by the tick while the travel
+    // rules have a cooldown.
+    TravelRest travelRest;
 };
 
 // The plug-in's state. Valid from the module's load to its unload.

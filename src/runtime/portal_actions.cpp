@@ -29,6 +29,7 @@
 #include "settings/settings.h"
 
 #include <array>
+#include <optional>
 
 // ==== messages ==============================================================================
 namespace {
@@ -101,8 +102,23 @@ EditOutcome createAtPlayer(PluginState& state) {
     return createPortals(settings, state.pad, state.keys, state.portals, state.log);
 }
 
+// The end the actions at an end work on: at a hub (as the last frame found it, which is what
+// the player saw) the end of the portal whose destination the prompt names, else the first
+// portal's end at the player, as the prompt takes them.
+EndAtPlayer endTheActionsTake(const PluginState& state) {
+    Destination chosen;
+    if (chosenHubDestination(state, chosen) && chosen.position < portalCount(state.portals)) {
+        // Asked again: the hub may have been left since the last frame.
+        const EndAt end = endAtPlayer(portalAt(state.portals, chosen.position));
+        if (end != EndAt::none) {
+            return EndAtPlayer{true, chosen.position, end == EndAt::second};
+        }
+    }
+    return findEndAtPlayer(state.portals);
+}
+
 EditOutcome deleteAtPlayer(PluginState& state) {
-    const EndAtPlayer end = findEndAtPlayer(state.portals);
+    const EndAtPlayer end = endTheActionsTake(state);
     if (!end.found) {
         dropPendingDelete(state);
         showObjective(messageNotAtEnd);
@@ -161,7 +177,7 @@ struct EndAtHand {
 
 EndAtHand endAtHand(PluginState& state) {
     dropPendingDelete(state);
-    const EndAtPlayer end = findEndAtPlayer(state.portals);
+    const EndAtPlayer end = endTheActionsTake(state);
     if (!end.found) {
         showObjective(messageNotAtEnd);
         return EndAtHand{};
@@ -242,10 +258,13 @@ EditOutcome moveEndAtPlayer(PluginState& state) {
         showObjective(messageMoveCancelled);
         return EditOutcome::nothingWritten;
     }
-    // The spot of the frame of the press, read before anything else can move the player.
-    const WorldPosition spot = spotOf(getPlayerCharacter());
+    // The spot of the frame of the press, and the way the player faces there, read before
+    // anything else can move the player.
+    const EntityHandle character = getPlayerCharacter();
+    const WorldPosition spot = spotOf(character);
+    const std::optional<float> heading = headingOf(character);
     const std::string endName = end.secondEnd ? "second" : "first";
-    if (!writePortalEnd(fileName, end.secondEnd, spot)) {
+    if (!writePortalEnd(fileName, end.secondEnd, spot, heading)) {
         logLine(state.log, failureText("Could not move the " + endName + " end of",
                                        portalPathText(fileName), lastSystemError()));
         showWithPath(messageNotMoved, fileName);

@@ -22,6 +22,7 @@
 #include "runtime/refresh.h"
 #include "runtime/teleport.h"
 #include "runtime/teleport_log.h"
+#include "runtime/travel_rules.h"
 
 #include <exception>
 #include <vector>
@@ -61,19 +62,31 @@ void drawHiddenTitleCounts(const TitlePlaces& places) {
 }
 
 // Behind the screen fade, or in one frame when the player has turned the fade off; then the
-// teleport's line in the log.
-void travelTo(PluginState& state, const PortalEndpoint& from, const PortalEndpoint& destination,
+// fare and the teleport's line in the log. The travel rules are asked first: a trip they
+// refuse moves nobody, and its message is the frame's last. False when nobody moved.
+bool travelTo(PluginState& state, const PortalEndpoint& from, const PortalEndpoint& destination,
               std::int32_t position) {
+    const std::string& fileName = portalFileNameAt(state.portals, position);
+    const TravelCheck check = checkTravelRules(state);
+    if (check.refusal != TravelRefusal::none) {
+        refuseTravel(state, check, from, destination, fileName);
+        return false;
+    }
     // A modifier held through the journey shows no keys card at the far end.
     spendModifierHold(state);
+    const bool companionsCome =
+        takesCompanions(portalAt(state.portals, static_cast<std::size_t>(position)).companions,
+                        position, state.settings.companionPortals);
     TeleportReport report;
     if (state.settings.arrivalFade) {
-        report = arriveBehindFade(state, destination, position);
+        report = arriveBehindFade(state, destination, companionsCome);
     } else {
-        report.companions =
-            teleportWithCompanions(destination, position, state.settings.companionPortals);
+        report.companions = teleportWithCompanions(destination, companionsCome);
     }
-    logTeleport(state.log, from, destination, portalFileNameAt(state.portals, position), report);
+    settleTravel(state, check);
+    report.paidCents = check.fareCents;
+    logTeleport(state.log, from, destination, fileName, report);
+    return true;
 }
 
 // The prompt completed at `record`, the first portal at the player: at a hub (as the last
@@ -86,10 +99,9 @@ bool travelFromPrompt(PluginState& state, const PortalRecord& record, std::size_
         // Asked again, as below: the hub may have been left in the wizard's frames.
         const EndAt end = endAtPlayer(hubRecord);
         if (end != EndAt::none) {
-            travelTo(state, end == EndAt::first ? hubRecord.first : hubRecord.second,
-                     end == EndAt::first ? hubRecord.second : hubRecord.first,
-                     static_cast<std::int32_t>(chosen.position));
-            return true;
+            return travelTo(state, end == EndAt::first ? hubRecord.first : hubRecord.second,
+                            end == EndAt::first ? hubRecord.second : hubRecord.first,
+                            static_cast<std::int32_t>(chosen.position));
         }
     }
     // Asked again: the player may have moved since the near test, in the wizard's frames.
@@ -97,10 +109,9 @@ bool travelFromPrompt(PluginState& state, const PortalRecord& record, std::size_
     if (end == EndAt::none) {
         return false;
     }
-    travelTo(state, end == EndAt::first ? record.first : record.second,
-             end == EndAt::first ? record.second : record.first,
-             static_cast<std::int32_t>(position));
-    return true;
+    return travelTo(state, end == EndAt::first ? record.first : record.second,
+                    end == EndAt::first ? record.second : record.first,
+                    static_cast<std::int32_t>(position));
 }
 
 // Runs the tick; an exception (memory running out in the wizard, say) costs that one
@@ -151,6 +162,7 @@ void portalTick(PluginState& state) {
     // Create, delete, rename, move, reload and undo; the wizard and the move run their own
     // frames, and any of them may reload the list.
     const bool chordPressed = runPortalActions(state, modifierHeld);
+    countTravelRest(state);
     switchPromptsOff(state);
     showHelpCardWhenDue(state, modifierHeld, chordPressed);
 

@@ -1,6 +1,6 @@
 // The teleport: companions first (the last vehicle, then the last mount, beside the
-// destination, for the first `companionPortals` portals of the list only),
-// then the player.
+// destination, for the portals that take them: by the portal's file, else the first
+// `companionPortals` portals of the list), then the player, turned to the end's heading.
 #pragma once
 
 #include "portals/records.h"
@@ -30,10 +30,15 @@ struct TeleportReport {
     TeleportWait ground;    // from the moves until the ground around the player was there
     int fadeIns = 0;        // fade ins at the end: more than one when the screen stayed dark
     CompanionsTaken companions;
+    std::int32_t paidCents = 0; // the fare taken on arrival; 0 for a free trip
 };
 
+// Whether the portal at list position `position` takes the nearby wagon and horse: its file's
+// rule, or without one whether it is among the first `companionPortals` in folder order.
+bool takesCompanions(CompanionsRule rule, std::int32_t position, int companionPortals);
+
 // Moves the player (with whatever it rides or sits in) to the destination end, and the
-// nearby last vehicle and last mount beside it, for the record at `position`. Returns which
-// companions it moved.
-CompanionsTaken teleportWithCompanions(const PortalEndpoint& destination, std::int32_t position,
-                                       int companionPortals);
+// nearby last vehicle and last mount beside it when `companionsCome`; then, at an end with a
+// heading, turns the player and what carries the player that way, and the camera behind.
+// Returns which companions it moved.
+CompanionsTaken teleportWithCompanions(const PortalEndpoint& destination, bool companionsCome);

@@ -3,6 +3,7 @@
 #include "runtime/teleport_log.h"
 
 #include "log/log.h"
+#include "settings/settings.h"
 
 #include <cstdio>
 
@@ -59,7 +60,20 @@ std::string teleportLogText(const PortalEndpoint& from, const PortalEndpoint& to
     } else {
         text.append("; fade off: in one frame");
     }
-    return text.append("; ").append(companionsText(report.companions));
+    text.append("; ").append(companionsText(report.companions));
+    if (report.paidCents > 0) {
+        text.append("; paid $").append(dollarsText(report.paidCents));
+    }
+    return text;
+}
+
+std::string teleportRefusedLogText(const PortalEndpoint& from, const PortalEndpoint& to,
+                                   std::string_view fileName, const std::string& reason) {
+    std::string text = "Teleport from " + endText(from) + " to " + endText(to);
+    if (!fileName.empty()) {
+        text.append(" through ").append(fileName);
+    }
+    return text.append(" refused: ").append(reason);
 }
 
 void logTeleport(Log& log, const PortalEndpoint& from, const PortalEndpoint& to,

@@ -16,6 +16,10 @@ struct Log;
 // ground in 0 ms; the wagon and the horse came along". `fileName` empty leaves out the file.
 std::string teleportLogText(const PortalEndpoint& from, const PortalEndpoint& to,
                             std::string_view fileName, const TeleportReport& report);
+// A teleport the travel rules refused: "Teleport from "Camp" (...) to "Town" (...) through
+// camp.ini refused: " and the reason.
+std::string teleportRefusedLogText(const PortalEndpoint& from, const PortalEndpoint& to,
+                                   std::string_view fileName, const std::string& reason);
 // Writes that line to the log.
 void logTeleport(Log& log, const PortalEndpoint& from, const PortalEndpoint& to,
                  std::string_view fileName, const TeleportReport& report);

@@ -28,6 +28,8 @@ enum class SettingKind {
                // none on the pad's modifier
     count,     // a whole number from 0 to the row's maximum
     onOff,     // "on" or "off"
+    dollars,   // dollars with up to two decimals, "2.50", into cents up to the row's maximum
+    rule,      // "refuse" or "allow": a travel rule, true when it refuses
 };
 
 // One setting. Exactly one field pointer is set, the one its kind reads into.
@@ -49,9 +51,10 @@ constexpr const char* teleportSection = "teleport";
 constexpr const char* mapSection = "map";
 constexpr const char* promptSection = "prompt";
 constexpr const char* helpSection = "help";
+constexpr const char* travelSection = "travel";
 
 // In the shipped file's order, which is also the order problems are told in.
-constexpr std::array<SettingRow, 22> settingRows = {{
+constexpr std::array<SettingRow, 27> settingRows = {{
     {keysSection, "modifier", SettingKind::modifier, &KeySettings::modifier, nullptr, nullptr,
      nullptr, 0,
      "Left Ctrl, Right Ctrl, Ctrl (either), Left Shift, Right Shift, Shift, Left Alt, Right Alt, "
@@ -100,6 +103,20 @@ constexpr std::array<SettingRow, 22> settingRows = {{
      "on or off: the teleport prompt names where it leads (where portals meet it always does)"},
     {helpSection, "hints", SettingKind::onOff, nullptr, nullptr, nullptr, &Settings::hints, 0,
      "on or off: holding the modifier shows the keys; a load with no portal says how to make one"},
+    // The travel rules: asked only in the frame a teleport prompt completes, in this order with
+    // the cost last, so that nothing is charged for a refused trip.
+    {travelSection, "cost", SettingKind::dollars, nullptr, nullptr, &Settings::travelCostCents,
+     nullptr, maxTravelCostCents,
+     "dollars a teleport costs, paid once you arrive (0 to 10000, cents allowed; 0: free)"},
+    {travelSection, "cooldown", SettingKind::count, nullptr, nullptr,
+     &Settings::travelCooldownSeconds, nullptr, maxTravelCooldownSeconds,
+     "seconds of game time after an arrival before the portals take you again (0 to 3600)"},
+    {travelSection, "wanted", SettingKind::rule, nullptr, nullptr, nullptr, &Settings::refuseWanted,
+     0, "refuse or allow: a teleport while the law wants you"},
+    {travelSection, "combat", SettingKind::rule, nullptr, nullptr, nullptr,
+     &Settings::refuseInCombat, 0, "refuse or allow: a teleport in the middle of a fight"},
+    {travelSection, "missions", SettingKind::rule, nullptr, nullptr, nullptr,
+     &Settings::refuseOnMission, 0, "refuse or allow: a teleport during a mission"},
 }};
 
 std::string onOff(bool on) {
@@ -118,6 +135,10 @@ std::string shownValue(const SettingRow& row, const Settings& values) {
         return std::to_string(values.*row.countField);
     case SettingKind::onOff:
         return onOff(values.*row.switchField);
+    case SettingKind::dollars:
+        return dollarsText(values.*row.countField);
+    case SettingKind::rule:
+        return values.*row.switchField ? "refuse" : "allow";
     }
     return std::string();
 }
@@ -254,6 +275,35 @@ bool parseWholeNumber(const std::string& text, long long& number) {
     return true;
 }
 
+// Dollars with up to two decimals ("2", "2.5", "2.50", a "$" before them allowed) into cents;
+// false for anything else. Any amount this long is out of range already: the digits stop
+// counting before they overflow.
+bool parseDollars(const std::string& text, long long& cents) {
+    std::size_t at = !text.empty() && text[0] == '$' ? 1 : 0;
+    long long whole = 0;
+    std::size_t digits = 0;
+    for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at, ++digits) {
+        if (whole < 1000000000LL) {
+            whole = whole * 10 + (text[at] - '0');
+        }
+    }
+    long long fraction = 0;
+    std::size_t decimals = 0;
+    if (at < text.size() && text[at] == '.') {
+        for (++at; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at, ++decimals) {
+            fraction = fraction * 10 + (text[at] - '0');
+        }
+        if (decimals == 0 || decimals > 2) {
+            return false;
+        }
+    }
+    if (digits == 0 || at != text.size()) {
+        return false;
+    }
+    cents = whole * 100 + (decimals == 1 ? fraction * 10 : fraction);
+    return true;
+}
+
 // Reads one row's text into `values`; the problem with it, empty when none.
 std::string readRow(const SettingRow& row, const std::string& text, Settings& values) {
     const Settings defaults;
@@ -301,6 +351,26 @@ std::string readRow(const SettingRow& row, const std::string& text, Settings& va
             return problem(quoted(text) + " is not on or off for " + row.key + usingDefault);
         }
         values.*row.switchField = word->on;
+        return std::string();
+    }
+    case SettingKind::dollars: {
+        long long cents = 0;
+        if (!parseDollars(text, cents)) {
+            return problem(quoted(text) + " is not an amount in dollars for " + row.key +
+                           usingDefault);
+        }
+        if (cents > row.maximum) {
+            return problem(quoted(text) + " is out of range for " + row.key + " (0 to " +
+                           std::to_string(row.maximum / 100) + ")" + usingDefault);
+        }
+        values.*row.countField = static_cast<int>(cents);
+        return std::string();
+    }
+    case SettingKind::rule: {
+        if (!equalsIgnoreCase(text, "refuse") && !equalsIgnoreCase(text, "allow")) {
+            return problem(quoted(text) + " is not refuse or allow for " + row.key + usingDefault);
+        }
+        values.*row.switchField = equalsIgnoreCase(text, "refuse");
         return std::string();
     }
     }
@@ -491,6 +561,11 @@ SettingsRead readSettingsFile(const char* path) {
 }
 
 // ==== telling ===============================================================================
+std::string dollarsText(int cents) {
+    const std::string hundredths = std::to_string(100 + cents % 100);
+    return std::to_string(cents / 100) + "." + hundredths.substr(1);
+}
+
 std::vector<std::string> describeChangedSettings(const Settings& values) {
     const Settings defaults;
     std::vector<std::string> lines;

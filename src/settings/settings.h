@@ -62,6 +62,15 @@ struct Settings {
     bool hints = true;
     // The teleport prompt names the end it leads to ("Teleport to Town").
     bool promptDestination = true;
+    // [travel]: the rules a teleport is held to, each off by default (then nothing about them
+    // is asked of the game). The fare in cents, taken once the player has arrived; 0 is free.
+    int travelCostCents = 0;
+    // Seconds of game time from one teleport's arrival until the next may start; 0 is none.
+    int travelCooldownSeconds = 0;
+    // Refused while the law wants the player, in the middle of a fight, during a mission.
+    bool refuseWanted = false;
+    bool refuseInCombat = false;
+    bool refuseOnMission = false;
 };
 
 // The settings file's path text, as the player is told of it, and its name. The path names
@@ -70,6 +79,12 @@ constexpr const char* settingsPathText = ".\\Portals.ini";
 constexpr const char* settingsFileName = "Portals.ini";
 // The range of [teleport] companion portals.
 constexpr int maxCompanionPortals = 1000;
+// The ranges of [travel] cost (in cents: 10,000 dollars) and cooldown (in seconds).
+constexpr int maxTravelCostCents = 1000000;
+constexpr int maxTravelCooldownSeconds = 3600;
+
+// An amount in cents as the player reads it, dollars with two decimals: "2.50".
+std::string dollarsText(int cents);
 
 // What reading one settings file gave.
 struct SettingsRead {

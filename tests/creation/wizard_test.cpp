@@ -22,7 +22,8 @@ namespace {
 const WizardRun campAndTown{{10.5f, -20.25f, 3.0f}, {100.0f, 200.0f, 51.0f}};
 const std::string campAndTownFile = "[portal]\r\nx=10.500000\r\ny=-20.250000\r\nz=2.000000\r\n"
                                     "x2=100.000000\r\ny2=200.000000\r\nz2=50.000000\r\n"
-                                    "title=Camp\r\ntitle2=Town\r\n";
+                                    "title=Camp\r\ntitle2=Town\r\nheading=0.000000\r\n"
+                                    "heading2=0.000000\r\n";
 
 const support::PortalFields millPortal{
     {1000.0f, 20.0f, 5.0f}, {1000.0f, 120.0f, 5.0f}, "Mill", "Ridge"};
@@ -175,20 +176,22 @@ TEST(CreationWizard, spotIsReadInTheFrameOfItsKeyPressThroughOneCharacterLookup)
     const emu::Handle character = player();
 
     // The press's frame: the device of the last input (the keyboard: T is tested), the
-    // lookup (player id, then its character), the position, and only then the message asking
-    // for the title.
+    // lookup (player id, then its character), the position, the way the character faces, and
+    // only then the message asking for the title.
     const std::uint64_t firstPress = pressSpotKey();
     const std::vector<emu::NativeCallRecord> pressCalls = callsInFrame(firstPress);
     EXPECT_EQ(hashesInFrame(firstPress),
               (std::vector<std::uint64_t>{hashes::isUsingKeyboardAndMouse, hashes::playerId,
                                           hashes::playerPedOfId, hashes::entityCoords,
-                                          hashes::createVarString, hashes::setObjectiveText,
-                                          hashes::showObjectiveText, hashes::clearObjectiveText}));
-    ASSERT_EQ(pressCalls.size(), 8u);
+                                          hashes::getEntityHeading, hashes::createVarString,
+                                          hashes::setObjectiveText, hashes::showObjectiveText,
+                                          hashes::clearObjectiveText}));
+    ASSERT_EQ(pressCalls.size(), 9u);
     EXPECT_TRUE(pressCalls[1].args.empty());
     EXPECT_EQ(pressCalls[2].args, std::vector<std::uint64_t>{7});
     EXPECT_EQ(pressCalls[2].result[0], character);
     EXPECT_EQ(pressCalls[3].args, (std::vector<std::uint64_t>{character, 1, 1}));
+    EXPECT_EQ(pressCalls[4].args, (std::vector<std::uint64_t>{character}));
 
     // The title's frame reads no position any more.
     emu::runFrames(pauseFrames);
@@ -205,10 +208,13 @@ TEST(CreationWizard, spotIsReadInTheFrameOfItsKeyPressThroughOneCharacterLookup)
     const std::uint64_t secondPress = pressSpotKey();
     EXPECT_EQ(hashesInFrame(secondPress),
               (std::vector<std::uint64_t>{hashes::isUsingKeyboardAndMouse, hashes::entityCoords,
-                                          hashes::createVarString, hashes::setObjectiveText,
-                                          hashes::showObjectiveText, hashes::clearObjectiveText}));
+                                          hashes::getEntityHeading, hashes::createVarString,
+                                          hashes::setObjectiveText, hashes::showObjectiveText,
+                                          hashes::clearObjectiveText}));
     EXPECT_EQ(callsOfInFrame(hashes::entityCoords, secondPress).at(0).args,
               (std::vector<std::uint64_t>{character, 1, 1}));
+    EXPECT_EQ(callsOfInFrame(hashes::getEntityHeading, secondPress).at(0).args,
+              (std::vector<std::uint64_t>{character}));
     ASSERT_TRUE(runUntilMessage(messages::secondSaved));
     EXPECT_TRUE(callsOfInFrame(hashes::entityCoords, frameNow()).empty());
 
@@ -993,7 +999,8 @@ TEST(PortalTitle, typedLineBreaksStayOnTheTitleLine) {
 
     EXPECT_EQ(support::readFile("Portals/camp.ini"),
               "[portal]\r\nx=10.500000\r\ny=-20.250000\r\nz=2.000000\r\nx2=100.000000\r\n"
-              "y2=200.000000\r\nz2=50.000000\r\ntitle=Camp  [evil]  x=999\r\ntitle2=To wn\r\n");
+              "y2=200.000000\r\nz2=50.000000\r\ntitle=Camp  [evil]  x=999\r\ntitle2=To wn\r\n"
+              "heading=0.000000\r\nheading2=0.000000\r\n");
     EXPECT_EQ(textsNow(), std::vector<std::string>{"To wn"});
     ASSERT_EQ(portalCount(pluginState().portals), 1u);
     EXPECT_STREQ(portalAt(pluginState().portals, 0).first.title, "Camp  [evil]  x=999");
@@ -1028,7 +1035,7 @@ TEST(PortalTitle, blanksAndQuotesOfATypedTitleReadBackAsTyped) {
         EXPECT_EQ(support::readFile("Portals/camp.ini"),
                   "[portal]\r\nx=10.500000\r\ny=-20.250000\r\nz=2.000000\r\nx2=100.000000\r\n"
                   "y2=200.000000\r\nz2=50.000000\r\n" +
-                      row.line + "\r\ntitle2=Town\r\n");
+                      row.line + "\r\ntitle2=Town\r\nheading=0.000000\r\nheading2=0.000000\r\n");
         ASSERT_EQ(portalCount(pluginState().portals), 1u);
         EXPECT_EQ(std::string(portalAt(pluginState().portals, 0).first.title), row.loaded);
     }

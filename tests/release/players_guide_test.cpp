@@ -74,6 +74,12 @@ TEST(PlayersGuide, quotesEveryMessageThePlayerCanSee) {
         std::string(messages::notDeletedNamed) + "NAME.ini" + messages::deletedNotAFolder,
         messages::notRestoredBecause("NAME.ini", messages::deletedNotAFolder),
         messages::logKeptFromLastRun,
+        std::string(messages::restBefore) + "12 s",
+        messages::refusedWanted,
+        messages::refusedCombat,
+        messages::refusedMission,
+        std::string(messages::notEnoughMoneyBefore) + "2.50" + messages::notEnoughMoneyAfter,
+        std::string(messages::paid) + "2.50",
     };
     for (const std::string& message : quoted) {
         SCOPED_TRACE(message);

@@ -34,12 +34,19 @@ const std::string firstEndAfter = "x=1010.500000\r\ny=30.250000\r\nz=7.000000\r\
 const std::string secondEndBefore = "x2=1000.000000\r\ny2=120.000000\r\nz2=5.000000\r\n";
 const std::string secondEndAfter = "x2=1010.500000\r\ny2=30.250000\r\nz2=7.000000\r\n";
 
-// The bytes with the one end's three lines, written out above, put in place of the old.
+// The way the player faces where the end is marked anew: kept as that end's heading.
+constexpr float newHeading = 123.5f;
+
+// The bytes with the one end's three lines, written out above, put in place of the old, and its
+// heading added as the last key of the section (where the INI service puts a new key).
 std::string withEndMoved(std::string bytes, bool secondEnd) {
     const std::string& before = secondEnd ? secondEndBefore : firstEndBefore;
     const std::size_t at = bytes.find(before);
     EXPECT_NE(at, std::string::npos);
     bytes.replace(at, before.size(), secondEnd ? secondEndAfter : firstEndAfter);
+    const std::size_t sectionEnd = bytes.find("\r\n[", bytes.find("[portal]"));
+    const std::size_t insertAt = sectionEnd == std::string::npos ? bytes.size() : sectionEnd + 2;
+    bytes.insert(insertAt, std::string(secondEnd ? "heading2" : "heading") + "=123.500000\r\n");
     return bytes;
 }
 
@@ -83,6 +90,7 @@ void startMoveAt(emu::Vec3 end) {
 // The player walks to the new spot and presses T; a frame for the outcome.
 void markNewSpot() {
     standAt(newSpot);
+    emu::turnEntity(player(), newHeading);
     pressSpotKey();
     emu::runFrame();
 }
@@ -284,6 +292,7 @@ TEST(MoveEnd, reboundKeysAreTheOnesNamed) {
               std::vector<std::string>{"Moving Camp: press F6 where this end should stand. "
                                        "Press Left SHIFT + K to cancel"});
     standAt(newSpot);
+    emu::turnEntity(player(), newHeading);
     pressSpotKey(vk::f6);
     emu::runFrame();
     EXPECT_EQ(emu::objectiveTexts(), std::vector<std::string>{messages::moved});

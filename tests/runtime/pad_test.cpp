@@ -27,7 +27,8 @@ const WizardRun campAndTown{
     {10.5f, -20.25f, 3.0f}, {100.0f, 200.0f, 51.0f}, "Mill", "Ridge", "mill"};
 const std::string millFile = "[portal]\r\nx=10.500000\r\ny=-20.250000\r\nz=2.000000\r\n"
                              "x2=100.000000\r\ny2=200.000000\r\nz2=50.000000\r\n"
-                             "title=Mill\r\ntitle2=Ridge\r\n";
+                             "title=Mill\r\ntitle2=Ridge\r\nheading=0.000000\r\n"
+                             "heading2=0.000000\r\n";
 
 // Portals/camp.ini and Portals.ini as given, the plug-in started on them, the player on
 // camp's first end, and a frame run there; then nothing recorded.
@@ -345,7 +346,8 @@ TEST(PadChords, moveAndUndoOnThePad) {
     EXPECT_EQ(emu::objectiveTexts(), std::vector<std::string>{messages::moved});
     EXPECT_EQ(support::readFile("Portals/camp.ini"),
               support::portalFileBytes("1010.000000", "30.000000", "5.000000", "1000.000000",
-                                       "120.000000", "5.000000", "Camp", "Town"));
+                                       "120.000000", "5.000000", "Camp", "Town") +
+                  "heading=0.000000\r\n");
 }
 
 // The keys card, held on RB in a pad frame, names the pad's chords; on left CTRL the keys.

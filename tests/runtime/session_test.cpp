@@ -45,7 +45,8 @@ TEST(PortalSession, examplesThenANewPortalThereAndBackWithCompanions) {
     EXPECT_EQ(emu::objectiveTexts().back(), messages::withPath(messages::saved, "mill.ini"));
     EXPECT_EQ(support::readFile("Portals/mill.ini"),
               "[portal]\r\nx=300.000000\r\ny=0.000000\r\nz=10.000000\r\nx2=600.000000\r\n"
-              "y2=0.000000\r\nz2=20.000000\r\ntitle=Mill\r\ntitle2=Ridge\r\n");
+              "y2=0.000000\r\nz2=20.000000\r\ntitle=Mill\r\ntitle2=Ridge\r\n"
+              "heading=0.000000\r\nheading2=0.000000\r\n");
     EXPECT_EQ(portalCount(pluginState().portals), 3u);
     EXPECT_EQ(sorted(markersNow()), sorted({"10.5,-20.25,2@250", "100,200,50@250", "-6,4,-1@250",
                                             "-40,30,-1@250", "300,0,10@75", "600,0,20@75"}));

@@ -72,6 +72,20 @@ constexpr std::uint64_t isLoadSceneActive = 0xCF45DF50C7775F2A;
 constexpr std::uint64_t loadSceneStop = 0x5A8B01199C3E79C3;
 constexpr std::uint64_t hasCollisionLoadedAtCoord = 0xDA8B2EAF29E872E2;
 constexpr std::uint64_t hasCollisionLoadedAroundEntity = 0xBEB1600952B9CF5C;
+// Headings and the camera: GET_ENTITY_HEADING (entity) -> float; SET_ENTITY_HEADING (entity,
+// heading); SET_GAMEPLAY_CAM_RELATIVE_HEADING (heading, pitch scale), given (0.0, 1.0)
+constexpr std::uint64_t getEntityHeading = 0xC230DD956E2F5507;
+constexpr std::uint64_t setEntityHeading = 0xCF2B9C0645C4651B;
+constexpr std::uint64_t setGameplayCamRelativeHeading = 0x5D1EB123EAC5D071;
+// The travel rules: _MONEY_GET_CASH_BALANCE () -> cents; _MONEY_DECREMENT_CASH_BALANCE
+// (cents); IS_PLAYER_WANTED_LEVEL_GREATER (player, 0); IS_LAW_INCIDENT_ACTIVE (player);
+// IS_PED_IN_COMBAT (character, 0); GET_MISSION_FLAG ()
+constexpr std::uint64_t moneyGetCashBalance = 0x0C02DABFA3B98176;
+constexpr std::uint64_t moneyDecrementCashBalance = 0x466BC8769CF26A7A;
+constexpr std::uint64_t isPlayerWantedLevelGreater = 0xE1C0AD4C24324C36;
+constexpr std::uint64_t isLawIncidentActive = 0xAD401C63158ACBAA;
+constexpr std::uint64_t isPedInCombat = 0x4859F1FC66A6278E;
+constexpr std::uint64_t getMissionFlag = 0xB15CD1CF58771DE1;
 } // namespace hashes
 
 // --- The game's names and values the plug-in passes -------------------------------------
@@ -276,6 +290,15 @@ constexpr const char* groundTimedOut = "the ground around the player did not loa
 constexpr const char* fadeInRetried =
     "the screen was still dark 1 s after the fade in; faded in again";
 constexpr const char* screenStayedDark = "the screen stayed dark 10 s after the fade in";
+
+// The travel rules ([travel] in Portals.ini)
+constexpr const char* restBefore = "The portals rest: "; // then the seconds left, and " s"
+constexpr const char* refusedWanted = "Portals refuse a wanted outlaw";
+constexpr const char* refusedCombat = "Not in the middle of a fight";
+constexpr const char* refusedMission = "Not during a mission";
+constexpr const char* notEnoughMoneyBefore = "Not enough money: $"; // then "2.50 to travel"
+constexpr const char* notEnoughMoneyAfter = " to travel";
+constexpr const char* paid = "Paid $";
 
 // A message and the name, number or title that follows it.
 inline std::string with(const char* message, const std::string& rest) {

@@ -303,7 +303,7 @@ TEST(PortalChecker, textShowsOnePortalWhole) {
               "  0  camp.ini\n"
               "       first   \"Here\" at (10.500000, 0.000000, 0.000000)\n"
               "       second  \"There\" at (10.000000, 0.000000, -2.000000)\n"
-              "       takes the last vehicle and mount along\n"
+              "       takes the last vehicle and mount along (by folder order)\n"
               "       ! the two ends are 2.06 apart: where the player stands within 1.5 of "
               "both, the prompt always sends them to the second end\n"
               "\n"
@@ -324,7 +324,7 @@ TEST(PortalChecker, jsonShowsOnePortalWhole) {
               "    {\"position\": 0, \"file\": \"camp.ini\", \"path\": \"./Portals/camp.ini\", "
               "\"first\": {\"title\": \"Here\", \"x\": 0, \"y\": 0, \"z\": 0}, "
               "\"second\": {\"title\": \"There\", \"x\": 10, \"y\": -0.25, \"z\": 0}, "
-              "\"companions\": true, \"findings\": []}\n"
+              "\"companions\": true, \"companionsBy\": \"folderOrder\", \"findings\": []}\n"
               "  ],\n"
               "  \"notLoaded\": [],\n"
               "  \"ignored\": [],\n"
@@ -375,7 +375,70 @@ TEST(PortalChecker, onlyTheFirstSevenTakeCompanions) {
     const std::string text = checker::describeText(report);
     EXPECT_TRUE(contains(text, "  7  " + report.portals[7].file + "\n       first   \"Here\" at ("))
         << text;
-    EXPECT_TRUE(contains(text, "only the player travels (list position 7 or later)\n")) << text;
+    EXPECT_TRUE(
+        contains(text, "only the player travels (by folder order: list position 7 or later)\n"))
+        << text;
+}
+
+// A file's companions = on|off decides for its portal, and the report says why each portal
+// takes them or not; headings show with their ends, and one that is no finite number, or a
+// companions value neither on nor off, is a finding.
+TEST(PortalChecker, headingsAndCompanionsByTheFile) {
+    support::WorkingFolder folder;
+    Keys on = wholePortal();
+    on.push_back({"companions", "on"});
+    on.push_back({"heading", "-90"});
+    Keys off = with(wholePortal(), "y", "100.000000");
+    off.push_back({"companions", "off"});
+    off.push_back({"heading2", "inf"});
+    Keys unsure = with(wholePortal(), "y", "200.000000");
+    unsure.push_back({"companions", "maybe"});
+    unsure.push_back({"heading2", "north"});
+    makeFolder({{"on.ini", portalBytes(on)},
+                {"off.ini", portalBytes(off)},
+                {"unsure.ini", portalBytes(unsure)}});
+    support::writeFile("Portals.ini", "[teleport]\r\ncompanion portals = 0\r\n");
+
+    const checker::FolderReport report = checker::checkPortalFolder("Portals");
+    ASSERT_EQ(report.portals.size(), 3u);
+    const std::string text = checker::describeText(report);
+    for (const checker::PortalView& portal : report.portals) {
+        SCOPED_TRACE(portal.file);
+        std::vector<std::string> messages;
+        for (const checker::Finding& finding : portal.findings) {
+            messages.push_back(finding.message);
+        }
+        if (portal.file == "on.ini") {
+            EXPECT_TRUE(portal.companions);
+            EXPECT_TRUE(portal.first.hasHeading);
+            EXPECT_EQ(portal.first.heading, 270.0f);
+            EXPECT_TRUE(messages.empty());
+            EXPECT_TRUE(contains(text, "\"Here\" at (0.000000, 0.000000, 0.000000), facing "
+                                       "270.000000\n"))
+                << text;
+        } else if (portal.file == "off.ini") {
+            EXPECT_FALSE(portal.companions);
+            EXPECT_FALSE(portal.second.hasHeading);
+            EXPECT_EQ(messages, std::vector<std::string>{"heading2 = \"inf\" reads as inf: the "
+                                                         "plug-in turns no one arriving at this "
+                                                         "end"});
+            EXPECT_EQ(portal.findings[0].kind, checker::FindingKind::badHeading);
+        } else {
+            EXPECT_FALSE(portal.companions);
+            EXPECT_EQ(messages,
+                      (std::vector<std::string>{
+                          "heading2 = \"north\" is not a number: the plug-in turns no one "
+                          "arriving at this end",
+                          "companions = \"maybe\" is neither on nor off: folder order decides "
+                          "whether the wagon and horse come along"}));
+        }
+    }
+    EXPECT_TRUE(contains(text, "takes the last vehicle and mount along (by its file)\n")) << text;
+    EXPECT_TRUE(contains(text, "only the player travels (by its file)\n")) << text;
+    EXPECT_TRUE(
+        contains(text, "only the player travels (by folder order: list position 0 or later)\n"))
+        << text;
+    EXPECT_TRUE(contains(checker::describeJson(report), "\"companionsBy\": \"file\""));
 }
 
 TEST(PortalChecker, listsEveryPortalWithWhatItsFileHolds) {
@@ -692,7 +755,9 @@ TEST(PortalChecker, readsThePortalsIniBesideTheFolder) {
         }
         EXPECT_EQ(checker::exitStatusOf(report), 1);
         const std::string text = checker::describeText(report);
-        EXPECT_TRUE(contains(text, "only the player travels (list position 2 or later)\n")) << text;
+        EXPECT_TRUE(
+            contains(text, "only the player travels (by folder order: list position 2 or later)\n"))
+            << text;
         EXPECT_TRUE(contains(text, "\nSettings: " + row.settingsPath + "\n       ! " +
                                        messages::settingsBadKey + "\n       ! " +
                                        messages::settingsUnknownSection + "\n\n2 findings.\n"))

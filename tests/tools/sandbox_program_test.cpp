@@ -103,7 +103,8 @@ TEST(SandboxProgram, exampleScriptMakesAPortalAndTravelsThroughIt) {
     }
     EXPECT_EQ(support::readFile("work/Portals/lookout.ini"),
               support::portalFileBytes("0.000000", "0.000000", "-1.000000", "20.000000",
-                                       "10.000000", "-1.000000", "Home", "Lookout"));
+                                       "10.000000", "-1.000000", "Home", "Lookout") +
+                  "heading=0.000000\r\nheading2=296.565063\r\n");
 }
 
 // --load sets how long the world takes to load at the far end; "never" makes the plug-in give

@@ -100,8 +100,13 @@ TEST(SandboxScript, badLinesSayWhy) {
          "meet, delete, f2, f3, f5, ctrl+t, ctrl+y, ctrl+delete, ctrl+f2, ctrl+f3, ctrl+f5, "
          "rctrl+t, any letter), pad BUTTON... (rb, up, down, left, right, x, b, y: down "
          "together), type TEXT, keep, cancel, delete, rename, reload, move-end, undo, hold N, "
-         "mount, dismount, board, leave, go, next (key q), wait N, blips, reload game (a save "
+         "mount, dismount, board, leave, go, next (key q), wait N, blips, face DEGREES, cash "
+         "DOLLARS, wanted N, law on|off, combat on|off, mission on|off, reload game (a save "
          "loaded: the plug-in's script starts again), quit; # starts a comment"},
+        {"face north", "face takes degrees, e.g. face 90"},
+        {"cash -1", "cash takes dollars, e.g. cash 12.50"},
+        {"wanted", "wanted takes a level, e.g. wanted 2"},
+        {"law maybe", "law takes on or off"},
         {"reload games", "reload takes nothing after it"},
         {"reload game now", "reload takes nothing after it"},
         {"hold", "hold takes a number of frames"},
@@ -314,7 +319,8 @@ TEST(SandboxPad, wizardScriptOnThePadSavesARealFile) {
         << transcript;
     EXPECT_EQ(support::readFile("Portals/ridge.ini"),
               support::portalFileBytes("0.000000", "0.000000", "-1.000000", "10.000000", "0.000000",
-                                       "-1.000000", "Ridge", "Hill"));
+                                       "-1.000000", "Ridge", "Hill") +
+                  "heading=0.000000\r\nheading2=270.000000\r\n");
 }
 
 TEST(SandboxScript, wizardScriptSavesARealFile) {
@@ -336,7 +342,8 @@ TEST(SandboxScript, wizardScriptSavesARealFile) {
         << out.str();
     EXPECT_EQ(support::readFile("Portals/ridge.ini"),
               support::portalFileBytes("0.000000", "0.000000", "-1.000000", "10.000000", "0.000000",
-                                       "-1.000000", "Ridge", "Hill"));
+                                       "-1.000000", "Ridge", "Hill") +
+                  "heading=0.000000\r\nheading2=270.000000\r\n");
 }
 
 // A character's position is 1.0 above its feet and an end is stored 1.0 below it: moved by
@@ -371,7 +378,8 @@ TEST(SandboxScript, travelAndAPortalMadeOnArrivalKeepThePlayersHeight) {
     // The new portal's first end is Pond's own spot, at Pond's height.
     EXPECT_EQ(support::readFile("Portals/dock.ini"),
               support::portalFileBytes("5.000000", "-3.000000", "-1.000000", "5.000000",
-                                       "-13.000000", "-1.000000", "Dock", "Bank"));
+                                       "-13.000000", "-1.000000", "Dock", "Bank") +
+                  "heading=59.036243\r\nheading2=180.000000\r\n");
 }
 
 TEST(SandboxScript, failuresStopTheScriptAndSayWhere) {
@@ -484,7 +492,8 @@ TEST(SandboxActions, scriptMovesAnEndUndoesADeleteAndHoldsTheModifier) {
     }
     EXPECT_EQ(support::readFile("Portals/creek.ini"),
               support::portalFileBytes("-5.000000", "3.000000", "-1.000000", "8.000000",
-                                       "-3.000000", "-2.000000", "Creek", "Pond"));
+                                       "-3.000000", "-2.000000", "Creek", "Pond") +
+                  "heading2=270.000000\r\n");
 }
 
 // Behind the screen fade a teleport takes frames: the transcript shows the screen fading, the

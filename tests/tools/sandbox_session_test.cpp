@@ -326,7 +326,8 @@ TEST(SandboxSession, personMakesAPortalWithKeysAndWalksThroughIt) {
         session, [] { return messageShown(messages::withPath(messages::saved, "ridge.ini")); }));
     EXPECT_EQ(support::readFile("Portals/ridge.ini"),
               support::portalFileBytes("0.000000", "0.000000", "-1.000000", "10.000000", "0.000000",
-                                       "-1.000000", "Ridge", "Hill"));
+                                       "-1.000000", "Ridge", "Hill") +
+                  "heading=0.000000\r\nheading2=270.000000\r\n");
 
     // The player stands at the new portal's second end: Enter is not the prompt's key, and
     // says so; E takes it to the first end, on its feet where it stood when it marked it.

@@ -172,6 +172,10 @@ FindingKind kindOf(ValueFindingKind kind) {
         return FindingKind::notNumber;
     case ValueFindingKind::partlyNumber:
         return FindingKind::partlyNumber;
+    case ValueFindingKind::badHeading:
+        return FindingKind::badHeading;
+    case ValueFindingKind::badCompanions:
+        return FindingKind::badCompanions;
     case ValueFindingKind::nonFinite:
         break;
     }
@@ -236,11 +240,16 @@ PortalView viewOf(const PortalList& list, const LoadedEntry& entry, int companio
     portal.position = entry.position;
     portal.file = entry.name;
     portal.path = entry.path;
-    portal.first = EndpointView{record.first.title != nullptr ? record.first.title : "",
-                                record.first.position};
-    portal.second = EndpointView{record.second.title != nullptr ? record.second.title : "",
-                                 record.second.position};
-    portal.companions = entry.position < static_cast<std::size_t>(companionPortals);
+    portal.first =
+        EndpointView{record.first.title != nullptr ? record.first.title : "", record.first.position,
+                     record.first.hasHeading, record.first.heading};
+    portal.second =
+        EndpointView{record.second.title != nullptr ? record.second.title : "",
+                     record.second.position, record.second.hasHeading, record.second.heading};
+    // The plug-in's own rule, for the same list position.
+    portal.companions = takesCompanions(
+        record.companions, static_cast<std::int32_t>(entry.position), companionPortals);
+    portal.companionsByFile = record.companions != CompanionsRule::byFolderOrder;
     return portal;
 }
 } // namespace
@@ -410,6 +419,25 @@ std::string positionText(const WorldPosition& p) {
            sixDecimals(static_cast<double>(p.y)) + ", " + sixDecimals(static_cast<double>(p.z)) +
            ")";
 }
+
+// " at (x, y, z)", and ", facing 90.000000" for an end that turns the player arriving there.
+std::string endText(const EndpointView& end) {
+    std::string text = " at " + positionText(end.position);
+    if (end.hasHeading) {
+        text += ", facing " + sixDecimals(static_cast<double>(end.heading));
+    }
+    return text;
+}
+
+std::string companionsLine(const PortalView& portal, int companionPortals) {
+    if (portal.companionsByFile) {
+        return portal.companions ? "takes the last vehicle and mount along (by its file)"
+                                 : "only the player travels (by its file)";
+    }
+    return portal.companions ? "takes the last vehicle and mount along (by folder order)"
+                             : "only the player travels (by folder order: list position " +
+                                   std::to_string(companionPortals) + " or later)";
+}
 } // namespace
 
 std::string describeText(const FolderReport& report) {
@@ -429,13 +457,9 @@ std::string describeText(const FolderReport& report) {
         char number[32] = {};
         std::snprintf(number, sizeof number, "%3zu  ", portal.position);
         text += "\n" + std::string(number) + common::escapeControlBytes(portal.file) + "\n";
-        text += "       first   " + inQuotes(portal.first.title) + " at " +
-                positionText(portal.first.position) + "\n";
-        text += "       second  " + inQuotes(portal.second.title) + " at " +
-                positionText(portal.second.position) + "\n";
-        text += portal.companions ? "       takes the last vehicle and mount along\n"
-                                  : "       only the player travels (list position " +
-                                        std::to_string(report.companionPortals) + " or later)\n";
+        text += "       first   " + inQuotes(portal.first.title) + endText(portal.first) + "\n";
+        text += "       second  " + inQuotes(portal.second.title) + endText(portal.second) + "\n";
+        text += "       " + companionsLine(portal, report.companionPortals) + "\n";
         for (const Finding& finding : portal.findings) {
             text += "       ! " + finding.message + "\n";
         }

@@ -19,20 +19,22 @@
 namespace checker {
 
 enum class FindingKind {
-    missingKey,   // a key is missing and took its default
-    partlyNumber, // a number text with something after the number
-    notNumber,    // a number text with no number at its start: read as 0
-    nonFinite,    // a coordinate is infinite or not a number: the portal is never usable
-    notIniName,   // the name contains ".ini" but does not end in it
-    notAFile,     // the entry is a folder (or other non-file): loaded as all defaults
-    unreadable,   // reading the entry failed: loaded as all defaults
-    largeFile,    // a portal file over 64 KB: read whole at every load
-    pathTooLong,  // the path text is longer than 254 bytes: not loaded
-    titleCut,     // a title longer than 254 characters: only its start is shown
-    titleLong,    // a title of 65 to 254 characters: the on-screen keyboard cuts it to 64
-    sameContents, // the same bytes as a file earlier in the load order
-    endsClose,    // the two ends are 3.0 or less apart
-    settings,     // a value of the Portals.ini beside the folder that the plug-in cannot use
+    missingKey,    // a key is missing and took its default
+    partlyNumber,  // a number text with something after the number
+    notNumber,     // a number text with no number at its start: read as 0
+    nonFinite,     // a coordinate is infinite or not a number: the portal is never usable
+    notIniName,    // the name contains ".ini" but does not end in it
+    notAFile,      // the entry is a folder (or other non-file): loaded as all defaults
+    unreadable,    // reading the entry failed: loaded as all defaults
+    largeFile,     // a portal file over 64 KB: read whole at every load
+    pathTooLong,   // the path text is longer than 254 bytes: not loaded
+    titleCut,      // a title longer than 254 characters: only its start is shown
+    titleLong,     // a title of 65 to 254 characters: the on-screen keyboard cuts it to 64
+    sameContents,  // the same bytes as a file earlier in the load order
+    endsClose,     // the two ends are 3.0 or less apart
+    settings,      // a value of the Portals.ini beside the folder that the plug-in cannot use
+    badHeading,    // a heading with no finite number: that end arrives without a heading
+    badCompanions, // companions is neither on nor off: folder order decides
 };
 
 struct Finding {
@@ -45,6 +47,8 @@ struct Finding {
 struct EndpointView {
     std::string title; // as the plug-in holds it
     WorldPosition position;
+    bool hasHeading = false; // a player arriving here is turned to face `heading`
+    float heading = 0.0f;
 };
 
 struct PortalView {
@@ -54,6 +58,7 @@ struct PortalView {
     EndpointView first;
     EndpointView second;
     bool companions = false; // the last vehicle and mount travel along (the first 7, or as set)
+    bool companionsByFile = false; // the file's companions = on|off decides, not folder order
     std::vector<Finding> findings;
 };
 

@@ -41,6 +41,10 @@ const char* kindName(FindingKind kind) {
         return "endsClose";
     case FindingKind::settings:
         return "settings";
+    case FindingKind::badHeading:
+        return "badHeading";
+    case FindingKind::badCompanions:
+        return "badCompanions";
     }
     return "unknown";
 }
@@ -130,7 +134,7 @@ std::string jsonNumber(float value) {
 std::string jsonEndpoint(const EndpointView& end) {
     return "{\"title\": " + jsonString(end.title) + ", \"x\": " + jsonNumber(end.position.x) +
            ", \"y\": " + jsonNumber(end.position.y) + ", \"z\": " + jsonNumber(end.position.z) +
-           "}";
+           (end.hasHeading ? ", \"heading\": " + jsonNumber(end.heading) : std::string()) + "}";
 }
 
 std::string jsonFinding(const Finding& finding) {
@@ -168,6 +172,8 @@ std::string describeJson(const FolderReport& report) {
                        ", \"first\": " + jsonEndpoint(portal.first) +
                        ", \"second\": " + jsonEndpoint(portal.second) +
                        ", \"companions\": " + (portal.companions ? "true" : "false") +
+                       ", \"companionsBy\": " +
+                       (portal.companionsByFile ? "\"file\"" : "\"folderOrder\"") +
                        ", \"findings\": " + jsonList(portal.findings, "    ", jsonFinding) + "}";
             });
     json += ",\n  \"notLoaded\": " + jsonList(report.notLoaded, "  ", jsonFinding);

@@ -9,6 +9,7 @@
 #include "runtime/plugin_state.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 
@@ -19,7 +20,8 @@ namespace {
 // A faint o is each end of the portal the player is at (both fade together); the horse and
 // the wagon stay on the view's edge when outside it; an arrow is an end outside it.
 constexpr const char* helpLegend =
-    "@ you h horse W wagon (edge: off view) O end o both ends you're at <>^v off view";
+    "@ you (arrow: facing) h horse W wagon (edge: off view) O end o both ends you're at <>^v off "
+    "view";
 constexpr const char* helpKeys =
     "wasd walk WASD x5 +/-z m horse b wagon g mark E prompt q next Tab card Esc quit";
 constexpr std::size_t earlierMessages = 3;
@@ -155,6 +157,45 @@ std::string nearestEndText(const Snapshot& snapshot) {
     return text;
 }
 
+// The arrow beside the player that shows the way it faces, in eight directions: the game's
+// heading runs counter-clockwise from north, the view is north up.
+void drawHeadingArrow(ScreenGrid& grid, const Snapshot& snapshot, int top, int viewRows) {
+    const ScreenPoint point = screenPointOf(snapshot.player);
+    const ViewCell cell = viewCellOf(point.x, point.y, grid.columns, viewRows);
+    if (!cell.inside) {
+        return;
+    }
+    struct Arrow {
+        int dx;
+        int dy;
+        char glyph;
+    };
+    // From north, counter-clockwise: north, north-west, west, south-west, south, ...
+    constexpr std::array<Arrow, 8> arrows = {{{0, -1, '^'},
+                                              {-1, -1, '\\'},
+                                              {-1, 0, '<'},
+                                              {-1, 1, '/'},
+                                              {0, 1, 'v'},
+                                              {1, 1, '\\'},
+                                              {1, 0, '>'},
+                                              {1, -1, '/'}}};
+    const auto index =
+        static_cast<std::size_t>(std::lround(snapshot.heading / 45.0f)) % arrows.size();
+    const Arrow& arrow = arrows[index];
+    const int column = cell.column + arrow.dx;
+    const int row = cell.row + arrow.dy;
+    if (column >= 0 && column < grid.columns && row >= 0 && row < viewRows) {
+        cellRef(grid, column, top + row) = Cell{arrow.glyph, Style::player};
+    }
+}
+
+// "facing 90" (degrees, the game's: counter-clockwise from north).
+std::string headingText(float heading) {
+    char text[32] = {};
+    std::snprintf(text, sizeof text, "facing %.0f", static_cast<double>(heading));
+    return text;
+}
+
 struct Span {
     int row = 0;
     int left = 0;
@@ -285,12 +326,14 @@ ScreenGrid composeScreen(const Session& session, const ScreenInfo& info, int col
     // Screen text lies over the world, as the game draws it; the player stays in sight.
     drawTexts(grid, snapshot, top, viewRows);
     drawEntity(grid, snapshot.player, Cell{glyphPlayer, Style::player}, top, viewRows);
+    drawHeadingArrow(grid, snapshot, top, viewRows);
 
     int row = top + viewRows;
     fillRow(grid, row, Style::status);
     put(grid, 0, row,
         "player " + vecText(snapshot.player) + " " + snapshot.playerState +
-            nearestEndText(snapshot),
+            nearestEndText(snapshot) + " | " + headingText(snapshot.heading) + " | " +
+            snapshot.standing,
         Style::status);
 
     ++row;

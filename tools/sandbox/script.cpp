@@ -244,6 +244,34 @@ Command parseScriptLine(std::string_view line, std::string& error) {
         command.frames = frames;
         return command;
     }
+    if (verb == "face" || verb == "cash" || verb == "wanted") {
+        // Degrees, dollars (cents allowed), a wanted level.
+        double value = 0.0;
+        const std::string& text = words.size() == 2 ? words[1] : std::string();
+        auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (words.size() != 2 || ec != std::errc() || ptr != text.data() + text.size() ||
+            !std::isfinite(value) || (verb != "face" && value < 0.0)) {
+            error = verb + (verb == "face"   ? " takes degrees, e.g. face 90"
+                            : verb == "cash" ? " takes dollars, e.g. cash 12.50"
+                                             : " takes a level, e.g. wanted 2");
+            return Command{};
+        }
+        command.kind = verb == "face" ? CommandKind::face : CommandKind::setStanding;
+        command.text = verb;
+        command.amount = verb == "cash" ? std::round(value * 100.0) : value;
+        return command;
+    }
+    if (verb == "law" || verb == "combat" || verb == "mission") {
+        const std::string value = words.size() == 2 ? lowered(words[1]) : std::string();
+        if (value != "on" && value != "off") {
+            error = verb + " takes on or off";
+            return Command{};
+        }
+        command.kind = CommandKind::setStanding;
+        command.text = verb;
+        command.amount = value == "on" ? 1.0 : 0.0;
+        return command;
+    }
     error = "unknown command \"" + words[0] + "\"; commands: " + std::string(scriptCommands);
     return Command{};
 }

@@ -18,8 +18,8 @@ constexpr const char* scriptCommands =
     "ctrl+y, ctrl+delete, ctrl+f2, ctrl+f3, ctrl+f5, rctrl+t, any letter), pad BUTTON... (rb, "
     "up, down, left, right, x, b, y: down together), type TEXT, keep, cancel, delete, rename, "
     "reload, move-end, undo, hold N, mount, dismount, board, leave, go, next (key q), wait N, "
-    "blips, reload game (a save loaded: the plug-in's script starts again), quit; # starts a "
-    "comment";
+    "blips, face DEGREES, cash DOLLARS, wanted N, law on|off, combat on|off, mission on|off, "
+    "reload game (a save loaded: the plug-in's script starts again), quit; # starts a comment";
 
 // Reads one script line: "walk X Y [Z]", "move DX DY [DZ]", "key K" (t, y, e or enter for
 // the prompt, q for the next destination, ctrl+t, ctrl+y, rctrl+t, ctrl+delete, ctrl+f2,
@@ -28,8 +28,10 @@ constexpr const char* scriptCommands =
 // "reload", "move-end", "undo" (the modifier with the key the settings give each), "hold N"
 // (the modifier alone held down for N frames while the next lines go on), "mount",
 // "dismount", "board", "leave", "go", "next" (as "key q"), "wait N", "blips" (lists the game
-// map's blips without running a frame), "reload game" (the game reloads, as when a save is
-// loaded: the plug-in's script runs again in the same module). Blank lines and lines starting with
+// map's blips without running a frame), "face DEGREES" (turns the player, or what carries
+// it), "cash DOLLARS", "wanted N", "law on|off", "combat on|off", "mission on|off" (what the
+// travel rules ask of the game), "reload game" (the game reloads, as when a save is loaded:
+// the plug-in's script runs again in the same module). Blank lines and lines starting with
 // '#' give kind none. `error` says why a line is not a command.
 Command parseScriptLine(std::string_view line, std::string& error);
 

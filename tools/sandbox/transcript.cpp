@@ -4,6 +4,7 @@
 #include "sandbox/transcript.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <utility>
 
@@ -43,6 +44,27 @@ std::string textLine(const TextView& text) {
 }
 } // namespace
 
+std::string standingText(const emu::PlayerStanding& standing) {
+    char cash[48] = {};
+    std::snprintf(cash, sizeof cash, "$%lld.%02lld",
+                  static_cast<long long>(standing.cashCents / 100),
+                  static_cast<long long>(standing.cashCents % 100));
+    std::string text = cash;
+    if (standing.wantedLevel > 0) {
+        text += ", wanted " + std::to_string(standing.wantedLevel);
+    }
+    if (standing.lawIncident) {
+        text += ", law incident";
+    }
+    if (standing.inCombat) {
+        text += ", in combat";
+    }
+    if (standing.onMission) {
+        text += ", on a mission";
+    }
+    return text;
+}
+
 Snapshot takeSnapshot(const World& world) {
     const emu::Host& host = emu::host();
     Snapshot snapshot;
@@ -50,6 +72,8 @@ Snapshot takeSnapshot(const World& world) {
     snapshot.frame = host.frame;
     snapshot.player = emu::positionOf(world.player);
     snapshot.playerState = playerStateText(world);
+    snapshot.heading = emu::headingOf(world.player);
+    snapshot.standing = standingText(host.standing);
     snapshot.horse = emu::positionOf(world.horse);
     snapshot.wagon = emu::positionOf(world.wagon);
     for (const emu::DrawnMarker& marker : host.markers) {
@@ -93,6 +117,21 @@ std::vector<std::string> describeChanges(const Snapshot& before, const Snapshot&
     const bool all = !before.taken;
     if (all || !sameVec(before.player, after.player) || before.playerState != after.playerState) {
         lines.push_back("  player " + vecText(after.player) + " " + after.playerState);
+    }
+    // A walk faces the way it goes, which goes without saying; any other turn (an arrival, a
+    // "face") is told.
+    const bool walkedThatWay = !sameVec(before.player, after.player) &&
+                               std::fabs(headingOfStep(after.player.x - before.player.x,
+                                                       after.player.y - before.player.y) -
+                                         after.heading) < 0.01f;
+    if (!all && before.heading != after.heading && !walkedThatWay) {
+        char faces[48] = {};
+        std::snprintf(faces, sizeof faces, "  player faces %.0f",
+                      static_cast<double>(after.heading));
+        lines.push_back(faces);
+    }
+    if (!all && before.standing != after.standing) {
+        lines.push_back("  player's standing: " + after.standing);
     }
     if (all || !sameVec(before.horse, after.horse)) {
         lines.push_back("  horse " + vecText(after.horse));

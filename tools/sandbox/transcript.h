@@ -28,6 +28,9 @@ struct Snapshot {
     std::uint64_t frame = 0;
     emu::Vec3 player;
     std::string playerState;
+    float heading = 0.0f; // the way the player faces, in the game's degrees
+    // The cash and any flag of the player's standing that a script set: "$12.50, wanted 2".
+    std::string standing;
     emu::Vec3 horse;
     emu::Vec3 wagon;
     std::vector<MarkerView> markers;
@@ -49,6 +52,9 @@ struct Snapshot {
     bool loadedAtStop = false;
 };
 Snapshot takeSnapshot(const World& world);
+
+// "$12.50", then "wanted 2", "law incident", "in combat", "on a mission" for each that holds.
+std::string standingText(const emu::PlayerStanding& standing);
 
 // What the player sees of an arrival: "screen fading", "screen dark", or "screen dark,
 // loading the world at (x, y, z): N frames"; empty while the screen is clear.

@@ -40,6 +40,8 @@ World startWorld(int loadFrames) {
     // player's height, as in the game.
     emu::host().pedHeightAboveFeet = standingHeight;
     emu::host().gameExecutableVersion = sandboxGameVersion;
+    // Some cash, for portals that cost a fare ("cash DOLLARS" sets it).
+    emu::host().standing.cashCents = sandboxStartingCashCents;
     World world;
     world.player = emu::host().playerPed;
     world.horse = emu::addMount(horseStart);
@@ -156,6 +158,34 @@ std::string goToMarker(World& world) {
 }
 } // namespace
 
+float headingOfStep(float dx, float dy) {
+    constexpr double degreesPerRadian = 57.29577951308232;
+    double heading =
+        std::atan2(-static_cast<double>(dx), static_cast<double>(dy)) * degreesPerRadian;
+    if (heading < 0.0) {
+        heading += 360.0;
+    }
+    return static_cast<float>(heading);
+}
+
+namespace {
+std::string setStanding(const Command& command) {
+    emu::PlayerStanding& standing = emu::host().standing;
+    if (command.text == "cash") {
+        standing.cashCents = static_cast<std::int64_t>(command.amount);
+    } else if (command.text == "wanted") {
+        standing.wantedLevel = static_cast<int>(command.amount);
+    } else if (command.text == "law") {
+        standing.lawIncident = command.amount != 0.0;
+    } else if (command.text == "combat") {
+        standing.inCombat = command.amount != 0.0;
+    } else if (command.text == "mission") {
+        standing.onMission = command.amount != 0.0;
+    }
+    return "";
+}
+} // namespace
+
 std::string applyInput(World& world, const Command& command) {
     switch (command.kind) {
     case CommandKind::walkTo:
@@ -169,9 +199,19 @@ std::string applyInput(World& world, const Command& command) {
             at = emu::Vec3{command.vector.x, command.vector.y,
                            command.withHeight ? command.vector.z : at.z};
         }
+        const emu::Vec3 from = emu::positionOf(carrier);
         emu::placeEntity(carrier, at);
+        // A walk faces the way it goes; a step straight up or down turns no one.
+        if (at.x != from.x || at.y != from.y) {
+            emu::turnEntity(carrier, headingOfStep(at.x - from.x, at.y - from.y));
+        }
         return "";
     }
+    case CommandKind::face:
+        emu::turnEntity(carrierOf(world), static_cast<float>(command.amount));
+        return "";
+    case CommandKind::setStanding:
+        return setStanding(command);
     case CommandKind::tapKeys:
         for (int key : command.keys) {
             if (command.holdFrames > 1) {

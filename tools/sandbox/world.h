@@ -38,6 +38,9 @@ constexpr float standingHeight = 1.0f;
 // runner's executable stands in for as well.
 constexpr const char* sandboxGameVersion = "1.0.1491.50";
 
+// The player's cash at the start, in cents: $50.00.
+constexpr std::int64_t sandboxStartingCashCents = 5000;
+
 // How many frames the world takes to load around a teleport's far end (the scene, the
 // collision there, and the ground around the player once moved); neverLoads for never.
 constexpr int defaultLoadFrames = 30;
@@ -82,6 +85,8 @@ enum class CommandKind {
     goToMarker,  // stands the player at the next marker drawn this frame
     wait,        // `frames` frames
     listBlips,   // lists the blips on the game's map; no input, no frame
+    face,        // turns the carrier to `amount` degrees
+    setStanding, // sets the player's `text` (cash, wanted, law, combat, mission) to `amount`
     quit,
     // The game reloads (a save loaded): the plug-in's script runs again in the same module,
     // and the game's prompts, blips and the player's handle are new.
@@ -97,7 +102,12 @@ struct Command {
     int frames = 0;
     int holdFrames = 1; // frames `keys` stay down (a chord's modifier: two)
     std::vector<emu::PadButton> padButtons = {}; // down together (tapPad)
+    double amount = 0.0; // face's degrees; setStanding's value (cash in cents, 1 or 0 for on/off)
 };
+
+// The way a walk of (dx, dy) faces, in the game's degrees: 0 north (+y), 90 west, counter-
+// clockwise.
+float headingOfStep(float dx, float dy);
 
 // Applies a command's input to the world without running a frame; "type", "cancel",
 // "wait" and "quit" do nothing here. Returns the sandbox's own remark, empty when none
