@@ -102,7 +102,18 @@ const char* readTitle(PortalList& list, const char* path, const char* key,
     }
     return title;
 }
+
+bool readFavourite(const char* path) {
+    char text[iniBufferSize] = {};
+    GetPrivateProfileStringA(portalSection, favouriteKey, "", text, portalReadSize, path);
+    return isFavouriteValue(text);
+}
 } // namespace
+
+bool isFavouriteValue(const char* text) {
+    return equalsIgnoreCase(text, "1") || equalsIgnoreCase(text, "on") ||
+           equalsIgnoreCase(text, "yes");
+}
 
 void formatFloat(float value, char* out) {
     std::snprintf(out, iniBufferSize, "%f", static_cast<double>(value));
@@ -172,6 +183,7 @@ PortalRecord readPortalFile(PortalList& list, const char* path, ValueFindings* f
     record.second.position.z = readNumber(path, coordinateKeys[5], findings);
     record.first.title = readTitle(list, path, firstTitleKey, findings);
     record.second.title = readTitle(list, path, secondTitleKey, findings);
+    record.favourite = readFavourite(path);
     if (findings != nullptr) {
         finishValueFindings(*findings);
     }

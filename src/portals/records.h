@@ -24,6 +24,7 @@ struct PortalEndpoint {
 struct PortalRecord {
     PortalEndpoint first;
     PortalEndpoint second;
+    bool favourite = false; // pinned to the top of the portal list
 };
 
 // What the folder listing told of a record's file when the loader read it: a reload builds

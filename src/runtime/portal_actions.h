@@ -34,7 +34,8 @@ constexpr std::uint32_t deleteConfirmMilliseconds = 5000;
 
 // Tests the chords' key latches, or in a pad frame takes the pad's presses (the state's
 // `pad`, this frame's), and runs the action of the first chord pressed, in the table's order
-// (create, delete, rename, move, reload, undo). `modifierHeld` is this frame's test of the
+// (create, delete, rename, move, reload, undo, list); while the list is open, only the list's
+// chord, which closes it. `modifierHeld` is this frame's test of the
 // modifier, the pad's in a pad frame. True when a chord was pressed, whatever its action then
 // did.
 bool runPortalActions(PluginState& state, bool modifierHeld);

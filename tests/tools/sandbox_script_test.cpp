@@ -89,13 +89,13 @@ TEST(SandboxScript, badLinesSayWhy) {
         {"wait -1", "wait takes a number of frames"},
         {"wait 2x", "wait takes a number of frames"},
         {"mount now", "mount takes nothing after it"},
-        {"pad", "pad takes one or more buttons (rb, up, down, left, right, x, b, y)"},
-        {"pad rb a", "unknown button \"a\" (rb, up, down, left, right, x, b, y)"},
+        {"pad", "pad takes one or more buttons (rb, up, down, left, right, x, b, y, a)"},
+        {"pad rb z", "unknown button \"z\" (rb, up, down, left, right, x, b, y, a)"},
         {"jump 3",
          "unknown command \"jump\"; commands: walk X Y [Z], move DX DY [DZ], key K (t, y, "
          "e = the prompt's key (or enter, its control), q = the next destination's where portals "
          "meet, delete, f2, f3, f5, ctrl+t, ctrl+y, ctrl+delete, ctrl+f2, ctrl+f3, ctrl+f5, "
-         "rctrl+t, any letter), pad BUTTON... (rb, up, down, left, right, x, b, y: down "
+         "rctrl+t, any letter), pad BUTTON... (rb, up, down, left, right, x, b, y, a: down "
          "together), type TEXT, keep, cancel, delete, rename, reload, move-end, undo, hold N, "
          "mount, dismount, board, leave, go, next (key q), wait N, blips, quit; # starts a "
          "comment"},

@@ -241,6 +241,7 @@ PortalView viewOf(const PortalList& list, const LoadedEntry& entry, int companio
     portal.second = EndpointView{record.second.title != nullptr ? record.second.title : "",
                                  record.second.position};
     portal.companions = entry.position < static_cast<std::size_t>(companionPortals);
+    portal.favourite = record.favourite;
     return portal;
 }
 } // namespace
@@ -434,6 +435,9 @@ std::string describeText(const FolderReport& report) {
         text += portal.companions ? "       takes the last vehicle and mount along\n"
                                   : "       only the player travels (list position " +
                                         std::to_string(report.companionPortals) + " or later)\n";
+        if (portal.favourite) {
+            text += "       a favourite: at the top of the portal list\n";
+        }
         for (const Finding& finding : portal.findings) {
             text += "       ! " + finding.message + "\n";
         }

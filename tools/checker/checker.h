@@ -54,6 +54,7 @@ struct PortalView {
     EndpointView first;
     EndpointView second;
     bool companions = false; // the last vehicle and mount travel along (the first 7, or as set)
+    bool favourite = false;  // pinned to the top of the game's portal list
     std::vector<Finding> findings;
 };
 

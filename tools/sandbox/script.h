@@ -16,7 +16,7 @@ constexpr const char* scriptCommands =
     "walk X Y [Z], move DX DY [DZ], key K (t, y, e = the prompt's key (or enter, its "
     "control), q = the next destination's where portals meet, delete, f2, f3, f5, ctrl+t, "
     "ctrl+y, ctrl+delete, ctrl+f2, ctrl+f3, ctrl+f5, rctrl+t, any letter), pad BUTTON... (rb, "
-    "up, down, left, right, x, b, y: down together), type TEXT, keep, cancel, delete, rename, "
+    "up, down, left, right, x, b, y, a: down together), type TEXT, keep, cancel, delete, rename, "
     "reload, move-end, undo, hold N, mount, dismount, board, leave, go, next (key q), wait N, "
     "blips, quit; # starts a comment";
 

@@ -61,7 +61,7 @@ constexpr std::array<ActionKey, 7> actionKeys = {{
 
 // In the order of emu::PadButton.
 constexpr std::array<const char*, emu::padButtonCount> padButtonNames = {
-    "rb", "up", "down", "left", "right", "x", "b", "y"};
+    "rb", "up", "down", "left", "right", "x", "b", "y", "a"};
 
 Command padCommand(std::vector<emu::PadButton> buttons) {
     Command command;
