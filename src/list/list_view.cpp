@@ -5,6 +5,7 @@
 #include "list/list_view.h"
 
 #include "game/controls.h"
+#include "game/display_title.h"
 #include "game/gps.h"
 #include "game/position.h"
 #include "game/screen.h"
@@ -146,14 +147,8 @@ std::size_t listPageStart(const ListView& view) {
 }
 
 // ==== texts =================================================================================
-namespace {
-std::string shownTitle(const char* title) {
-    return title != nullptr ? std::string(title) : std::string();
-}
-} // namespace
-
 std::string portalPairText(const PortalRecord& record) {
-    return shownTitle(record.first.title) + titleSeparator + shownTitle(record.second.title);
+    return displayTitle(record.first.title) + titleSeparator + displayTitle(record.second.title);
 }
 
 std::string distanceText(float metres) {
@@ -292,7 +287,7 @@ bool routeToSelected(ListRoute& route, const ListView& view, const PortalList& p
     const PortalEndpoint& end = entry.secondEnd ? record.second : record.first;
     setGpsRoute(getEntityPosition(getPlayerCharacter()), end.position);
     route = ListRoute{true, entry.fileName, entry.secondEnd, end.position};
-    showObjective((messageRouteTo + shownTitle(end.title)).c_str());
+    showObjective((messageRouteTo + displayTitle(end.title)).c_str());
     return true;
 }
 

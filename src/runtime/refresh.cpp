@@ -8,6 +8,7 @@
 #include "platform/paths.h"
 #include "portals/loader.h"
 #include "portals/value_findings.h"
+#include "runtime/destinations.h"
 
 #include <string>
 #include <string_view>
@@ -92,6 +93,8 @@ void refreshPortals(PluginState& state, RefreshCause cause) {
         shownProblem = settingsMessage(read);
     }
 
+    // What the prompt named belongs to the old list.
+    forgetNamedDestination(state);
     // The old list's blips go before the list does, the new list's follow it.
     removePortalBlips(state.blips);
     std::size_t entries = 0;

@@ -5,6 +5,7 @@
 #include "actions/action_input.h"
 #include "creation/wizard.h"
 #include "game/controls.h"
+#include "game/display_title.h"
 #include "game/position.h"
 #include "game/prompt.h"
 #include "game/screen.h"
@@ -44,8 +45,18 @@ void drawTitleIfClose(const PortalEndpoint& end, TitlePlaces& places) {
         place.screenY = point.y;
     }
     if (slot.draw) {
-        drawScreenText(end.title, place.screenX,
+        drawScreenText(displayTitleText(end.title, places.shown), place.screenX,
                        place.screenY + static_cast<float>(slot.line) * textLineHeight, false);
+    }
+}
+
+// Below the stacked titles of a place that could not show them all, one line counts the rest.
+void drawHiddenTitleCounts(const TitlePlaces& places) {
+    for (const TitlePlaces::Place& place : places.places) {
+        if (place.hidden > 0) {
+            drawScreenText(moreTitlesText(place.hidden).c_str(), place.screenX,
+                           place.screenY + static_cast<float>(place.lines) * textLineHeight, false);
+        }
     }
 }
 
@@ -199,7 +210,16 @@ void runTickGuarded(PluginState& state) {
 
 void portalRuntimeMain() {
     PluginState& state = pluginState();
-    startLog(state.log);
+    // A run after the first is the game reloaded with the module loaded: whatever the last run
+    // left (a wizard's keys, a pending delete, the old game's prompts and blips) goes, and the
+    // log goes on.
+    if (state.scriptRuns > 0) {
+        resetPluginState(StateReset::scriptRun);
+        logLine(state.log, "Game reloaded: script started again");
+    } else {
+        startLog(state.log);
+    }
+    ++state.scriptRuns;
     try {
         refreshPortals(state, RefreshCause::start);
     } catch (const std::exception&) {
@@ -268,5 +288,6 @@ void portalTick(PluginState& state) {
             return;
         }
     }
+    drawHiddenTitleCounts(state.titlePlaces);
     offerDestinations(state);
 }

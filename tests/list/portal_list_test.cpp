@@ -701,3 +701,19 @@ TEST(PortalListTravel, padFooterNamesTravel) {
     EXPECT_EQ(textsNow().back(), footerPadTravel);
     support::stopPlugin();
 }
+
+// Rows show titles as every other place does: control bytes left out, the game's formatting
+// mark as '-', cut at 40 characters.
+TEST(PortalListRows, titlesAreShownCleaned) {
+    support::WorkingFolder folder;
+    startAtOrigin();
+    clearPortals(pluginState().portals);
+    PortalRecord record = laidRecord(0, 20.0f);
+    record.first.title = keepTitle("Camp\x01~red~");
+    record.second.title = keepTitle(std::string(50, 'x'));
+    appendPortal(pluginState().portals, record, "camp.ini");
+    openWithKeys();
+    EXPECT_EQ(rowsNow(), std::vector<std::string>{"Camp-red- - " + std::string(39, 'x') +
+                                                  messages::ellipsis + "   20 m"});
+    support::stopPlugin();
+}

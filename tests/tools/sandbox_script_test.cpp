@@ -96,9 +96,12 @@ TEST(SandboxScript, badLinesSayWhy) {
          "e = the prompt's key (or enter, its control), q = the next destination's where portals "
          "meet, delete, f2, f3, f5, ctrl+t, ctrl+y, ctrl+delete, ctrl+f2, ctrl+f3, ctrl+f5, "
          "rctrl+t, any letter), pad BUTTON... (rb, up, down, left, right, x, b, y, a: down "
-         "together), type TEXT, keep, cancel, delete, rename, reload, move-end, undo, hold N, "
-         "mount, dismount, board, leave, go, next (key q), wait N, blips, quit; # starts a "
-         "comment"},
+         "together), type TEXT, keep, cancel, delete, rename, reload, move-end, undo, list, "
+         "menu M (up, down, left, right, accept, cancel, option, extra, escape: the open list's "
+         "keys), hold N, mount, dismount, board, leave, go, next (key q), wait N, blips, quit; "
+         "# starts a comment"},
+        {"menu sideways",
+         "menu takes one of up, down, left, right, accept, cancel, option, extra, escape"},
         {"hold", "hold takes a number of frames"},
         {"hold 0", "hold takes a number of frames"},
         {"undo now", "undo takes nothing after it"},
@@ -377,11 +380,12 @@ TEST(SandboxScript, transcriptShowsControlBytesOfTitlesEscaped) {
 
     EXPECT_EQ(sandbox::runScript(script, out, errors), 0);
 
+    // The plug-in shows a file's title without its control bytes; the transcript would escape
+    // any that came through.
     const std::string transcript = out.str();
-    EXPECT_NE(transcript.find("  text \"\\x1B[2J\\x1B]0;owned\\x07\" at (0.500, 0.500)\n"),
-              std::string::npos)
+    EXPECT_NE(transcript.find("  text \"[2J]0;owned\" at (0.500, 0.500)\n"), std::string::npos)
         << transcript;
-    EXPECT_NE(transcript.find("  text \"Pond\\x7F\" at (0.500, 0.500)\n"), std::string::npos)
+    EXPECT_NE(transcript.find("  text \"Pond\" at (0.500, 0.500)\n"), std::string::npos)
         << transcript;
     for (char c : transcript) {
         const auto byte = static_cast<unsigned char>(c);
