@@ -237,8 +237,9 @@ void portalTick(PluginState& state) {
     state.pad = readPadFrame(state.settings);
     const bool modifierHeld =
         state.pad.active ? state.pad.modifierHeld : isKeyHeld(state.settings.keys.modifier);
-    // Create, delete, rename, move, reload and undo; the wizard and the move run their own
-    // frames, and any of them may reload the list.
+    // Create, delete, rename, move, reload, undo and the portal list's chord; the wizard and the
+    // move run their own frames, and any of them may reload the portals. While the list is open
+    // its frame comes next: it may travel, which ends the tick.
     const bool listWasOpen = state.list.open;
     const bool chordPressed = runPortalActions(state, modifierHeld);
     if ((listWasOpen || state.list.open) && runListFrame(state, listWasOpen)) {
