@@ -100,15 +100,16 @@ struct KeyQuery {
 };
 
 // A game pad's buttons, as tests and the sandbox press them.
-enum class PadButton { rb, up, down, left, right, x, b, y };
-constexpr std::size_t padButtonCount = 8;
+enum class PadButton { rb, up, down, left, right, x, b, y, a };
+constexpr std::size_t padButtonCount = 9;
 
 // The pad and the game's controls it drives (some also driven by keyboard keys: RB's
 // frontend control by E, the D-pad's by the arrow keys; D-pad up is also the whistle, on foot
-// and on horseback). A control is down while a button or key behind it is, and just pressed
-// in the frame it went down; the states are taken at each frame's start. A disable lasts the
-// frame it was called in: the disabled control reads up through IS_CONTROL_PRESSED, and reads
-// as ever through IS_DISABLED_CONTROL_JUST_PRESSED.
+// and on horseback; the menus' accept, cancel and options by A, B, X, Y or Enter, Backspace,
+// Space and F; the pause menu's key control by Escape alone). A control is down while a button or
+// key behind it is, and just pressed in the frame it went down; the states are taken at each
+// frame's start. A disable lasts the frame it was called in: the disabled control reads up through
+// IS_CONTROL_PRESSED, and reads as ever through IS_DISABLED_CONTROL_JUST_PRESSED.
 struct PadState {
     std::array<bool, padButtonCount> down{};
     // The device of the last input: a button pressed makes it the pad, a key the keyboard.
@@ -121,6 +122,33 @@ struct PadState {
     // disabled in its frame.
     std::vector<std::uint64_t> whistleFrames;
     std::vector<std::pair<std::uint64_t, PadButton>> scheduledReleases; // frame, button
+};
+
+// A rectangle drawn for one frame: centre and size in screen fractions, and its colour.
+struct DrawnRect {
+    float x = 0.0f;
+    float y = 0.0f;
+    float width = 0.0f;
+    float height = 0.0f;
+    std::array<std::int32_t, 4> colour{};
+};
+
+// The GPS's multi-point route, as the route natives leave it: started with a colour, its
+// points in order, shown once rendered. A clear leaves none.
+struct GpsRoute {
+    bool started = false;
+    std::uint32_t colour = 0;
+    std::vector<Vec3> points;
+    bool rendered = false;
+    int starts = 0;
+    int clears = 0;
+};
+
+// A sound the plug-in played through the game's frontend sound native.
+struct PlayedSound {
+    std::uint64_t frame = 0;
+    std::string name;
+    std::string soundSet;
 };
 
 struct PromptState {
@@ -303,6 +331,10 @@ struct Host {
     std::vector<PromptState> laterPrompts;
     OnScreenKeyboard keyboard;
     WorldLoading loading;
+    // The game's pause menu is up: IS_PAUSE_MENU_ACTIVE answers so. Escape opens it in a
+    // frame in which its control was not disabled; a test sets or clears it.
+    bool pauseMenuActive = false;
+    GpsRoute gps;
 
     // The map's blips, in the order they were made. The game's pool holds at most
     // `blipLimit` live ones (negative: no limit); when it is full, a new blip is 0.
@@ -316,7 +348,9 @@ struct Host {
     std::vector<KeyQuery> keyQueries;
     std::vector<DrawnText> texts;     // this frame's
     std::vector<DrawnMarker> markers; // this frame's
+    std::vector<DrawnRect> rects;     // this frame's
     std::vector<ObjectiveMessage> objectives;
+    std::vector<PlayedSound> sounds;
     std::uint64_t teleports = 0; // set-coords calls on a known entity
     ScriptTiming timing;
     PluginClock pluginClock;

@@ -617,6 +617,7 @@ void runFrame() {
     theHost.clockMicros += frameMicros;
     theHost.texts.clear();
     theHost.markers.clear();
+    theHost.rects.clear();
 
     auto& releases = theHost.scheduledReleases;
     for (auto it = releases.begin(); it != releases.end();) {
@@ -747,7 +748,9 @@ void clearRecords() {
     theHost.keyQueries.clear();
     theHost.texts.clear();
     theHost.markers.clear();
+    theHost.rects.clear();
     theHost.objectives.clear();
+    theHost.sounds.clear();
 }
 
 // ==== faults ==============================================================================

@@ -687,6 +687,74 @@ void getMissionFlag() {
     returnInt(host().standing.onMission ? 1u : 0u);
 }
 
+// ---- the portal list's natives ----
+void drawRect() {
+    for (std::size_t i = 4; i < 10; ++i) {
+        requireZeroExtended(i);
+    }
+    if (!host().recordOutput) {
+        return;
+    }
+    DrawnRect rect;
+    rect.x = argFloat(0);
+    rect.y = argFloat(1);
+    rect.width = argFloat(2);
+    rect.height = argFloat(3);
+    for (std::size_t i = 0; i < 4; ++i) {
+        rect.colour[i] = static_cast<std::int32_t>(argInt(4 + i));
+    }
+    host().rects.push_back(rect);
+}
+
+void isPauseMenuActive() {
+    returnInt(host().pauseMenuActive ? 1u : 0u);
+}
+
+void clearGpsMultiRoute() {
+    GpsRoute& gps = host().gps;
+    const int starts = gps.starts;
+    const int clears = gps.clears;
+    gps = GpsRoute{};
+    gps.starts = starts;
+    gps.clears = clears + 1;
+}
+
+void startGpsMultiRoute() {
+    requireZeroExtended(0);
+    requireZeroExtended(1);
+    requireZeroExtended(2);
+    GpsRoute& gps = host().gps;
+    gps.started = true;
+    gps.colour = argInt(0);
+    gps.points.clear();
+    gps.rendered = false;
+    ++gps.starts;
+}
+
+void addPointToGpsMultiRoute() {
+    requireZeroExtended(3);
+    if (!host().gps.started) {
+        hostFault("a GPS route point added with no route started");
+    }
+    host().gps.points.push_back(Vec3{argFloat(0), argFloat(1), argFloat(2)});
+}
+
+void setGpsMultiRouteRender() {
+    requireZeroExtended(0);
+    if (!host().gps.started) {
+        hostFault("a GPS route rendered with no route started");
+    }
+    host().gps.rendered = argInt(0) != 0;
+}
+
+void playSoundFrontend() {
+    requireZeroExtended(2);
+    requireZeroExtended(3);
+    if (host().recordOutput) {
+        host().sounds.push_back(PlayedSound{host().frame, argText(0), argText(1)});
+    }
+}
+
 void isPromptCompleted() {
     PromptState& prompt = requirePrompt(0);
     // Reported once per press: the next query after it says no again.
@@ -785,6 +853,14 @@ constexpr NativeEntry nativeTable[] = {
     {native::isLawIncidentActive, "isLawIncidentActive", 1, isLawIncidentActive},
     {native::isPedInCombat, "isPedInCombat", 2, isPedInCombat},
     {native::getMissionFlag, "getMissionFlag", 0, getMissionFlag},
+    // The portal list
+    {native::drawRect, "drawRect", 10, drawRect},
+    {native::isPauseMenuActive, "isPauseMenuActive", 0, isPauseMenuActive},
+    {native::clearGpsMultiRoute, "clearGpsMultiRoute", 0, clearGpsMultiRoute},
+    {native::startGpsMultiRoute, "startGpsMultiRoute", 3, startGpsMultiRoute},
+    {native::addPointToGpsMultiRoute, "addPointToGpsMultiRoute", 4, addPointToGpsMultiRoute},
+    {native::setGpsMultiRouteRender, "setGpsMultiRouteRender", 1, setGpsMultiRouteRender},
+    {native::playSoundFrontend, "playSoundFrontend", 4, playSoundFrontend},
 };
 
 const NativeEntry* findNative(std::uint64_t hash) {

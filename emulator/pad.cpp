@@ -16,25 +16,38 @@ constexpr int keyLeft = 0x25;
 constexpr int keyUp = 0x26;
 constexpr int keyRight = 0x27;
 constexpr int keyDown = 0x28;
+constexpr int keyEnter = 0x0D;
+constexpr int keyBackspace = 0x08;
+constexpr int keySpace = 0x20;
+constexpr int keyF = 0x46;
+constexpr int keyEscape = 0x1B;
 
 // The game's controls the emulator knows, with the button and the key behind each.
 struct ControlSource {
     std::uint32_t control;
+    bool onPad; // false for a control only a key drives
     PadButton button;
     int key;
 };
-constexpr std::uint32_t whistleControl = 0x24978A28; // INPUT_WHISTLE
-constexpr std::array<ControlSource, 10> controlSources = {{
-    {0x17BEC168, PadButton::rb, keyE},        // INPUT_FRONTEND_RB
-    {0x6319DB71, PadButton::up, keyUp},       // INPUT_FRONTEND_UP
-    {0x05CA7C52, PadButton::down, keyDown},   // INPUT_FRONTEND_DOWN
-    {0xA65EBAB4, PadButton::left, keyLeft},   // INPUT_FRONTEND_LEFT
-    {0xDEB34313, PadButton::right, keyRight}, // INPUT_FRONTEND_RIGHT
-    {0x39336A4F, PadButton::x, 0},            // INPUT_FRONTEND_RLEFT
-    {0x5B48F938, PadButton::b, 0},            // INPUT_FRONTEND_RRIGHT
-    {0xD7DE6B1E, PadButton::y, 0},            // INPUT_FRONTEND_RUP
-    {whistleControl, PadButton::up, 0},       // INPUT_WHISTLE
-    {0xE7EB9185, PadButton::up, 0},           // INPUT_WHISTLE_HORSEBACK
+constexpr std::uint32_t whistleControl = 0x24978A28;        // INPUT_WHISTLE
+constexpr std::uint32_t pauseAlternateControl = 0x4A903C11; // INPUT_FRONTEND_PAUSE_ALTERNATE
+constexpr std::array<ControlSource, 15> controlSources = {{
+    {0x17BEC168, true, PadButton::rb, keyE},        // INPUT_FRONTEND_RB
+    {0x6319DB71, true, PadButton::up, keyUp},       // INPUT_FRONTEND_UP
+    {0x05CA7C52, true, PadButton::down, keyDown},   // INPUT_FRONTEND_DOWN
+    {0xA65EBAB4, true, PadButton::left, keyLeft},   // INPUT_FRONTEND_LEFT
+    {0xDEB34313, true, PadButton::right, keyRight}, // INPUT_FRONTEND_RIGHT
+    {0x39336A4F, true, PadButton::x, 0},            // INPUT_FRONTEND_RLEFT
+    {0x5B48F938, true, PadButton::b, 0},            // INPUT_FRONTEND_RRIGHT
+    {0xD7DE6B1E, true, PadButton::y, 0},            // INPUT_FRONTEND_RUP
+    {whistleControl, true, PadButton::up, 0},       // INPUT_WHISTLE
+    {0xE7EB9185, true, PadButton::up, 0},           // INPUT_WHISTLE_HORSEBACK
+    // The menus' controls, which the game also reads from the keyboard in every frame.
+    {0xC7B5340A, true, PadButton::a, keyEnter},               // INPUT_FRONTEND_ACCEPT
+    {0x156F7119, true, PadButton::b, keyBackspace},           // INPUT_FRONTEND_CANCEL
+    {0xFBD7B3E6, true, PadButton::x, keySpace},               // INPUT_GAME_MENU_OPTION
+    {0xD596CFB0, true, PadButton::y, keyF},                   // INPUT_GAME_MENU_EXTRA_OPTION
+    {pauseAlternateControl, false, PadButton::rb, keyEscape}, // the pause menu on Escape
 }};
 
 std::size_t buttonIndex(PadButton button) {
@@ -67,7 +80,7 @@ void holdPadButton(PadButton button, int frames) {
 
 bool padButtonOf(std::uint32_t control, PadButton& button) {
     for (const ControlSource& source : controlSources) {
-        if (source.control == control) {
+        if (source.control == control && source.onPad) {
             button = source.button;
             return true;
         }
@@ -105,7 +118,7 @@ void startPadFrame() {
     for (const ControlSource& source : controlSources) {
         const bool keyHeld =
             source.key != 0 && host().keyDown[static_cast<std::size_t>(source.key)];
-        if (pad.down[buttonIndex(source.button)] || keyHeld) {
+        if ((source.onPad && pad.down[buttonIndex(source.button)]) || keyHeld) {
             pad.controlsDown.push_back(source.control);
         }
     }
@@ -114,6 +127,10 @@ void startPadFrame() {
 void endPadFrame() {
     if (isControlJustPressed(whistleControl) && !isControlDisabled(whistleControl)) {
         host().pad.whistleFrames.push_back(host().frame);
+    }
+    // Escape opens the game's pause menu unless its control was kept from the game.
+    if (isControlJustPressed(pauseAlternateControl) && !isControlDisabled(pauseAlternateControl)) {
+        host().pauseMenuActive = true;
     }
 }
 

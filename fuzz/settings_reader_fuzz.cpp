@@ -60,6 +60,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             check(actions[i] != actions[j], "no two actions on one key");
         }
     }
+    // The list's key may be another action's only on its default, where it gives way.
+    check(isKeyCode(keys.list), "the list is a key");
+    check(!overlapsModifier(keys.list, keys.modifier), "the list is not on the modifier");
+    for (int action : actions) {
+        check(action != keys.list || keys.list == KeySettings{}.list,
+              "the list shares a key only on its default");
+    }
     for (const std::string& problem : read.problems) {
         check(problem.rfind("Portals.ini: ", 0) == 0, "a problem names the file");
     }

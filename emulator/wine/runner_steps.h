@@ -71,6 +71,7 @@ constexpr WORD keyF3 = VK_F3;         // 0x72, the move
 constexpr WORD keyF5 = VK_F5;         // 0x74
 constexpr WORD keyF6 = VK_F6;         // 0x75, the wizard's key in the settings scenario
 constexpr WORD keyZ = 'Z';            // the undo
+constexpr WORD keyK = 'K';            // the portal list
 
 // Texts the player reads, written here by hand so that a wrong text in the plug-in fails.
 constexpr const char* firstInstruction = "Creating portal: press T to add your current location "

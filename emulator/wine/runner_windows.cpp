@@ -716,6 +716,36 @@ std::vector<Scenario> makeScenarios() {
           awaitMessage(campTownSaved, 3), expectWizardMessages({campTownSaved}),
           expectFile(L"Portals\\camp-town.ini", campFileSaved),
           expect([] { return emu::host().pad.whistleFrames.empty(); }, "no chord whistled")}},
+        // The portal list on the real DLL: CTRL+K opens it nearest first, the down arrow selects
+        // the second row, Enter routes the GPS to its nearer end and closes the list; opened
+        // again, Backspace closes it.
+        {"portal-list",
+         {portals({campIni, creekIni}),
+          startPlugin(),
+          place({200.0f, 200.0f, 0.0f}),
+          frames(2),
+          clearMessages(),
+          chord(keyK),
+          expectDrawn("Portals 1-2 of 2", "CTRL+K opens the list"),
+          expectDrawn("Camp - Town   112 m", "the nearest portal first"),
+          tap(VK_DOWN),
+          frames(1),
+          tap(VK_RETURN),
+          frames(1),
+          expectMessages({"Route to Creek"}, "Enter routes to the second row's nearer end"),
+          expect(
+              [] {
+                  const emu::GpsRoute& gps = emu::host().gps;
+                  return gps.started && gps.rendered && gps.points.size() == 2 &&
+                         gps.points[1].x == creekFirst.x && gps.points[1].y == creekFirst.y;
+              },
+              "the GPS routes from the player to Creek"),
+          expectNotDrawn("Portals 1-2 of 2", "the route closes the list"),
+          chord(keyK),
+          expectDrawn("Portals 1-2 of 2", "opened again"),
+          tap(VK_BACK),
+          frames(1),
+          expectNotDrawn("Portals 1-2 of 2", "Backspace closes it")}},
         {"wizard-cancel",
          {portals({}), startPlugin(), frames(2), clearMessages(),
           // Right CTRL does not count.

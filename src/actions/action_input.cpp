@@ -16,6 +16,7 @@ constexpr std::array<ActionRow, actionCount> actionRows = {{
     {Action::reload, "reload", &KeySettings::reload, &PadSettings::reload},
     {Action::move, "move", &KeySettings::move, &PadSettings::move},
     {Action::undo, "undo", &KeySettings::undo, &PadSettings::undo},
+    {Action::list, "list", &KeySettings::list, &PadSettings::list},
 }};
 
 constexpr bool isInActionOrder() {
@@ -65,6 +66,18 @@ PadFrame readPadFrame(const Settings& settings) {
     return frame;
 }
 
+bool isChordGivenWay(const Settings& settings, Action action, bool pad) {
+    const ActionRow& own = actionRow(action);
+    for (const ActionRow& row : actionRows) {
+        const bool same = pad ? settings.pad.*row.control == settings.pad.*own.control
+                              : settings.keys.*row.key == settings.keys.*own.key;
+        if (row.action != action && same) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool isPadChordPressed(const PadFrame& frame, Action action) {
     return frame.active && frame.pressed[indexOf(action)];
 }
@@ -83,6 +96,11 @@ std::string actionChordText(const Settings& settings, Action action, bool pad) {
 
 std::string spotMarkText(const Settings& settings, bool pad) {
     return pad ? actionChordText(settings, Action::create, true) : keyName(settings.keys.create);
+}
+
+std::string noPortalsHintText(const Settings& settings, bool pad) {
+    return "No portals yet: press " + actionChordText(settings, Action::create, pad) +
+           " to make one";
 }
 
 const ActionRow& actionRow(Action action) {

@@ -15,8 +15,8 @@
 #include <string>
 
 // Every action the player makes with a chord, in the order of the table and of the settings.
-enum class Action { create, cancel, remove, rename, reload, move, undo };
-constexpr std::size_t actionCount = 7;
+enum class Action { create, cancel, remove, rename, reload, move, undo, list };
+constexpr std::size_t actionCount = 8;
 
 // One action's bindings: its name (as Portals.ini and the keys card name it), its key in
 // [keys] and its control in [pad].
@@ -47,6 +47,9 @@ PadFrame readPadFrame(const Settings& settings);
 // True when the last input came from the pad: with the pad on, asks the game which device
 // was used last; with it off, asks nothing. For a text outside the tick's frames.
 bool isPadInputNow(const Settings& settings);
+// True when another action has the action's key (or in a pad frame, with `pad`, its control):
+// only the list, left at its default, may share one, and then it has no chord.
+bool isChordGivenWay(const Settings& settings, Action action, bool pad);
 // True when the frame's pad chord of the action was pressed.
 bool isPadChordPressed(const PadFrame& frame, Action action);
 // The frame with its presses taken: the game reads a press as new all through its frame, so
@@ -59,6 +62,10 @@ std::string actionChordText(const Settings& settings, Action action, bool pad);
 // What marks a spot while the wizard awaits one: the create key alone ("T"), or on the pad
 // the create chord ("RB + D-pad up").
 std::string spotMarkText(const Settings& settings, bool pad);
+
+// How to make a first portal, as the load that found none tells it: "No portals yet: press
+// CTRL + T to make one", or with `pad` the pad's chord.
+std::string noPortalsHintText(const Settings& settings, bool pad);
 
 // ---- The table, for the tests ----------------------------------------------------------
 const ActionRow& actionRow(Action action);

@@ -27,3 +27,7 @@ void disableControlAction(std::uint32_t control) {
 bool isDisabledControlJustPressed(std::uint32_t control) {
     return readBool(invokeNative(native::isDisabledControlJustPressed, playerControls, control));
 }
+
+bool isPauseMenuActive() {
+    return readBool(invokeNative(native::isPauseMenuActive));
+}

@@ -9,6 +9,13 @@
 // The game's whistle on foot and on horseback: D-pad up on a pad.
 constexpr std::uint32_t controlWhistle = 0x24978A28;
 constexpr std::uint32_t controlWhistleHorseback = 0xE7EB9185;
+// The game's menus' controls, on the pad and on the keys the game maps to them: cancel (B,
+// Backspace), the pause menu's key (Escape), the menu's option (X, Space) and its extra option
+// (Y, F). Accept and the D-pad are in input/control_names.h.
+constexpr std::uint32_t controlFrontendCancel = 0x156F7119;
+constexpr std::uint32_t controlFrontendPauseAlternate = 0x4A903C11;
+constexpr std::uint32_t controlGameMenuOption = 0xFBD7B3E6;
+constexpr std::uint32_t controlGameMenuExtraOption = 0xD596CFB0;
 
 // True when the last input came from the keyboard or the mouse, false when from a pad.
 bool isUsingKeyboardAndMouse();
@@ -19,3 +26,6 @@ bool isControlPressed(std::uint32_t control);
 void disableControlAction(std::uint32_t control);
 // True in the frame the control went down, disabled or not.
 bool isDisabledControlJustPressed(std::uint32_t control);
+
+// True while the game's pause menu is up.
+bool isPauseMenuActive();

@@ -79,4 +79,12 @@ constexpr std::uint64_t isPlayerWantedLevelGreater = 0xE1C0AD4C24324C36; // play
 constexpr std::uint64_t isLawIncidentActive = 0xAD401C63158ACBAA;        // player -> bool
 constexpr std::uint64_t isPedInCombat = 0x4859F1FC66A6278E;              // ped, 0 -> bool
 constexpr std::uint64_t getMissionFlag = 0xB15CD1CF58771DE1;             // -> bool
+// The portal list: its panel, the pause menu it stays out of, the GPS route and its sounds
+constexpr std::uint64_t drawRect = 0x405224591DF02025;           // x, y, w, h, r, g, b, a, 0, 0
+constexpr std::uint64_t isPauseMenuActive = 0x535384D6067BA42E;  // -> bool
+constexpr std::uint64_t clearGpsMultiRoute = 0x9E0AB9AAEE87CE28; // -
+constexpr std::uint64_t startGpsMultiRoute = 0x3D3D15AF7BCAAF83; // colour, 1, 1
+constexpr std::uint64_t addPointToGpsMultiRoute = 0x64C59DD6834FA942; // x, y, z, 0
+constexpr std::uint64_t setGpsMultiRouteRender = 0x4426D65E029A4DC0;  // 1
+constexpr std::uint64_t playSoundFrontend = 0x67C540AA08E4A6F5;       // name, set, 1, 0
 } // namespace native

@@ -34,6 +34,12 @@ void drawScreenText(const char* text, float x, float y, bool centre) {
     invokeNative(native::displayText, string, x, y);
 }
 
+void drawScreenRect(float x, float y, float width, float height, const RectColour& colour) {
+    // The two flags after the colour stay off: a plain rectangle over the game.
+    invokeNative(native::drawRect, x, y, width, height, colour.red, colour.green, colour.blue,
+                 colour.alpha, false, false);
+}
+
 void showObjective(const char* text) {
     GameString string = makeLiteralString(text);
     invokeNative(native::setObjectiveText, string);

@@ -22,6 +22,17 @@ void showObjective(const char* text);
 // Draws a portal end's marker at its position, with the tick's alpha for it.
 void drawPortalMarker(const WorldPosition& position, std::int32_t alpha);
 
+// A rectangle's colour, 0 to 255 each.
+struct RectColour {
+    std::int32_t red = 0;
+    std::int32_t green = 0;
+    std::int32_t blue = 0;
+    std::int32_t alpha = 0;
+};
+// Draws a filled rectangle for this frame, centred on the normalised screen point (x, y), its
+// width and height in the same screen fractions.
+void drawScreenRect(float x, float y, float width, float height, const RectColour& colour);
+
 // Marker alphas the tick uses: away from the portal, and at it.
 constexpr std::int32_t markerAlphaAway = 250;
 constexpr std::int32_t markerAlphaNear = 75;

@@ -15,7 +15,7 @@ struct KnownControl {
     std::uint32_t hash;
     const char* button;
 };
-constexpr std::array<KnownControl, 8> knownControls = {{
+constexpr std::array<KnownControl, 9> knownControls = {{
     {"INPUT_FRONTEND_RB", controlFrontendRb, "RB"},
     {"INPUT_FRONTEND_UP", controlFrontendUp, "D-pad up"},
     {"INPUT_FRONTEND_DOWN", controlFrontendDown, "D-pad down"},
@@ -24,6 +24,7 @@ constexpr std::array<KnownControl, 8> knownControls = {{
     {"INPUT_FRONTEND_RLEFT", controlFrontendRLeft, "X"},
     {"INPUT_FRONTEND_RRIGHT", controlFrontendRRight, "B"},
     {"INPUT_FRONTEND_RUP", controlFrontendRUp, "Y"},
+    {"INPUT_FRONTEND_ACCEPT", controlFrontendAccept, "A"},
 }};
 
 const KnownControl* knownControlOf(std::uint32_t hash) {

@@ -17,6 +17,7 @@ constexpr std::uint32_t controlFrontendRight = 0xDEB34313;
 constexpr std::uint32_t controlFrontendRLeft = 0x39336A4F;
 constexpr std::uint32_t controlFrontendRRight = 0x5B48F938;
 constexpr std::uint32_t controlFrontendRUp = 0xD7DE6B1E;
+constexpr std::uint32_t controlFrontendAccept = 0xC7B5340A;
 
 // The hash a control setting names: a known name ("INPUT_FRONTEND_UP") or a hash written
 // "0x6319DB71" (one to eight hexadecimal digits, not zero), taken as given. False, and

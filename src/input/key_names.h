@@ -18,6 +18,7 @@ constexpr int keyInsert = 0x2D;
 constexpr int keyDelete = 0x2E;
 constexpr int keyDigit0 = 0x30;
 constexpr int keyLetterA = 0x41;
+constexpr int keyK = 0x4B;
 constexpr int keyT = 0x54;
 constexpr int keyY = 0x59;
 constexpr int keyZ = 0x5A;

@@ -180,6 +180,13 @@ const char* readTitle(PortalList& list, const PortalValues& values, const char* 
     return title;
 }
 
+// Anything but a favourite's word, a missing key among them, leaves the portal unpinned.
+bool readFavourite(const PortalValues& values) {
+    char text[iniBufferSize] = {};
+    readValue(values, favouriteKey, text);
+    return !isMissingMark(text) && isFavouriteValue(text);
+}
+
 PortalRecord readPortalValues(PortalList& list, const PortalValues& values,
                               ValueFindings* findings) {
     PortalRecord record;
@@ -194,6 +201,7 @@ PortalRecord readPortalValues(PortalList& list, const PortalValues& values,
     readHeading(values, firstHeadingKey, record.first, findings);
     readHeading(values, secondHeadingKey, record.second, findings);
     record.companions = readCompanions(values, findings);
+    record.favourite = readFavourite(values);
     if (findings != nullptr) {
         finishValueFindings(*findings);
     }
@@ -226,6 +234,11 @@ bool readPortalSection(const char* path, std::string& buffer, std::string_view& 
     }
 }
 } // namespace
+
+bool isFavouriteValue(const char* text) {
+    return equalsIgnoreCase(text, "1") || equalsIgnoreCase(text, "on") ||
+           equalsIgnoreCase(text, "yes");
+}
 
 void formatFloat(float value, char* out) {
     std::snprintf(out, iniBufferSize, "%f", static_cast<double>(value));

@@ -30,6 +30,10 @@ constexpr const char* secondTitleKey = "title2";
 constexpr const char* firstHeadingKey = "heading";
 constexpr const char* secondHeadingKey = "heading2";
 constexpr const char* companionsKey = "companions";
+// Optional: "1", "on" or "yes" (any letter case) pins the portal to the top of the list; the
+// game writes "1" and removes the key.
+constexpr const char* favouriteKey = "favourite";
+constexpr const char* favouriteOnValue = "1";
 constexpr const char* coordinateDefault = "0.000000";
 constexpr const char* titleDefault = " ";
 // The size every read of the file passes, numbers and titles alike: the title buffer's, so
@@ -87,6 +91,10 @@ bool editFileInOneStep(const char* path, const std::function<bool(const char* te
 // other section and key stays, also those of a file a link at `path` leads to (the INI
 // service reads through the link); a link to nothing fails with nothing written.
 bool writePortalValue(const char* path, const char* key, const char* value);
+
+// True for a favourite key's value that pins the portal: "1", "on" or "yes", in any letter
+// case.
+bool isFavouriteValue(const char* text);
 
 // Writes one end's three coordinates (x, y, z or x2, y2, z2) into the file at `path` in
 // place, first failure last; for the edit an editFileInOneStep makes. True when all three

@@ -6,6 +6,12 @@
 #include "platform/log_services.h"
 #include "portals/file_format.h"
 
+#if defined(_WIN32)
+#include "platform/windows_api.h"
+#else
+#include "platform/ini_service.h"
+#endif
+
 namespace {
 constexpr int lastFreeNumber = 9999;
 
@@ -137,6 +143,21 @@ bool writePortalEnd(std::string_view fileName, bool secondEnd, const WorldPositi
         [&](const char* tempPath) {
             return writeEndCoordinates(tempPath, secondEnd, position) &&
                    (!heading || writeEndHeading(tempPath, secondEnd, *heading));
+        },
+        LinkAtTarget::readThrough);
+}
+
+bool writePortalFavourite(std::string_view fileName, bool favourite) {
+    const std::string path = portalFilePath(fileName);
+    if (!isEditablePortalFile(fileName, path)) {
+        return false;
+    }
+    // A null value removes the key, and answers success also when there was none.
+    const char* value = favourite ? favouriteOnValue : nullptr;
+    return editFileInOneStep(
+        path.c_str(),
+        [&](const char* tempPath) {
+            return WritePrivateProfileStringA(portalSection, favouriteKey, value, tempPath) != 0;
         },
         LinkAtTarget::readThrough);
 }

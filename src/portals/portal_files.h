@@ -79,3 +79,9 @@ bool writePortalTitle(std::string_view fileName, bool secondEnd, std::string_vie
 // error then says why.
 bool writePortalEnd(std::string_view fileName, bool secondEnd, const WorldPosition& position,
                     std::optional<float> heading = std::nullopt);
+
+// Writes favourite=1 into Portals/<fileName>, or with `favourite` false removes the key, in one
+// step as the end's move does: every other key stays, a link there is replaced by a plain file.
+// False, with the file as it was, when it is gone, read-only, or the write is refused; the
+// system's last error then says why.
+bool writePortalFavourite(std::string_view fileName, bool favourite);

@@ -36,6 +36,7 @@ struct PortalRecord {
     PortalEndpoint first;
     PortalEndpoint second;
     CompanionsRule companions = CompanionsRule::byFolderOrder;
+    bool favourite = false; // pinned to the top of the portal list
 };
 
 // What the folder listing told of a record's file when the loader read it: a reload builds

@@ -13,6 +13,7 @@
 #include "actions/action_input.h"
 #include "game/prompt.h"
 #include "input/keys.h"
+#include "list/list_view.h"
 #include "log/log.h"
 #include "portals/hub.h"
 #include "portals/portal_blips.h"
@@ -59,6 +60,10 @@ struct PluginState {
     // The hold of the modifier the keys card waits for: written by the tick each frame while
     // the hints are on.
     ModifierHold modifierHold;
+    // The portal list while open: opened and closed by its chord, run by the tick each frame.
+    ListView list;
+    // The GPS route the list set: cleared by the tick once the player reaches its end.
+    ListRoute route;
     // Portals.log: opened at the first start, closed when the module unloads. Kept across
     // runs of the script's entry, so that one log holds the module's whole life.
     Log log;

@@ -7,13 +7,16 @@
 
 #include "actions/action_input.h"
 #include "creation/wizard.h"
+#include "game/controls.h"
 #include "game/display_title.h"
 #include "game/game_time.h"
 #include "game/position.h"
 #include "game/prompt.h"
 #include "game/screen.h"
+#include "game/sound.h"
 #include "game/text_input.h"
 #include "input/keys.h"
+#include "list/list_view.h"
 #include "log/log.h"
 #include "platform/log_services.h"
 #include "platform/paths.h"
@@ -287,6 +290,21 @@ EditOutcome reloadAll(PluginState& state) {
     return EditOutcome::nothingWritten;
 }
 
+// The same chord opens and closes the list. It stays shut over the game's pause menu and while a
+// delete awaits its confirmation (the next press of the delete chord must find it so).
+EditOutcome openOrCloseList(PluginState& state) {
+    if (state.list.open) {
+        playListSound(state.settings, soundBack);
+        closeListView(state.list);
+        return EditOutcome::nothingWritten;
+    }
+    if (state.pendingDelete.active || isPauseMenuActive()) {
+        return EditOutcome::nothingWritten;
+    }
+    openListView(state.list, state.portals, getEntityPosition(getPlayerCharacter()));
+    return EditOutcome::nothingWritten;
+}
+
 // One press, one outcome: the file deleted last comes back, or the reason it cannot is
 // shown. A name taken keeps the file on the stack, so that the player may free the name and
 // press again; a file gone from deleted leaves it, and the next press tries the one before.
@@ -369,7 +387,7 @@ struct PortalAction {
 };
 
 // In the order chords are taken when two come in one frame.
-constexpr std::array<PortalAction, 6> portalActions = {{
+constexpr std::array<PortalAction, 7> portalActions = {{
     {Action::create, ActionPlace::anywhere, ChordTest::whileModifierHeld,
      DuringFullRead::finishFirst, createAtPlayer},
     {Action::remove, ActionPlace::atEnd, ChordTest::untilSeenUp, DuringFullRead::finishFirst,
@@ -382,15 +400,21 @@ constexpr std::array<PortalAction, 6> portalActions = {{
      reloadAll},
     {Action::undo, ActionPlace::withDeleted, ChordTest::untilSeenUp, DuringFullRead::finishFirst,
      restoreLastDeleted},
+    // Finishes it first: the list shows every portal, and its favourite writes a file.
+    {Action::list, ActionPlace::anywhere, ChordTest::untilSeenUp, DuringFullRead::finishFirst,
+     openOrCloseList},
 }};
 
 // In a pad frame the pad's press, read by the tick; else the key's latch.
 bool isChordPressed(const PortalAction& action, const PadFrame& pad, KeyStateTable& latches,
-                    const KeySettings& keys, bool modifierHeld) {
+                    const Settings& settings, bool modifierHeld) {
+    if (isChordGivenWay(settings, action.action, pad.active)) {
+        return false;
+    }
     if (pad.active) {
         return isPadChordPressed(pad, action.action);
     }
-    const int key = keys.*actionRow(action.action).key;
+    const int key = settings.keys.*actionRow(action.action).key;
     if (action.test == ChordTest::whileModifierHeld) {
         return modifierHeld && isKeyJustPressed(latches, key);
     }
@@ -401,12 +425,13 @@ bool isChordPressed(const PortalAction& action, const PadFrame& pad, KeyStateTab
 // ==== public ================================================================================
 bool runPortalActions(PluginState& state, bool modifierHeld) {
     // A copy: an action may read the settings anew.
-    const KeySettings keys = state.settings.keys;
+    const Settings settings = state.settings;
     const PortalAction* pressed = nullptr;
-    // Every latch is tested, so that each stays in step with its key.
+    // Every latch is tested, so that each stays in step with its key. While the list is open
+    // only its own chord acts.
     for (const PortalAction& action : portalActions) {
-        if (isChordPressed(action, state.pad, state.keys, keys, modifierHeld) &&
-            pressed == nullptr) {
+        if (isChordPressed(action, state.pad, state.keys, settings, modifierHeld) &&
+            pressed == nullptr && (!state.list.open || action.action == Action::list)) {
             pressed = &action;
         }
     }
@@ -424,9 +449,10 @@ std::vector<std::string> actionKeyTexts(const PluginState& state, bool atEnd) {
     std::vector<std::string> texts;
     for (const PortalAction& action : portalActions) {
         const bool shown =
-            action.place == ActionPlace::anywhere ||
-            (action.place == ActionPlace::atEnd && atEnd) ||
-            (action.place == ActionPlace::withDeleted && !state.deletedFiles.empty());
+            !isChordGivenWay(state.settings, action.action, state.pad.active) &&
+            (action.place == ActionPlace::anywhere ||
+             (action.place == ActionPlace::atEnd && atEnd) ||
+             (action.place == ActionPlace::withDeleted && !state.deletedFiles.empty()));
         if (shown) {
             texts.push_back(actionChordText(state.settings, action.action, state.pad.active) +
                             ": " + actionRow(action.action).name);

@@ -4,7 +4,8 @@
 // second press within 5 seconds of game time, still at that end); rename renames the end the
 // player stands at through the on-screen keyboard; move puts that end where the player next
 // presses the create key; reload reloads every portal and the settings; undo brings back the
-// file deleted last in this game session. Each ends with a message on the objective line.
+// file deleted last in this game session; list opens and closes the portal list
+// (list/list_view.h). Each but the list ends with a message on the objective line.
 // Called from the tick before it walks the list; in a frame with none of the chords it makes
 // no native call, only key-state queries. In a frame whose last input came from the pad the
 // chords are the pad's (read by the tick into the state), the keys go untested, and every
@@ -34,7 +35,8 @@ constexpr std::uint32_t deleteConfirmMilliseconds = 5000;
 
 // Tests the chords' key latches, or in a pad frame takes the pad's presses (the state's
 // `pad`, this frame's), and runs the action of the first chord pressed, in the table's order
-// (create, delete, rename, move, reload, undo). `modifierHeld` is this frame's test of the
+// (create, delete, rename, move, reload, undo, list); while the list is open, only the list's
+// chord, which closes it. `modifierHeld` is this frame's test of the
 // modifier, the pad's in a pad frame. True when a chord was pressed, whatever its action then
 // did.
 bool runPortalActions(PluginState& state, bool modifierHeld);

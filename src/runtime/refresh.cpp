@@ -20,10 +20,6 @@
 
 namespace {
 constexpr const char* messageLoaded = "Portals loaded: ";
-// "No portals yet: press CTRL + T to make one", with the keys the settings give (on the
-// pad, "press RB + D-pad up").
-constexpr const char* messageNoPortalsBefore = "No portals yet: press ";
-constexpr const char* messageNoPortalsAfter = " to make one";
 
 // What each cause does beyond loading.
 struct RefreshSteps {
@@ -138,9 +134,7 @@ void switchToNewList(PluginState& state, FullRead& read, bool listed) {
         // The tick has read no frame yet at start: the device is asked here, and only here.
         const bool pad =
             read.cause == RefreshCause::start ? isPadInputNow(state.settings) : state.pad.active;
-        showObjective((messageNoPortalsBefore +
-                       actionChordText(state.settings, Action::create, pad) + messageNoPortalsAfter)
-                          .c_str());
+        showObjective(noPortalsHintText(state.settings, pad).c_str());
     }
     // After the load's own message, so that a problem with the settings is the one shown.
     if (!read.settingsProblem.empty()) {

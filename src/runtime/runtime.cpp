@@ -4,12 +4,15 @@
 
 #include "actions/action_input.h"
 #include "creation/wizard.h"
+#include "game/controls.h"
 #include "game/display_title.h"
 #include "game/position.h"
 #include "game/prompt.h"
 #include "game/screen.h"
+#include "game/sound.h"
 #include "game/world_loading.h"
 #include "input/keys.h"
+#include "list/list_view.h"
 #include "log/log.h"
 #include "portals/end_at_player.h"
 #include "portals/markers.h"
@@ -61,6 +64,14 @@ void drawHiddenTitleCounts(const TitlePlaces& places) {
     }
 }
 
+// Whether a trip may start now, from a portal's prompt or from the list: the one place that
+// asks. A screen already dark is the game's own (a cut, a loading screen): the press is
+// dropped, nobody moves and the screen is left to the game. The travel rules come after, in
+// travelTo, so that both roads keep them.
+bool mayTravelNow(const PluginState& state) {
+    return !(state.settings.arrivalFade && isScreenFadedOut());
+}
+
 // Behind the screen fade, or in one frame when the player has turned the fade off; then the
 // fare and the teleport's line in the log. The travel rules are asked first: a trip they
 // refuse moves nobody, and its message is the frame's last. False when nobody moved.
@@ -77,6 +88,8 @@ bool travelTo(PluginState& state, const PortalEndpoint& from, const PortalEndpoi
     const bool companionsCome =
         takesCompanions(portalAt(state.portals, static_cast<std::size_t>(position)).companions,
                         position, state.settings.companionPortals);
+    // An arrival closes the list: its frames are the arrival's.
+    closeListView(state.list);
     TeleportReport report;
     if (state.settings.arrivalFade) {
         report = arriveBehindFade(state, destination, companionsCome);
@@ -112,6 +125,89 @@ bool travelFromPrompt(PluginState& state, const PortalRecord& record, std::size_
     return travelTo(state, end == EndAt::first ? record.first : record.second,
                     end == EndAt::first ? record.second : record.first,
                     static_cast<std::int32_t>(position));
+}
+
+// The list's travel: to the selected portal's nearer end, with a portal's arrival and rules. A
+// refused trip leaves the list open. True when the player moved.
+bool travelFromList(PluginState& state) {
+    const ListView& view = state.list;
+    if (view.entries.empty()) {
+        return false;
+    }
+    const ListEntry& entry = view.entries[view.selected];
+    const PortalRecord& record = portalAt(state.portals, entry.position);
+    if (!entry.hasEnd) {
+        showObjective((portalPairText(record) + " has no end to go to").c_str());
+        return false;
+    }
+    if (!mayTravelNow(state)) {
+        return false;
+    }
+    const PortalEndpoint destination = entry.secondEnd ? record.second : record.first;
+    // From where the player stands, as the log tells it.
+    const PortalEndpoint from{getEntityPosition(getPlayerCharacter()), "the portal list"};
+    return travelTo(state, from, destination, static_cast<std::int32_t>(entry.position));
+}
+
+// One frame of the list while it is open, or in the frame its chord opened or closed it:
+// the game kept from its controls, then (when it was open since the last frame) the pause menu
+// asked and the player's press taken. True when the player travelled: the tick ends.
+bool runListFrame(PluginState& state, bool wasOpen) {
+    ListView& view = state.list;
+    disableListControls();
+    if (!view.open) {
+        return false;
+    }
+    if (!wasOpen) {
+        drawListView(view, state.portals, state.settings, state.pad.active);
+        return false;
+    }
+    if (isPauseMenuActive()) {
+        closeListView(view);
+        return false;
+    }
+    const ListCommand command = readListControls();
+    const bool any = !view.entries.empty();
+    switch (command) {
+    case ListCommand::close:
+        playListSound(state.settings, soundBack);
+        closeListView(view);
+        return false;
+    case ListCommand::route:
+        if (any) {
+            playListSound(state.settings, soundSelect);
+            if (routeToSelected(state.route, view, state.portals)) {
+                closeListView(view);
+                return false;
+            }
+        }
+        break;
+    case ListCommand::favourite:
+        if (any) {
+            endEdit(state, toggleSelectedFavourite(view, state.portals, state.log));
+            reorderListView(view, state.portals);
+        }
+        break;
+    case ListCommand::travel:
+        if (any && state.settings.listTravel && travelFromList(state)) {
+            return true;
+        }
+        break;
+    case ListCommand::up:
+    case ListCommand::pageBack:
+    case ListCommand::down:
+    case ListCommand::pageOn:
+        if (any) {
+            moveListSelection(view, command);
+            const bool back = command == ListCommand::up || command == ListCommand::pageBack;
+            playListSound(state.settings, back ? soundNavigateUp : soundNavigateDown);
+        }
+        break;
+    case ListCommand::none:
+        break;
+    }
+    drawListView(view, state.portals, state.settings, state.pad.active);
+    return false;
 }
 
 // Runs the tick; an exception (memory running out in the wizard, say) costs that one
@@ -159,12 +255,21 @@ void portalTick(PluginState& state) {
     continueFullRead(state);
     const bool modifierHeld =
         state.pad.active ? state.pad.modifierHeld : isKeyHeld(state.settings.keys.modifier);
-    // Create, delete, rename, move, reload and undo; the wizard and the move run their own
-    // frames, and any of them may reload the list.
+    // Create, delete, rename, move, reload, undo and the portal list's chord; the wizard and the
+    // move run their own frames, and any of them may reload the portals. While the list is open
+    // its frame comes next: it may travel, which ends the tick.
+    const bool listWasOpen = state.list.open;
     const bool chordPressed = runPortalActions(state, modifierHeld);
     countTravelRest(state);
+    if ((listWasOpen || state.list.open) && runListFrame(state, listWasOpen)) {
+        return;
+    }
+    clearRouteWhenReached(state.route);
     switchPromptsOff(state);
-    showHelpCardWhenDue(state, modifierHeld, chordPressed);
+    // The card would stand over the list: a hold while it is open is spent.
+    showHelpCardWhenDue(state, modifierHeld, chordPressed || state.list.open);
+    // While the list is open no prompt shows: markers and titles only.
+    const bool listOpen = state.list.open;
 
     // The wizard or an action may have reloaded the list: it is read only from here on.
     const PortalList& portals = state.portals;
@@ -183,7 +288,7 @@ void portalTick(PluginState& state) {
         notePortalNear(state, i, near);
         const std::int32_t alpha = near ? markerAlphaNear : markerAlphaAway;
         drawRecordMarkers(record, alpha);
-        if (!near) {
+        if (!near || listOpen) {
             continue;
         }
         destinations.push_back(Destination{i, at == EndAt::first});
@@ -196,9 +301,7 @@ void portalTick(PluginState& state) {
         if (!isPromptCompleted(state.prompt.handle)) {
             continue;
         }
-        // A screen already dark is the game's own (a cut, a loading screen): the press is
-        // dropped, nobody moves and the screen is left to the game.
-        if (state.settings.arrivalFade && isScreenFadedOut()) {
+        if (!mayTravelNow(state)) {
             return;
         }
         if (travelFromPrompt(state, record, i)) {

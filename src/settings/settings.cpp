@@ -54,7 +54,10 @@ constexpr const char* helpSection = "help";
 constexpr const char* travelSection = "travel";
 
 // In the shipped file's order, which is also the order problems are told in.
-constexpr std::array<SettingRow, 27> settingRows = {{
+constexpr const char* listSection = "list";
+
+// In the shipped file's order, which is also the order problems are told in.
+constexpr std::array<SettingRow, 31> settingRows = {{
     {keysSection, "modifier", SettingKind::modifier, &KeySettings::modifier, nullptr, nullptr,
      nullptr, 0,
      "Left Ctrl, Right Ctrl, Ctrl (either), Left Shift, Right Shift, Shift, Left Alt, Right Alt, "
@@ -73,6 +76,8 @@ constexpr std::array<SettingRow, 27> settingRows = {{
      "with the modifier moves the portal end you stand at (not M: the game's map)"},
     {keysSection, "undo", SettingKind::actionKey, &KeySettings::undo, nullptr, nullptr, nullptr, 0,
      "with the modifier brings back the portal deleted last"},
+    {keysSection, "list", SettingKind::actionKey, &KeySettings::list, nullptr, nullptr, nullptr, 0,
+     "with the modifier opens and closes the list of every portal"},
     {padSection, "enabled", SettingKind::onOff, nullptr, nullptr, nullptr, &Settings::padEnabled, 0,
      "on or off: the actions on a controller, read while the controller was used last"},
     {padSection, "modifier", SettingKind::control, nullptr, &PadSettings::modifier, nullptr,
@@ -91,6 +96,8 @@ constexpr std::array<SettingRow, 27> settingRows = {{
      "with the modifier moves the portal end you stand at (X)"},
     {padSection, "undo", SettingKind::control, nullptr, &PadSettings::undo, nullptr, nullptr, 0,
      "with the modifier brings back the portal deleted last (B)"},
+    {padSection, "list", SettingKind::control, nullptr, &PadSettings::list, nullptr, nullptr, 0,
+     "with the modifier opens and closes the list of every portal (A)"},
     {teleportSection, "companion portals", SettingKind::count, nullptr, nullptr,
      &Settings::companionPortals, nullptr, maxCompanionPortals,
      "how many portals, in folder order, take the nearby wagon and horse (0 to 1000)"},
@@ -117,6 +124,10 @@ constexpr std::array<SettingRow, 27> settingRows = {{
      &Settings::refuseInCombat, 0, "refuse or allow: a teleport in the middle of a fight"},
     {travelSection, "missions", SettingKind::rule, nullptr, nullptr, nullptr,
      &Settings::refuseOnMission, 0, "refuse or allow: a teleport during a mission"},
+    {listSection, "travel", SettingKind::onOff, nullptr, nullptr, nullptr, &Settings::listTravel, 0,
+     "on or off: the list travels to the portal chosen (off: it only sets a route)"},
+    {listSection, "sounds", SettingKind::onOff, nullptr, nullptr, nullptr, &Settings::listSounds, 0,
+     "on or off: the list's menu sounds"},
 }};
 
 std::string onOff(bool on) {
@@ -409,6 +420,13 @@ bool isOnModifier(const SettingRow& action, const Settings& values) {
                : values.pad.*action.controlField == values.pad.modifier;
 }
 
+// The list's key and control came after players had bound theirs: left at its default, it gives
+// way to an action the file puts there, and then has no chord (actions/action_input.h).
+bool yieldsDefault(const SettingRow& row, bool fromFile) {
+    return !fromFile &&
+           (row.keyField == &KeySettings::list || row.controlField == &PadSettings::list);
+}
+
 void putDefault(const SettingRow& row, Settings& values) {
     const Settings defaults;
     if (row.keyField != nullptr) {
@@ -456,7 +474,8 @@ void settleClashes(Settings& values, std::array<bool, settingRows.size()>& fromF
             for (std::size_t j = i + 1; j < settingRows.size(); ++j) {
                 const SettingRow& other = settingRows[j];
                 if (!isActionRow(other) || other.kind != action.kind ||
-                    boundValue(action, values) != boundValue(other, values)) {
+                    boundValue(action, values) != boundValue(other, values) ||
+                    yieldsDefault(action, fromFile[i]) || yieldsDefault(other, fromFile[j])) {
                     continue;
                 }
                 const std::size_t back = fromFile[j] ? j : i;

@@ -29,6 +29,8 @@ struct KeySettings {
     // Not M: the game opens its map on M whatever the modifier.
     int move = keyF3;
     int undo = keyZ;
+    // K: not bound on foot in the game.
+    int list = keyK;
 };
 
 // The same actions on a pad: the game's controls by their hashes. Every action is a chord
@@ -43,6 +45,7 @@ struct PadSettings {
     std::uint32_t reload = controlFrontendRUp;
     std::uint32_t move = controlFrontendRLeft;
     std::uint32_t undo = controlFrontendRRight;
+    std::uint32_t list = controlFrontendAccept;
 };
 
 struct Settings {
@@ -71,6 +74,10 @@ struct Settings {
     bool refuseWanted = false;
     bool refuseInCombat = false;
     bool refuseOnMission = false;
+    // The portal list travels to the portal chosen, as the portal itself would.
+    bool listTravel = false;
+    // The portal list's menu sounds.
+    bool listSounds = true;
 };
 
 // The settings file's path text, as the player is told of it, and its name. The path names

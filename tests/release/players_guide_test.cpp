@@ -107,3 +107,23 @@ TEST(PlayersGuide, saysWhatThePlayerMustKnowToGetGoing) {
         EXPECT_NE(section.find(part), std::string::npos);
     }
 }
+
+// The portal list's keys, footers and messages, as the player reads them.
+TEST(PlayersGuide, quotesThePortalList) {
+    const std::string text = guide();
+    const std::vector<std::string> quoted = {
+        messages::listFooterKeys,
+        messages::listFooterPad,
+        messages::with(messages::routeTo, "TITLE"),
+        messages::routeCleared,
+        messages::with("TITLE - TITLE2", messages::noEndToGoTo),
+        messages::with("TITLE - TITLE2", messages::isFavourite),
+        messages::with("TITLE - TITLE2", messages::noLongerFavourite),
+        messages::withPath(messages::notFavourite, "NAME.ini"),
+        "Left CTRL + K",
+        "RB + A",
+    };
+    for (const std::string& message : quoted) {
+        EXPECT_NE(text.find(message), std::string::npos) << message;
+    }
+}

@@ -36,6 +36,7 @@ const char* const renameLine = "CTRL + F2: rename";
 const char* const moveLine = "CTRL + F3: move";
 const char* const reloadLine = "CTRL + F5: reload";
 const char* const undoLine = "CTRL + Z: undo";
+const char* const listLine = "CTRL + K: list";
 
 void startOnCampAndFort() {
     std::filesystem::remove_all("Portals");
@@ -69,12 +70,12 @@ TEST(KeysCard, drawnAfterASecondWithTheActionsThatCountThere) {
         {"away from every end",
          [] {},
          farAway,
-         {"-500.00, -500.00, -1.00", createLine, reloadLine}},
+         {"-500.00, -500.00, -1.00", createLine, reloadLine, listLine}},
         {"at a portal end",
          [] {},
          campFirst,
          {"1000.00, 20.00, 4.00", createLine, deleteLine, renameLine, moveLine, reloadLine,
-          "Camp"}},
+          listLine, "Camp"}},
         {"away, with a delete to undo",
          [] {
              standAt(fortFirst);
@@ -82,7 +83,7 @@ TEST(KeysCard, drawnAfterASecondWithTheActionsThatCountThere) {
              chord(vk::del);
          },
          farAway,
-         {"-500.00, -500.00, -1.00", createLine, reloadLine, undoLine}},
+         {"-500.00, -500.00, -1.00", createLine, reloadLine, undoLine, listLine}},
         {"at a portal end, with a delete to undo",
          [] {
              standAt(fortFirst);
@@ -91,7 +92,7 @@ TEST(KeysCard, drawnAfterASecondWithTheActionsThatCountThere) {
          },
          campFirst,
          {"1000.00, 20.00, 4.00", createLine, deleteLine, renameLine, moveLine, reloadLine,
-          undoLine, "Camp"}},
+          undoLine, listLine, "Camp"}},
     };
     support::WorkingFolder folder;
     for (const Row& row : rows) {

@@ -71,10 +71,10 @@ std::size_t controlCallsLogged() {
 // A pad frame with RB held, the default controls: RB asked, then every action's control and
 // both whistles kept from the game, then every action's control read.
 std::vector<support::ExpectedCall> modifierHeldCalls() {
-    const std::uint64_t actions[] = {controls::frontendUp,    controls::frontendDown,
-                                     controls::frontendRight, controls::frontendLeft,
-                                     controls::frontendRUp,   controls::frontendRLeft,
-                                     controls::frontendRRight};
+    const std::uint64_t actions[] = {controls::frontendUp,     controls::frontendDown,
+                                     controls::frontendRight,  controls::frontendLeft,
+                                     controls::frontendRUp,    controls::frontendRLeft,
+                                     controls::frontendRRight, controls::frontendAccept};
     std::vector<support::ExpectedCall> calls = {
         {hashes::isUsingKeyboardAndMouse, {0}},
         {hashes::isControlPressed, {0, controls::frontendRb}},
@@ -361,11 +361,11 @@ TEST(PadChords, keysCardNamesTheDeviceHeld) {
         {"RB held",
          [] { emu::pressPadButton(PadButton::rb); },
          {"1000.00, 20.00, 4.00", "RB + D-pad up: create", "RB + D-pad right: delete",
-          "RB + D-pad left: rename", "RB + X: move", "RB + Y: reload", "Camp"}},
+          "RB + D-pad left: rename", "RB + X: move", "RB + Y: reload", "RB + A: list", "Camp"}},
         {"left CTRL held",
          [] { emu::pressKey(vk::leftControl); },
          {"1000.00, 20.00, 4.00", "CTRL + T: create", "CTRL + Delete: delete", "CTRL + F2: rename",
-          "CTRL + F3: move", "CTRL + F5: reload", "Camp"}},
+          "CTRL + F3: move", "CTRL + F5: reload", "CTRL + K: list", "Camp"}},
     };
     support::WorkingFolder folder;
     for (const Row& row : rows) {

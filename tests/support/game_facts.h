@@ -86,6 +86,16 @@ constexpr std::uint64_t isPlayerWantedLevelGreater = 0xE1C0AD4C24324C36;
 constexpr std::uint64_t isLawIncidentActive = 0xAD401C63158ACBAA;
 constexpr std::uint64_t isPedInCombat = 0x4859F1FC66A6278E;
 constexpr std::uint64_t getMissionFlag = 0xB15CD1CF58771DE1;
+// The portal list: DRAW_RECT (x, y, width, height as screen fractions, r, g, b, a, then two
+// flags pushed 0), IS_PAUSE_MENU_ACTIVE, the GPS multi-route (START: colour hash, 1, 1; ADD:
+// x, y, z, 0; RENDER: 1) and PLAY_SOUND_FRONTEND (sound, sound set, 1, 0)
+constexpr std::uint64_t drawRect = 0x405224591DF02025;
+constexpr std::uint64_t isPauseMenuActive = 0x535384D6067BA42E;
+constexpr std::uint64_t clearGpsMultiRoute = 0x9E0AB9AAEE87CE28;
+constexpr std::uint64_t startGpsMultiRoute = 0x3D3D15AF7BCAAF83;
+constexpr std::uint64_t addPointToGpsMultiRoute = 0x64C59DD6834FA942;
+constexpr std::uint64_t setGpsMultiRouteRender = 0x4426D65E029A4DC0;
+constexpr std::uint64_t playSoundFrontend = 0x67C540AA08E4A6F5;
 } // namespace hashes
 
 // --- The game's names and values the plug-in passes -------------------------------------
@@ -103,6 +113,13 @@ constexpr std::uint64_t portalMarkerType = 0x94FDAE17;
 // BLIP_STYLE_PICKUP_WEAPON, for weapon pickups: not a portal's style.)
 constexpr std::uint64_t blipStyleShop = 0x0A04E692;
 constexpr std::uint64_t blipSpriteWarp = 0x2EBE3826;
+// The portal list's route and sounds
+constexpr std::uint64_t colorYellow = 0x96085F9C; // COLOR_YELLOW, the route's colour
+constexpr const char* hudShopSoundSet = "HUD_SHOP_SOUNDSET";
+constexpr const char* soundNavUp = "NAV_UP";
+constexpr const char* soundNavDown = "NAV_DOWN";
+constexpr const char* soundSelect = "SELECT";
+constexpr const char* soundBack = "BACK";
 } // namespace gameValues
 
 // --- The game's controls, by the hashes of their names, and the pad buttons behind them ----
@@ -117,6 +134,12 @@ constexpr std::uint64_t frontendRRight = 0x5B48F938;   // INPUT_FRONTEND_RRIGHT:
 constexpr std::uint64_t frontendRUp = 0xD7DE6B1E;      // INPUT_FRONTEND_RUP: Y / Triangle
 constexpr std::uint64_t whistle = 0x24978A28;          // INPUT_WHISTLE: D-pad up
 constexpr std::uint64_t whistleHorseback = 0xE7EB9185; // INPUT_WHISTLE_HORSEBACK: D-pad up
+// The menus' controls: on the pad and, in keyboard frames, on the keys the game maps to them
+constexpr std::uint64_t frontendAccept = 0xC7B5340A;         // INPUT_FRONTEND_ACCEPT: A, Enter
+constexpr std::uint64_t frontendCancel = 0x156F7119;         // INPUT_FRONTEND_CANCEL: B, Backspace
+constexpr std::uint64_t gameMenuOption = 0xFBD7B3E6;         // INPUT_GAME_MENU_OPTION: X, Space
+constexpr std::uint64_t gameMenuExtraOption = 0xD596CFB0;    // INPUT_GAME_MENU_EXTRA_OPTION: Y, F
+constexpr std::uint64_t frontendPauseAlternate = 0x4A903C11; // INPUT_FRONTEND_PAUSE_ALTERNATE: Esc
 } // namespace controls
 
 // --- Windows virtual-key codes ------------------------------------------------------------
@@ -148,6 +171,12 @@ constexpr int left = 0x25;
 constexpr int up = 0x26;
 constexpr int right = 0x27;
 constexpr int down = 0x28;
+// The keys the game puts on its menus' controls
+constexpr int enter = 0x0D;
+constexpr int backspace = 0x08;
+constexpr int space = 0x20;
+constexpr int f = 0x46;
+constexpr int escape = 0x1B;
 // The sandbox's key for the game's own reload (a save loaded).
 constexpr int f9 = 0x78;
 } // namespace vk
@@ -299,6 +328,20 @@ constexpr const char* refusedMission = "Not during a mission";
 constexpr const char* notEnoughMoneyBefore = "Not enough money: $"; // then "2.50 to travel"
 constexpr const char* notEnoughMoneyAfter = " to travel";
 constexpr const char* paid = "Paid $";
+// The portal list: its header, footers, messages ("Route to TITLE", "TITLE - TITLE2 is a
+// favourite", "Could not change favourite: .\Portals/NAME.ini")
+constexpr const char* listFooterKeys = "Enter: route  Space: favourite  Backspace: close";
+constexpr const char* listFooterKeysTravel =
+    "Enter: route  Space: favourite  F: travel  Backspace: close";
+constexpr const char* listFooterPad = "A: route  X: favourite  B: close";
+constexpr const char* listFooterPadTravel = "A: route  X: favourite  Y: travel  B: close";
+constexpr const char* listEmptyHeader = "Portals 0 of 0";
+constexpr const char* routeTo = "Route to ";
+constexpr const char* routeCleared = "Route cleared";
+constexpr const char* noEndToGoTo = " has no end to go to";
+constexpr const char* isFavourite = " is a favourite";
+constexpr const char* noLongerFavourite = " is no longer a favourite";
+constexpr const char* notFavourite = "Could not change favourite: ";
 
 // A message and the name, number or title that follows it.
 inline std::string with(const char* message, const std::string& rest) {

@@ -897,3 +897,24 @@ TEST(PortalChecker, hubsGroupEndsWithinThePromptsRadius) {
         }
     }
 }
+
+// ==== favourites ============================================================================
+
+// A favourite, in any of its words, is told with its portal; a portal without one is not.
+TEST(PortalChecker, listsFavourites) {
+    support::WorkingFolder folder;
+    Keys favourite = wholePortal();
+    favourite.emplace_back("favourite", "yes");
+    Keys notFavourite = wholePortal();
+    notFavourite.emplace_back("favourite", "0");
+    makeFolder({{"camp.ini", portalBytes(favourite)}, {"mill.ini", portalBytes(notFavourite)}});
+    const checker::FolderReport report = checker::checkPortalFolder("Portals");
+    ASSERT_EQ(report.portals.size(), 2u);
+    for (const checker::PortalView& portal : report.portals) {
+        EXPECT_EQ(portal.favourite, portal.file == "camp.ini") << portal.file;
+    }
+    const std::string text = checker::describeText(report);
+    const std::string line = "       a favourite: at the top of the portal list\n";
+    ASSERT_NE(text.find(line), std::string::npos);
+    EXPECT_EQ(text.find(line), text.rfind(line)) << "once";
+}

@@ -92,23 +92,27 @@ TEST(SandboxScript, badLinesSayWhy) {
         {"wait -1", "wait takes a number of frames"},
         {"wait 2x", "wait takes a number of frames"},
         {"mount now", "mount takes nothing after it"},
-        {"pad", "pad takes one or more buttons (rb, up, down, left, right, x, b, y)"},
-        {"pad rb a", "unknown button \"a\" (rb, up, down, left, right, x, b, y)"},
+        {"pad", "pad takes one or more buttons (rb, up, down, left, right, x, b, y, a)"},
+        {"pad rb z", "unknown button \"z\" (rb, up, down, left, right, x, b, y, a)"},
         {"jump 3",
          "unknown command \"jump\"; commands: walk X Y [Z], move DX DY [DZ], key K (t, y, "
          "e = the prompt's key (or enter, its control), q = the next destination's where portals "
          "meet, delete, f2, f3, f5, ctrl+t, ctrl+y, ctrl+delete, ctrl+f2, ctrl+f3, ctrl+f5, "
-         "rctrl+t, any letter), pad BUTTON... (rb, up, down, left, right, x, b, y: down "
-         "together), type TEXT, keep, cancel, delete, rename, reload, move-end, undo, hold N, "
-         "mount, dismount, board, leave, go, next (key q), wait N, blips, face DEGREES, cash "
-         "DOLLARS, wanted N, law on|off, combat on|off, mission on|off, reload game (a save "
-         "loaded: the plug-in's script starts again), quit; # starts a comment"},
+         "rctrl+t, any letter), pad BUTTON... (rb, up, down, left, right, x, b, y, a: down "
+         "together), type TEXT, keep, cancel, delete, rename, reload, move-end, undo, list, "
+         "menu M (up, down, left, right, accept, cancel, option, extra, escape: the open list's "
+         "keys), hold N, mount, dismount, board, leave, go, next (key q), wait N, blips, face "
+         "DEGREES, cash DOLLARS, wanted N, law on|off, combat on|off, mission on|off, reload game "
+         "(a save loaded: the plug-in's script starts again), quit; "
+         "# starts a comment"},
         {"face north", "face takes degrees, e.g. face 90"},
         {"cash -1", "cash takes dollars, e.g. cash 12.50"},
         {"wanted", "wanted takes a level, e.g. wanted 2"},
         {"law maybe", "law takes on or off"},
         {"reload games", "reload takes nothing after it"},
         {"reload game now", "reload takes nothing after it"},
+        {"menu sideways",
+         "menu takes one of up, down, left, right, accept, cancel, option, extra, escape"},
         {"hold", "hold takes a number of frames"},
         {"hold 0", "hold takes a number of frames"},
         {"undo now", "undo takes nothing after it"},

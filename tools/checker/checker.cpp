@@ -250,6 +250,7 @@ PortalView viewOf(const PortalList& list, const LoadedEntry& entry, int companio
     portal.companions = takesCompanions(
         record.companions, static_cast<std::int32_t>(entry.position), companionPortals);
     portal.companionsByFile = record.companions != CompanionsRule::byFolderOrder;
+    portal.favourite = record.favourite;
     return portal;
 }
 } // namespace
@@ -460,6 +461,9 @@ std::string describeText(const FolderReport& report) {
         text += "       first   " + inQuotes(portal.first.title) + endText(portal.first) + "\n";
         text += "       second  " + inQuotes(portal.second.title) + endText(portal.second) + "\n";
         text += "       " + companionsLine(portal, report.companionPortals) + "\n";
+        if (portal.favourite) {
+            text += "       a favourite: at the top of the portal list\n";
+        }
         for (const Finding& finding : portal.findings) {
             text += "       ! " + finding.message + "\n";
         }

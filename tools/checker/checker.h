@@ -59,6 +59,7 @@ struct PortalView {
     EndpointView second;
     bool companions = false; // the last vehicle and mount travel along (the first 7, or as set)
     bool companionsByFile = false; // the file's companions = on|off decides, not folder order
+    bool favourite = false;        // pinned to the top of the game's portal list
     std::vector<Finding> findings;
 };
 

@@ -216,9 +216,22 @@ int freeRow(const std::vector<Span>& taken, int row, int left, int right, int vi
     return row;
 }
 
+// A text the game drew inside the portal list's panel (the first rectangle of the frame).
+bool isInPanel(const Snapshot& snapshot, const TextView& text) {
+    if (snapshot.rects.empty()) {
+        return false;
+    }
+    const emu::DrawnRect& panel = snapshot.rects.front();
+    return std::fabs(text.x - panel.x) <= panel.width / 2.0f &&
+           std::fabs(text.y - panel.y) <= panel.height / 2.0f;
+}
+
 void drawTexts(ScreenGrid& grid, const Snapshot& snapshot, int top, int viewRows) {
     std::vector<Span> titles;
     for (const TextView& text : snapshot.texts) {
+        if (isInPanel(snapshot, text)) {
+            continue;
+        }
         const ViewCell cell = viewCellOf(text.x, text.y, grid.columns, viewRows);
         if (!cell.inside) {
             continue;
@@ -242,6 +255,50 @@ void drawTexts(ScreenGrid& grid, const Snapshot& snapshot, int top, int viewRows
             put(grid, std::max(column, 0), top + row, line, Style::instruction);
             ++row;
         }
+    }
+}
+
+// The portal list as a box over the view: its texts one a line in the order drawn (header, rows,
+// footer), framed, from the panel's top-left cell; the row under the highlight (the second
+// rectangle) marked with '>'. A terminal has too few lines for the panel's own spacing.
+void drawListBox(ScreenGrid& grid, const Snapshot& snapshot, int top, int viewRows) {
+    if (snapshot.rects.empty()) {
+        return;
+    }
+    std::vector<std::string> lines;
+    for (const TextView& text : snapshot.texts) {
+        if (!isInPanel(snapshot, text)) {
+            continue;
+        }
+        bool selected = false;
+        if (snapshot.rects.size() > 1) {
+            const emu::DrawnRect& highlight = snapshot.rects[1];
+            selected = std::fabs(text.y - highlight.y) < highlight.height / 2.0f;
+        }
+        lines.push_back((selected ? "> " : "  ") + text.text);
+    }
+    std::size_t width = 0;
+    for (const std::string& line : lines) {
+        width = std::max(width, line.size());
+    }
+    const emu::DrawnRect& panel = snapshot.rects.front();
+    const ViewCell corner = viewCellOf(panel.x - panel.width / 2.0f, panel.y - panel.height / 2.0f,
+                                       grid.columns, viewRows);
+    const int boxRows = static_cast<int>(lines.size()) + 2;
+    const int row = std::max(0, std::min(corner.row, viewRows - boxRows));
+    const int column =
+        std::max(0, std::min(corner.column, grid.columns - static_cast<int>(width) - 4));
+    const std::string edge = "+" + std::string(width + 2, '-') + "+";
+    put(grid, column, top + row, edge, Style::header);
+    for (std::size_t i = 0; i < lines.size() && row + 1 + static_cast<int>(i) < viewRows; ++i) {
+        const std::string line =
+            "|" + lines[i] + std::string(width - lines[i].size() + 2, ' ') + "|";
+        const bool selected = lines[i].rfind("> ", 0) == 0;
+        put(grid, column, top + row + 1 + static_cast<int>(i), line,
+            selected ? Style::latestMessage : Style::header);
+    }
+    if (row + boxRows - 1 < viewRows) {
+        put(grid, column, top + row + boxRows - 1, edge, Style::header);
     }
 }
 
@@ -325,8 +382,13 @@ ScreenGrid composeScreen(const Session& session, const ScreenInfo& info, int col
     drawEntity(grid, snapshot.horse, Cell{glyphHorse, Style::horse}, top, viewRows);
     // Screen text lies over the world, as the game draws it; the player stays in sight.
     drawTexts(grid, snapshot, top, viewRows);
+    if (snapshot.routeShown) {
+        drawEntity(grid, snapshot.routeEnd, Cell{glyphRouteEnd, Style::latestMessage}, top,
+                   viewRows);
+    }
     drawEntity(grid, snapshot.player, Cell{glyphPlayer, Style::player}, top, viewRows);
     drawHeadingArrow(grid, snapshot, top, viewRows);
+    drawListBox(grid, snapshot, top, viewRows);
 
     int row = top + viewRows;
     fillRow(grid, row, Style::status);

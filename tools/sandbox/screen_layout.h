@@ -55,6 +55,7 @@ constexpr char glyphHorse = 'h';
 constexpr char glyphWagon = 'W';
 constexpr char glyphMarkerStrong = 'O';
 constexpr char glyphMarkerFaint = 'o';
+constexpr char glyphRouteEnd = '*'; // the end of the GPS route the portal list set
 
 // What the frame around the view says.
 struct ScreenInfo {

@@ -201,6 +201,7 @@ Command parseScriptLine(std::string_view line, std::string& error) {
         {"reload", CommandKind::tapKeys, &KeySettings::reload},
         {"move-end", CommandKind::tapKeys, &KeySettings::move},
         {"undo", CommandKind::tapKeys, &KeySettings::undo},
+        {"list", CommandKind::tapKeys, &KeySettings::list},
     };
     for (const auto& lone : loneVerbs) {
         if (verb == lone.word) {
@@ -225,6 +226,21 @@ Command parseScriptLine(std::string_view line, std::string& error) {
             return Command{};
         }
         return readKeyName(words[1], command, error) ? command : Command{};
+    }
+    if (verb == "menu") {
+        // The keys the game puts on its menus' controls, as the open portal list reads them.
+        static const std::pair<const char*, int> menuWords[] = {
+            {"up", 0x26},     {"down", 0x28},   {"left", 0x25},  {"right", 0x27}, {"accept", 0x0D},
+            {"cancel", 0x08}, {"option", 0x20}, {"extra", 0x46}, {"escape", 0x1B}};
+        for (const auto& [word, key] : menuWords) {
+            if (words.size() == 2 && words[1] == word) {
+                command.kind = CommandKind::tapKeys;
+                command.keys = {key};
+                return command;
+            }
+        }
+        error = "menu takes one of up, down, left, right, accept, cancel, option, extra, escape";
+        return Command{};
     }
     if (verb == "pad") {
         return readPadButtons(words, command, error) ? command : Command{};

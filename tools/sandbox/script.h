@@ -16,16 +16,20 @@ constexpr const char* scriptCommands =
     "walk X Y [Z], move DX DY [DZ], key K (t, y, e = the prompt's key (or enter, its "
     "control), q = the next destination's where portals meet, delete, f2, f3, f5, ctrl+t, "
     "ctrl+y, ctrl+delete, ctrl+f2, ctrl+f3, ctrl+f5, rctrl+t, any letter), pad BUTTON... (rb, "
-    "up, down, left, right, x, b, y: down together), type TEXT, keep, cancel, delete, rename, "
-    "reload, move-end, undo, hold N, mount, dismount, board, leave, go, next (key q), wait N, "
-    "blips, face DEGREES, cash DOLLARS, wanted N, law on|off, combat on|off, mission on|off, "
-    "reload game (a save loaded: the plug-in's script starts again), quit; # starts a comment";
+    "up, down, left, right, x, b, y, a: down together), type TEXT, keep, cancel, delete, rename, "
+    "reload, move-end, undo, list, menu M (up, down, left, right, accept, cancel, option, extra, "
+    "escape: the open list's keys), hold N, mount, dismount, board, leave, go, next (key q), "
+    "wait N, blips, face DEGREES, cash DOLLARS, wanted N, law on|off, combat on|off, "
+    "mission on|off, reload game (a save loaded: the plug-in's script starts again), quit; # "
+    "starts a comment";
 
 // Reads one script line: "walk X Y [Z]", "move DX DY [DZ]", "key K" (t, y, e or enter for
 // the prompt, q for the next destination, ctrl+t, ctrl+y, rctrl+t, ctrl+delete, ctrl+f2,
 // ctrl+f5), "pad BUTTON..." (the pad's buttons down together for a frame: "pad rb up"),
 // "type TEXT", "keep" (the keyboard's default text), "cancel", "delete", "rename",
-// "reload", "move-end", "undo" (the modifier with the key the settings give each), "hold N"
+// "reload", "move-end", "undo", "list" (the modifier with the key the settings give each),
+// "menu M" (a key the game puts on its menus' controls: up, down, left, right, accept (Enter),
+// cancel (Backspace), option (Space), extra (F), escape), "hold N"
 // (the modifier alone held down for N frames while the next lines go on), "mount",
 // "dismount", "board", "leave", "go", "next" (as "key q"), "wait N", "blips" (lists the game
 // map's blips without running a frame), "face DEGREES" (turns the player, or what carries

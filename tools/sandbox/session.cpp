@@ -49,7 +49,7 @@ struct ActionKey {
     int KeySettings::*field;
     std::uint32_t PadSettings::*control;
 };
-constexpr std::array<ActionKey, 7> actionKeys = {{
+constexpr std::array<ActionKey, 8> actionKeys = {{
     {"create", &KeySettings::create, &PadSettings::create},
     {"cancel", &KeySettings::cancel, &PadSettings::cancel},
     {"delete x2", &KeySettings::remove, &PadSettings::remove},
@@ -57,11 +57,32 @@ constexpr std::array<ActionKey, 7> actionKeys = {{
     {"move", &KeySettings::move, &PadSettings::move},
     {"undo", &KeySettings::undo, &PadSettings::undo},
     {"reload", &KeySettings::reload, &PadSettings::reload},
+    {"list", &KeySettings::list, &PadSettings::list},
+}};
+
+// While the portal list is open: the keys the game puts on its menus' controls, and the pad's
+// buttons for them in the pad mode.
+struct MenuKey {
+    int terminalKey;
+    int virtualKey;
+    emu::PadButton button;
+};
+constexpr std::array<MenuKey, 10> menuKeys = {{
+    {keyArrowUp, 0x26, emu::PadButton::up},
+    {keyArrowDown, 0x28, emu::PadButton::down},
+    {keyArrowLeft, 0x25, emu::PadButton::left},
+    {keyArrowRight, 0x27, emu::PadButton::right},
+    {'\r', 0x0D, emu::PadButton::a},
+    {'\n', 0x0D, emu::PadButton::a},
+    {keyBackspace, 0x08, emu::PadButton::b},
+    {0x7F, 0x08, emu::PadButton::b},
+    {' ', 0x20, emu::PadButton::x},
+    {'f', 0x46, emu::PadButton::y},
 }};
 
 // In the order of emu::PadButton.
 constexpr std::array<const char*, emu::padButtonCount> padButtonNames = {
-    "rb", "up", "down", "left", "right", "x", "b", "y"};
+    "rb", "up", "down", "left", "right", "x", "b", "y", "a"};
 
 Command padCommand(std::vector<emu::PadButton> buttons) {
     Command command;
@@ -147,9 +168,20 @@ std::vector<Command> chordSteps(const Command& command) {
     return {modifiers, key};
 }
 
+// The list left on its default key gives way to another action there (settings/settings.h).
+bool givesWay(const ActionKey& action, const KeySettings& keys) {
+    return action.field == &KeySettings::list &&
+           std::any_of(actionKeys.begin(), actionKeys.end(), [&](const ActionKey& other) {
+               return other.field != action.field && keys.*other.field == keys.*action.field;
+           });
+}
+
 std::string actionKeysText(const KeySettings& keys) {
     std::string text;
     for (const ActionKey& action : actionKeys) {
+        if (givesWay(action, keys)) {
+            continue;
+        }
         const int key = keys.*action.field;
         text += (text.empty() ? "" : " ") + typedChordText(key) + " " + action.name;
         if (action.field == &KeySettings::create && (isLetterKey(key) || isDigitKey(key))) {
@@ -169,6 +201,10 @@ std::string padKeysText(const KeySettings& keys) {
     std::string text = "pad RB+";
     const PadSettings& pad = pluginState().settings.pad;
     for (const ActionKey& action : actionKeys) {
+        // The row is full: the list's chord (RB + A, on its key too) goes untold here.
+        if (action.field == &KeySettings::list) {
+            continue;
+        }
         emu::PadButton button = emu::PadButton::rb;
         const bool onPad = emu::padButtonOf(pad.*action.control, button);
         text +=
@@ -219,6 +255,17 @@ bool readPadKey(int key, Command& command) {
 } // namespace
 
 Command commandForKey(int key, bool pad) {
+    // The open list takes the menu keys, Escape among them, as the game does.
+    if (pluginState().list.open) {
+        for (const MenuKey& menu : menuKeys) {
+            if (menu.terminalKey == key || (menu.terminalKey == 'f' && key == 'F')) {
+                return pad ? padCommand({menu.button}) : keysCommand({menu.virtualKey});
+            }
+        }
+        if (key == keyEscape) {
+            return pad ? padCommand({emu::PadButton::b}) : keysCommand({0x1B});
+        }
+    }
     Command chord;
     if (pad && readPadKey(key, chord)) {
         return chord;

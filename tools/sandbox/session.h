@@ -62,7 +62,7 @@ constexpr float longStepLength = 5.0f;
 
 // The pad's buttons by the names the legend and the script give them: "rb", "up", ..., "y".
 const char* padButtonName(emu::PadButton button);
-constexpr const char* padButtonNamesText = "rb, up, down, left, right, x, b, y";
+constexpr const char* padButtonNamesText = "rb, up, down, left, right, x, b, y, a";
 
 // The pad's buttons behind the settings' controls for an action, with the modifier's before
 // it (RB and D-pad up by default); kind none when a control sits on no button of the pad.

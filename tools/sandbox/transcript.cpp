@@ -82,6 +82,11 @@ Snapshot takeSnapshot(const World& world) {
     for (const emu::DrawnText& text : host.texts) {
         snapshot.texts.push_back(TextView{text.text, text.x, text.y, text.centred});
     }
+    snapshot.rects = host.rects;
+    snapshot.routeShown = host.gps.started && host.gps.rendered && !host.gps.points.empty();
+    if (snapshot.routeShown) {
+        snapshot.routeEnd = host.gps.points.back();
+    }
     snapshot.promptShows = host.prompt.enabled && host.prompt.visible;
     snapshot.promptLabel = host.prompt.label;
     const emu::PromptState* next = emu::promptOnControl(emu::gameHashOf(emu::pageNextControl));

@@ -50,6 +50,11 @@ struct Snapshot {
     std::uint64_t loadingFrames = 0; // so far, or in all when it stopped
     int loadsStopped = 0;
     bool loadedAtStop = false;
+    // The portal list's panel and highlight, as the game drew them this frame, and the GPS
+    // route the plug-in set: shown while `routeShown`, to `routeEnd`.
+    std::vector<emu::DrawnRect> rects;
+    bool routeShown = false;
+    emu::Vec3 routeEnd;
 };
 Snapshot takeSnapshot(const World& world);
 
