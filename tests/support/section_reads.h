@@ -114,7 +114,7 @@ inline std::vector<FileCase> generatedCases() {
                                                  "title=\x01portals: no such key\x01\r\n"},
         {"NUL in a value and a name", std::string("[portal]\r\nx=1\0junk\r\n\0y=2\r\nti\0tle=3\r\n"
                                                   "title=T\0U\r\n",
-                                                  56)},
+                                                  47)},
         {"CR line ends", "[portal]\rx=1\ry=2\rtitle=CR\r"},
         {"no line end after the last line", "[portal]\r\nx=1\r\ntitle=last   "},
         {"control bytes and 8-bit text", "[portal]\r\ntitle=caf\xE9 \x81\x8D\x8F\x90\x9D\r\n"
