@@ -271,23 +271,31 @@ constexpr const char* messageNoLongerFavourite = " is no longer a favourite";
 constexpr const char* messageNotFavourite = "Could not change favourite: ";
 } // namespace
 
-bool routeToSelected(ListRoute& route, const ListView& view, const PortalList& portals) {
+const PortalEndpoint* selectedEnd(const ListView& view, const PortalList& portals) {
     const ListEntry& entry = view.entries[view.selected];
     const PortalRecord& record = portalAt(portals, entry.position);
     if (!entry.hasEnd) {
         showObjective((portalPairText(record) + messageNoEnd).c_str());
+        return nullptr;
+    }
+    return entry.secondEnd ? &record.second : &record.first;
+}
+
+bool routeToSelected(ListRoute& route, const ListView& view, const PortalList& portals) {
+    const PortalEndpoint* end = selectedEnd(view, portals);
+    if (end == nullptr) {
         return false;
     }
+    const ListEntry& entry = view.entries[view.selected];
     if (route.active && route.fileName == entry.fileName && route.secondEnd == entry.secondEnd) {
         clearGpsRoute();
         route = ListRoute{};
         showObjective(messageRouteCleared);
         return true;
     }
-    const PortalEndpoint& end = entry.secondEnd ? record.second : record.first;
-    setGpsRoute(getEntityPosition(getPlayerCharacter()), end.position);
-    route = ListRoute{true, entry.fileName, entry.secondEnd, end.position};
-    showObjective((messageRouteTo + displayTitle(end.title)).c_str());
+    setGpsRoute(getEntityPosition(getPlayerCharacter()), end->position);
+    route = ListRoute{true, entry.fileName, entry.secondEnd, end->position};
+    showObjective((messageRouteTo + displayTitle(end->title)).c_str());
     return true;
 }
 

@@ -93,6 +93,9 @@ void drawListView(const ListView& view, const PortalList& portals, const Setting
 void playListSound(const Settings& settings, const char* sound);
 
 // ---- Route and favourite --------------------------------------------------------------------
+// The selected portal's nearer usable end, where a route or the list's travel goes; null, with
+// the player told so, when it has none. Call only with a portal in the list.
+const PortalEndpoint* selectedEnd(const ListView& view, const PortalList& portals);
 // The selected portal's route: set to its nearer end from where the player is now, or, when
 // that very route is on, cleared; the player is told either way. False when the portal has no
 // end to route to (the player is told so).

@@ -76,6 +76,17 @@ bool chosenHubDestination(const PluginState& state, Destination& chosen) {
     return true;
 }
 
+EndAtPlayer endThePromptTakes(const PluginState& state) {
+    Destination chosen;
+    if (chosenHubDestination(state, chosen) && chosen.position < portalCount(state.portals)) {
+        const EndAt end = endAtPlayer(portalAt(state.portals, chosen.position));
+        if (end != EndAt::none) {
+            return EndAtPlayer{true, chosen.position, end == EndAt::second};
+        }
+    }
+    return findEndAtPlayer(state.portals);
+}
+
 void offerDestinations(PluginState& state) {
     DestinationPrompt& prompt = state.destinations;
     noteDestinations(prompt.choice, prompt.now);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "game/prompt.h"
+#include "portals/end_at_player.h"
 #include "portals/hub.h"
 
 #include <cstddef>
@@ -43,6 +44,11 @@ void switchPromptsOff(PluginState& state);
 // The destination the player chose at the hub of the last frame; false when that frame had
 // no hub.
 bool chosenHubDestination(const PluginState& state, Destination& chosen);
+// The end the prompt takes the player from, which the actions at an end work on too: at a hub
+// (as the last frame found it, which is what the player saw) the end of the portal whose
+// destination the prompt names, else the first portal's end at the player. Asked anew: the
+// player may have left since the last frame.
+EndAtPlayer endThePromptTakes(const PluginState& state);
 // After the tick's pass over the portals: notes state.destinations.now as this frame's
 // destinations, runs the hub's prompt, and names the destination in the teleport prompt.
 void offerDestinations(PluginState& state);

@@ -105,23 +105,8 @@ EditOutcome createAtPlayer(PluginState& state) {
     return createPortals(settings, state.pad, state.keys, state.portals, state.log);
 }
 
-// The end the actions at an end work on: at a hub (as the last frame found it, which is what
-// the player saw) the end of the portal whose destination the prompt names, else the first
-// portal's end at the player, as the prompt takes them.
-EndAtPlayer endTheActionsTake(const PluginState& state) {
-    Destination chosen;
-    if (chosenHubDestination(state, chosen) && chosen.position < portalCount(state.portals)) {
-        // Asked again: the hub may have been left since the last frame.
-        const EndAt end = endAtPlayer(portalAt(state.portals, chosen.position));
-        if (end != EndAt::none) {
-            return EndAtPlayer{true, chosen.position, end == EndAt::second};
-        }
-    }
-    return findEndAtPlayer(state.portals);
-}
-
 EditOutcome deleteAtPlayer(PluginState& state) {
-    const EndAtPlayer end = endTheActionsTake(state);
+    const EndAtPlayer end = endThePromptTakes(state);
     if (!end.found) {
         dropPendingDelete(state);
         showObjective(messageNotAtEnd);
@@ -180,7 +165,7 @@ struct EndAtHand {
 
 EndAtHand endAtHand(PluginState& state) {
     dropPendingDelete(state);
-    const EndAtPlayer end = endTheActionsTake(state);
+    const EndAtPlayer end = endThePromptTakes(state);
     if (!end.found) {
         showObjective(messageNotAtEnd);
         return EndAtHand{};

@@ -102,29 +102,17 @@ bool travelTo(PluginState& state, const PortalEndpoint& from, const PortalEndpoi
     return true;
 }
 
-// The prompt completed at `record`, the first portal at the player: at a hub (as the last
-// frame found it, which is what the player saw) the chosen destination, else the other end.
-// False when nobody moved.
-bool travelFromPrompt(PluginState& state, const PortalRecord& record, std::size_t position) {
-    Destination chosen;
-    if (chosenHubDestination(state, chosen) && chosen.position < portalCount(state.portals)) {
-        const PortalRecord& hubRecord = portalAt(state.portals, chosen.position);
-        // Asked again, as below: the hub may have been left in the wizard's frames.
-        const EndAt end = endAtPlayer(hubRecord);
-        if (end != EndAt::none) {
-            return travelTo(state, end == EndAt::first ? hubRecord.first : hubRecord.second,
-                            end == EndAt::first ? hubRecord.second : hubRecord.first,
-                            static_cast<std::int32_t>(chosen.position));
-        }
-    }
-    // Asked again: the player may have moved since the near test, in the wizard's frames.
-    const EndAt end = endAtPlayer(record);
-    if (end == EndAt::none) {
+// The prompt completed: from the end it takes the player from to that portal's other end (at
+// a hub, the destination chosen). False when nobody moved.
+bool travelFromPrompt(PluginState& state) {
+    const EndAtPlayer end = endThePromptTakes(state);
+    if (!end.found) {
         return false;
     }
-    return travelTo(state, end == EndAt::first ? record.first : record.second,
-                    end == EndAt::first ? record.second : record.first,
-                    static_cast<std::int32_t>(position));
+    const PortalRecord& record = portalAt(state.portals, end.position);
+    return travelTo(state, end.secondEnd ? record.second : record.first,
+                    end.secondEnd ? record.first : record.second,
+                    static_cast<std::int32_t>(end.position));
 }
 
 // The list's travel: to the selected portal's nearer end, with a portal's arrival and rules. A
@@ -134,19 +122,14 @@ bool travelFromList(PluginState& state) {
     if (view.entries.empty()) {
         return false;
     }
-    const ListEntry& entry = view.entries[view.selected];
-    const PortalRecord& record = portalAt(state.portals, entry.position);
-    if (!entry.hasEnd) {
-        showObjective((portalPairText(record) + " has no end to go to").c_str());
+    const PortalEndpoint* destination = selectedEnd(view, state.portals);
+    if (destination == nullptr || !mayTravelNow(state)) {
         return false;
     }
-    if (!mayTravelNow(state)) {
-        return false;
-    }
-    const PortalEndpoint destination = entry.secondEnd ? record.second : record.first;
     // From where the player stands, as the log tells it.
     const PortalEndpoint from{getEntityPosition(getPlayerCharacter()), "the portal list"};
-    return travelTo(state, from, destination, static_cast<std::int32_t>(entry.position));
+    return travelTo(state, from, *destination,
+                    static_cast<std::int32_t>(view.entries[view.selected].position));
 }
 
 // One frame of the list while it is open, or in the frame its chord opened or closed it:
@@ -304,7 +287,7 @@ void portalTick(PluginState& state) {
         if (!mayTravelNow(state)) {
             return;
         }
-        if (travelFromPrompt(state, record, i)) {
+        if (travelFromPrompt(state)) {
             return;
         }
     }
