@@ -421,3 +421,43 @@ TEST(Settings, shippedFileHoldsEveryRowAndNothingElse) {
         EXPECT_EQ(shipped[i].comment, rows[i].comment);
     }
 }
+
+// A name one or two letters from a setting's (a letter added, dropped or changed, or two
+// swapped) is told with the name meant: on screen as the first problem, and in the log in the
+// same words. A name far from every one keeps the plain words.
+TEST(Settings, misspelledNameSuggestsTheOneMeant) {
+    const struct {
+        const char* label;
+        const char* ini;
+        const char* problem;
+    } rows[] = {
+        {"a swapped pair", "[keys]\r\nrelaod = F6\r\n", messages::settingsMisspelledReload},
+        {"one letter dropped", "[map]\r\nblip = off\r\n", messages::settingsMisspelledBlips},
+        {"two letters dropped", "[prompt]\r\ndestnaton = off\r\n",
+         messages::settingsMisspelledDestination},
+        {"another section's key", "[keys]\r\nblips = off\r\n", messages::settingsBlipsInKeys},
+        {"another section's key, misspelled", "[map]\r\nfdae = off\r\n",
+         messages::settingsFadeMisspelledInMap},
+        {"a section one letter off", "[telport]\r\nfade = off\r\n",
+         messages::settingsMisspelledTeleport},
+        {"a three-letter section one letter off", "[mop]\r\nblips = off\r\n",
+         messages::settingsMisspelledMap},
+        {"a key far from every one", "[keys]\r\njump = J\r\n", messages::settingsUnknownKey},
+        {"a short key three letters from one", "[map]\r\nbl = off\r\n",
+         messages::settingsUnknownKeyBl},
+        {"a short section two letters from one", "[me]\r\nblips = off\r\n",
+         messages::settingsUnknownSectionMe},
+        {"a section far from every one", "[sounds]\r\nvolume = 3\r\n",
+         messages::settingsUnknownSection},
+    };
+    support::WorkingFolder folder;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        Row start{};
+        start.ini = row.ini;
+        startOn(start);
+        EXPECT_EQ(emu::objectiveTexts(), std::vector<std::string>{row.problem});
+        EXPECT_EQ(settingsLogLines(), (std::vector<std::string>{readLine, row.problem}));
+        support::stopPlugin();
+    }
+}

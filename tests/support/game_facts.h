@@ -300,3 +300,23 @@ inline std::string titleLong(const std::string& key, std::size_t length) {
 }
 constexpr const char* leftovers = "Left by an interrupted save (never loaded; safe to delete):";
 } // namespace checkerTexts
+
+// --- A misspelled setting, and the suggestion that names the one meant -----------------------
+namespace messages {
+constexpr const char* settingsMisspelledReload =
+    "Portals.ini: \"relaod\" is not a setting in [keys]; did you mean \"reload\"?";
+constexpr const char* settingsMisspelledBlips =
+    "Portals.ini: \"blip\" is not a setting in [map]; did you mean \"blips\"?";
+constexpr const char* settingsMisspelledDestination =
+    "Portals.ini: \"destnaton\" is not a setting in [prompt]; did you mean \"destination\"?";
+constexpr const char* settingsBlipsInKeys =
+    "Portals.ini: \"blips\" is not a setting in [keys]; did you mean \"blips\" in [map]?";
+constexpr const char* settingsFadeMisspelledInMap =
+    "Portals.ini: \"fdae\" is not a setting in [map]; did you mean \"fade\" in [teleport]?";
+constexpr const char* settingsMisspelledTeleport =
+    "Portals.ini: [telport] is not a section; did you mean [teleport]?";
+constexpr const char* settingsMisspelledMap =
+    "Portals.ini: [mop] is not a section; did you mean [map]?";
+constexpr const char* settingsUnknownKeyBl = "Portals.ini: unknown key \"bl\" in [map], ignored";
+constexpr const char* settingsUnknownSectionMe = "Portals.ini: unknown section [me], ignored";
+} // namespace messages
