@@ -82,7 +82,7 @@ std::string actionChordText(const Settings& settings, Action action, bool pad) {
 }
 
 std::string spotMarkText(const Settings& settings, bool pad) {
-    return pad ? actionChordText(settings, Action::create, true) : keyName(settings.keys.create);
+    return pad ? actionChordText(settings, Action::create, true) : keyText(settings.keys.create);
 }
 
 const ActionRow& actionRow(Action action) {

@@ -91,8 +91,8 @@ TEST(PlayersGuide, saysWhatThePlayerMustKnowToGetGoing) {
     ASSERT_NE(troubleshooting, std::string::npos);
     const std::string section = text.substr(troubleshooting);
     for (const char* part :
-         {"\"Portals loaded: N\"", "left CTRL + F5",
-          "Script Hook RDR2 must match your game's version", "~portals-save-", "\"Could not\""}) {
+         {"\"Portals loaded: N\"", "CTRL + F5", "Script Hook RDR2 must match your game's version",
+          "~portals-save-", "\"Could not\""}) {
         SCOPED_TRACE(part);
         EXPECT_NE(section.find(part), std::string::npos);
     }

@@ -144,15 +144,15 @@ constexpr const char* instructionFirst = "Creating portal: press T to add your c
                                          "as the first portal. Press CTRL + Y to cancel";
 constexpr const char* instructionSecond = "Creating portal: press T to add your current location "
                                           "as the second portal. Press CTRL + Y to cancel";
-// The same with the keys rebound: left SHIFT, F6 and K; left SHIFT with T and Y
+// The same with the keys rebound: Left Shift, F6 and K; Left Shift with T and Y
 constexpr const char* instructionFirstRebound = "Creating portal: press F6 to add your current "
-                                                "location as the first portal. Press Left SHIFT "
+                                                "location as the first portal. Press Left Shift "
                                                 "+ K to cancel";
 constexpr const char* instructionSecondRebound = "Creating portal: press F6 to add your current "
                                                  "location as the second portal. Press Left "
-                                                 "SHIFT + K to cancel";
+                                                 "Shift + K to cancel";
 constexpr const char* instructionFirstShift = "Creating portal: press T to add your current "
-                                              "location as the first portal. Press Left SHIFT + "
+                                              "location as the first portal. Press Left Shift + "
                                               "Y to cancel";
 // The same on a pad, with the default controls: RB with D-pad up and D-pad down
 constexpr const char* instructionFirstPad = "Creating portal: press RB + D-pad up to add your "
@@ -183,7 +183,7 @@ constexpr const char* loaded = "Portals loaded: ";
 // The actions at a portal end
 constexpr const char* notAtEnd = "Stand at a portal end to delete, rename or move it";
 constexpr const char* confirmDelete = "Press CTRL + Delete again to delete ";
-constexpr const char* confirmDeleteRebound = "Press Left SHIFT + Home again to delete ";
+constexpr const char* confirmDeleteRebound = "Press Left Shift + Home again to delete ";
 constexpr const char* confirmDeletePad = "Press RB + D-pad right again to delete ";
 constexpr const char* deleted = "Portal deleted. Its file is kept in Portals\\deleted";
 constexpr const char* notDeleted = "Could not delete portal file: ";
@@ -208,7 +208,7 @@ constexpr const char* nameTaken = ": a portal file of that name exists";
 constexpr const char* goneFromDeleted = ": it is no longer in Portals\\deleted";
 // After a load that found no portal
 constexpr const char* noPortals = "No portals yet: press CTRL + T to make one";
-constexpr const char* noPortalsRebound = "No portals yet: press Left SHIFT + F6 to make one";
+constexpr const char* noPortalsRebound = "No portals yet: press Left Shift + F6 to make one";
 constexpr const char* noPortalsPad = "No portals yet: press RB + D-pad up to make one";
 // The prompt's label
 constexpr const char* teleport = "Teleport";
@@ -319,4 +319,13 @@ constexpr const char* settingsMisspelledMap =
     "Portals.ini: [mop] is not a section; did you mean [map]?";
 constexpr const char* settingsUnknownKeyBl = "Portals.ini: unknown key \"bl\" in [map], ignored";
 constexpr const char* settingsUnknownSectionMe = "Portals.ini: unknown section [me], ignored";
+} // namespace messages
+
+// --- Keys named in every text: the card with a rebound modifier ---------------------------
+namespace vk {
+constexpr int leftAlt = 0xA4;
+} // namespace vk
+namespace messages {
+// The keys card's create line with "[keys] modifier = Left Alt" and "create = K".
+constexpr const char* cardCreateLeftAltK = "Left Alt + K: create";
 } // namespace messages

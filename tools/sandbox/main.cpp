@@ -48,8 +48,8 @@ constexpr const char* usage =
     "  The plug-in's actions are on the keys Portals.ini gives them, as the keyboard's row\n"
     "  shows: a letter alone is that key, CTRL with a letter is the modifier with it, and a\n"
     "  key a terminal shows no CTRL on (F2, Delete) is the modifier with it. As shipped:\n"
-    "  CTRL+T the wizard, t marks a spot, CTRL+Y cancels, Delete deletes (twice), F2\n"
-    "  renames, F3 moves an end, CTRL+Z undoes a delete, F5 reloads\n"
+    "  CTRL + T the wizard, t marks a spot, CTRL + Y cancels, Delete deletes (twice), F2\n"
+    "  renames, F3 moves an end, CTRL + Z undoes a delete, F5 reloads\n"
     "script commands, one a line: ";
 
 struct Options {
