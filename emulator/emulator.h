@@ -19,7 +19,9 @@
 // blips as records, from a pool that a test can make run out; the screen fade and the loading of
 // the world (scene, collision at a point and around an entity) as counts of frames, with a scene
 // of another script's, a refused start and fade ins that do not take when a test asks; a game
-// timer that a test may set back, leap ahead or stop; the game executable's version. What it
+// timer that a test may set back, leap ahead or stop; the game executable's version; the hook's
+// script life: start, a game reload (the script's run ended and its entry run again, every
+// prompt, blip and the player's handle of the game before made invalid), and unload. What it
 // does not: physics, collisions, ground height, rendering, more than one script, real time.
 #pragma once
 
@@ -298,6 +300,15 @@ struct Host {
     void (*registeredEntry)() = nullptr;
     int registrations = 0;
     int unregistrations = 0;
+    // Game reloads (a save loaded, a new game): each ended the script's run and runs its entry
+    // again from the next frame, the module staying loaded.
+    int gameReloads = 0;
+    // Prompts begun in this host's life, over every reload: a new game never hands out a
+    // handle an earlier one gave.
+    std::uint32_t promptsBegun = 0;
+    // Handles the game gave before its last reload (prompts, blips, the player's character):
+    // a native naming one is a fault, since the game that made it is gone.
+    std::vector<Handle> staleHandles;
     std::string fault; // first host fault, empty while none
 };
 
@@ -315,6 +326,14 @@ HINSTANCE__* pluginModule();
 void startScript(std::function<void()> body);
 bool isScriptRunning();
 bool isScriptFinished();
+// The game reloads, as the hook sees a save loaded or a new game started: the script's run
+// ends (its waits unwind), the game's prompts, blips and the player's character handle are
+// made stale (a native on one is a fault), the on-screen keyboard closes, the screen shows the
+// world, and the registered entry (or the test's script) runs again from the next frame. The
+// module stays loaded: nothing is unregistered.
+void reloadGame();
+// True when the game handed out `handle` before its last reload.
+bool isStaleHandle(Handle handle);
 
 // --- World ------------------------------------------------------------------------------
 Handle addPed(Vec3 position);

@@ -156,6 +156,70 @@ bool isScriptFinished() {
     return script.context != nullptr && isScriptContextFinished(script.context);
 }
 
+namespace {
+// The game of before the reload is gone: what it handed out is stale, and what it showed
+// is gone with it.
+void forgetTheGame() {
+    Host& game = theHost;
+    const auto stale = [&game](Handle handle) {
+        if (handle != 0) {
+            game.staleHandles.push_back(handle);
+        }
+    };
+    stale(game.prompt.handle);
+    for (const PromptState& prompt : game.laterPrompts) {
+        stale(prompt.handle);
+    }
+    game.prompt = PromptState{};
+    game.laterPrompts.clear();
+    for (MapBlip& blip : game.blips) {
+        if (blip.alive) {
+            stale(blip.handle);
+            blip.alive = false;
+        }
+    }
+    // The new game's player character: the same person in the world model, a new handle.
+    if (Entity* player = findEntity(game.playerPed)) {
+        stale(player->handle);
+        const Handle fresh = game.nextHandle++;
+        for (Entity& other : game.entities) {
+            if (other.ridingMount == player->handle) {
+                other.ridingMount = fresh;
+            }
+            if (other.inVehicle == player->handle) {
+                other.inVehicle = fresh;
+            }
+        }
+        player->handle = fresh;
+        game.playerPed = fresh;
+    }
+    OnScreenKeyboard& keyboard = game.keyboard;
+    keyboard.open = false;
+    keyboard.answered = false;
+    keyboard.hasResult = false;
+    // The game's loading screen ended on the world: no fade, no scene, no collision asked.
+    WorldLoading& loading = game.loading;
+    loading.screenDark = false;
+    loading.fadingOut = false;
+    loading.sceneLoading = false;
+    loading.collisionRequests.clear();
+}
+} // namespace
+
+void reloadGame() {
+    if (isOnScriptContext()) {
+        hostFault("the game reloaded from inside the script");
+    }
+    stopScript();
+    forgetTheGame();
+    ++theHost.gameReloads;
+}
+
+bool isStaleHandle(Handle handle) {
+    const std::vector<Handle>& stale = theHost.staleHandles;
+    return handle != 0 && std::find(stale.begin(), stale.end(), handle) != stale.end();
+}
+
 void resetHost() {
     stopScript();
     script = ScriptSlot{};

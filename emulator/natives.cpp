@@ -44,8 +44,9 @@ constexpr std::size_t distanceUseZSlot = 6;
 // The projection native's slots after the point: where to write the screen x and y.
 constexpr std::size_t screenXAddressSlot = 3;
 constexpr std::size_t screenYAddressSlot = 4;
-// The first prompt's handle, later ones counting on; any non-zero numbers the plug-in could
-// not guess would do.
+// The first prompt's handle, later ones counting on over the host's life (a reloaded game
+// never hands out an earlier game's handle); any non-zero numbers the plug-in could not
+// guess would do.
 constexpr Handle firstPromptHandle = 0x7001;
 
 struct CallState {
@@ -134,6 +135,15 @@ const std::string& stringOfHandle(std::uint64_t handle) {
     return strings.texts[index % gameStringRing];
 }
 
+// A handle of the game before its reload names nothing the game has now.
+void requireCurrentHandle(std::size_t i, const char* what) {
+    requireZeroExtended(i);
+    if (isStaleHandle(argInt(i))) {
+        hostFault(std::string(what) + " on handle " + std::to_string(argInt(i)) +
+                  ", which the game gave before it reloaded");
+    }
+}
+
 Vec3 entityPosition(Handle handle) {
     Entity* entity = findEntity(handle);
     return entity != nullptr ? entity->position : Vec3{};
@@ -142,6 +152,10 @@ Vec3 entityPosition(Handle handle) {
 // The live blip with this handle; any other handle is a fault, since the plug-in only names
 // or removes blips it made and the game still has.
 MapBlip& requireLiveBlip(Handle handle, const char* native) {
+    if (isStaleHandle(handle)) {
+        hostFault(std::string(native) + " on blip " + std::to_string(handle) +
+                  ", which the game made before it reloaded");
+    }
     for (MapBlip& blip : host().blips) {
         if (blip.handle == handle) {
             if (!blip.alive) {
@@ -156,7 +170,7 @@ MapBlip& requireLiveBlip(Handle handle, const char* native) {
 
 // The begun prompt the slot names.
 PromptState& requirePrompt(std::size_t i) {
-    requireZeroExtended(i);
+    requireCurrentHandle(i, "prompt native");
     if (host().prompt.handle == 0) {
         hostFault("prompt native before the prompt was begun");
     }
@@ -320,7 +334,7 @@ void playerPed() {
 }
 
 void entityCoords() {
-    requireZeroExtended(0);
+    requireCurrentHandle(0, "entityCoords");
     returnVector(entityPosition(argInt(0)));
 }
 
@@ -333,21 +347,25 @@ void distanceBetween() {
 }
 
 void isPedOnMount() {
+    requireCurrentHandle(0, "isPedOnMount");
     Entity* ped = findEntity(argInt(0));
     returnInt(ped != nullptr && ped->ridingMount != 0 ? 1u : 0u);
 }
 
 void mountOfPed() {
+    requireCurrentHandle(0, "mountOfPed");
     Entity* ped = findEntity(argInt(0));
     returnInt(ped != nullptr ? ped->ridingMount : 0u);
 }
 
 void isPedInAnyVehicle() {
+    requireCurrentHandle(0, "isPedInAnyVehicle");
     Entity* ped = findEntity(argInt(0));
     returnInt(ped != nullptr && ped->inVehicle != 0 ? 1u : 0u);
 }
 
 void vehiclePedIsUsing() {
+    requireCurrentHandle(0, "vehiclePedIsUsing");
     Entity* ped = findEntity(argInt(0));
     returnInt(ped != nullptr ? ped->inVehicle : 0u);
 }
@@ -357,12 +375,13 @@ void playersLastVehicle() {
 }
 
 void lastMountOfPed() {
+    requireCurrentHandle(0, "lastMountOfPed");
     Entity* ped = findEntity(argInt(0));
     returnInt(ped != nullptr ? ped->lastMount : 0u);
 }
 
 void setEntityCoords() {
-    requireZeroExtended(0);
+    requireCurrentHandle(0, "setEntityCoords");
     // An unknown handle (the game's "no entity") moves nothing, as in the game.
     const Entity* entity = findEntity(argInt(0));
     if (entity != nullptr) {
@@ -391,7 +410,7 @@ void worldToScreen() {
 void beginPrompt() {
     Host& game = host();
     if (game.prompt.handle == 0) {
-        game.prompt.handle = firstPromptHandle;
+        game.prompt.handle = firstPromptHandle + game.promptsBegun++;
         returnInt(game.prompt.handle);
         return;
     }
@@ -401,7 +420,7 @@ void beginPrompt() {
         hostFault("a prompt was begun before the last one was ended");
     }
     PromptState prompt;
-    prompt.handle = firstPromptHandle + static_cast<Handle>(game.laterPrompts.size()) + 1;
+    prompt.handle = firstPromptHandle + game.promptsBegun++;
     game.laterPrompts.push_back(prompt);
     returnInt(prompt.handle);
 }
@@ -471,7 +490,7 @@ void setBlipName() {
 }
 
 void doesBlipExist() {
-    requireZeroExtended(0);
+    requireCurrentHandle(0, "doesBlipExist");
     const MapBlip* blip = findBlip(argInt(0));
     returnInt(blip != nullptr && blip->alive ? 1u : 0u);
 }
@@ -561,7 +580,7 @@ void hasCollisionLoadedAtCoord() {
 }
 
 void hasCollisionLoadedAroundEntity() {
-    requireZeroExtended(0);
+    requireCurrentHandle(0, "hasCollisionLoadedAroundEntity");
     returnInt(isCollisionLoadedAround(argInt(0)) ? 1u : 0u);
 }
 

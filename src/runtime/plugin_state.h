@@ -1,7 +1,9 @@
 // Everything the plug-in keeps from one frame to the next, in one object: made when the
 // module loads, reached through pluginState(), and put back as a fresh module has it by
-// resetPluginState() (the tests and the sandbox start each run so). Code below the runtime
-// is handed the parts it needs; nothing else in the plug-in keeps state between calls.
+// resetPluginState() (the tests and the sandbox start each run so). The hook runs the script's
+// entry again when the game reloads, the module staying loaded: each run after the first
+// starts from the same reset, keeping only what belongs to the module's life. Code below the
+// runtime is handed the parts it needs; nothing else in the plug-in keeps state between calls.
 //
 // NOTE: the one process-wide object, because the hook calls the script's entry with no
 // argument to pass it in. The INI service's stand-in off Windows keeps the other, as the
@@ -21,6 +23,7 @@
 #include "runtime/portal_actions.h"
 #include "settings/settings.h"
 
+#include <cstdint>
 #include <vector>
 
 struct PluginState {
@@ -47,19 +50,33 @@ struct PluginState {
     TitlePlaces titlePlaces;
     // The delete awaiting its second press: set and dropped by the actions and the tick.
     PendingDelete pendingDelete;
-    // The files deleted in this game session, the last one last: pushed by a delete, taken
-    // off by the undo that brings one back (or finds it gone).
+    // The files deleted while the module is loaded, the last one last: pushed by a delete,
+    // taken off by the undo that brings one back (or finds it gone). Kept across runs of the
+    // script's entry: the files are on disk whatever the game did.
     std::vector<DeletedPortalFile> deletedFiles;
     // The hold of the modifier the keys card waits for: written by the tick each frame while
     // the hints are on.
     ModifierHold modifierHold;
-    // Portals.log: opened at start, closed when the module unloads.
+    // Portals.log: opened at the first start, closed when the module unloads. Kept across
+    // runs of the script's entry, so that one log holds the module's whole life.
     Log log;
+    // Runs of the script's entry in this module's life, the current one counted. Kept across
+    // runs.
+    std::uint32_t scriptRuns = 0;
 };
 
 // The plug-in's state. Valid from the module's load to its unload.
 PluginState& pluginState();
-// Closes the log and frees the portals, then makes the state fresh: the defaults, no
-// portals, no latches, no prompt, no blips. Blips left on the game's map are forgotten, not
-// removed: the host they were made in is being replaced.
-void resetPluginState();
+// What a reset keeps.
+enum class StateReset {
+    // A fresh module: nothing; the log is closed.
+    module,
+    // Another run of the script's entry in the same module: the log, the deletes that undo
+    // may bring back, and the count of runs.
+    scriptRun,
+};
+
+// Frees the portals, then makes the state fresh: the defaults, no portals, no latches, no
+// prompts, no blips, no pending delete, no hold; what `reset` keeps stays. Prompts and blips
+// of before are forgotten, never removed or reused: the game that made them is gone.
+void resetPluginState(StateReset reset = StateReset::module);

@@ -101,7 +101,16 @@ void runTickGuarded(PluginState& state) {
 
 void portalRuntimeMain() {
     PluginState& state = pluginState();
-    startLog(state.log);
+    // A run after the first is the game reloaded with the module loaded: whatever the last run
+    // left (a wizard's keys, a pending delete, the old game's prompts and blips) goes, and the
+    // log goes on.
+    if (state.scriptRuns > 0) {
+        resetPluginState(StateReset::scriptRun);
+        logLine(state.log, "Game reloaded: script started again");
+    } else {
+        startLog(state.log);
+    }
+    ++state.scriptRuns;
     try {
         refreshPortals(state, RefreshCause::start);
     } catch (const std::exception&) {
