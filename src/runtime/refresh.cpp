@@ -7,6 +7,7 @@
 #include "platform/file_system.h"
 #include "platform/paths.h"
 #include "portals/loader.h"
+#include "portals/portal_files.h"
 #include "portals/value_findings.h"
 
 #include <string>
@@ -104,7 +105,9 @@ void refreshPortals(PluginState& state, RefreshCause cause) {
         state.portals, pluginPortalsFolder(),
         [&](const FolderEntry& entry) {
             const std::string_view name = entry.name;
-            if (name != "." && name != "..") {
+            // The deleted folder is the plug-in's own: neither a file of the folder's nor one
+            // skipped on every load.
+            if (name != "." && name != ".." && !isDeletedFolderName(name)) {
                 ++entries;
                 addEntryLines(entry, entryLines);
             }

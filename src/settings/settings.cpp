@@ -91,7 +91,7 @@ constexpr std::array<SettingRow, 22> settingRows = {{
      "with the modifier brings back the portal deleted last (B)"},
     {teleportSection, "companion portals", SettingKind::count, nullptr, nullptr,
      &Settings::companionPortals, nullptr, maxCompanionPortals,
-     "how many portals, in folder order, take the nearby wagon and horse (0 to 1000)"},
+     "how many portals, in folder order, take the nearby horse and wagon (0 to 1000)"},
     {teleportSection, "fade", SettingKind::onOff, nullptr, nullptr, nullptr, &Settings::arrivalFade,
      0, "on or off: the arrival waits behind a screen fade for the world to load"},
     {mapSection, "blips", SettingKind::onOff, nullptr, nullptr, nullptr, &Settings::mapBlips, 0,

@@ -8,14 +8,18 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
 namespace {
 
+// The guide with each message joined again: a quote too long for 100 columns goes on in the
+// next line, indented by one space.
 std::string guide() {
-    return support::readFile(std::filesystem::path(PORTALS_SOURCE_DIR) / "release" /
-                             "README-players.txt.in");
+    const std::string text = support::readFile(std::filesystem::path(PORTALS_SOURCE_DIR) /
+                                               "release" / "README-players.txt.in");
+    return std::regex_replace(text, std::regex("\n (?=[^ ])"), " ");
 }
 
 // A finding with its number written as the guide writes it: N.

@@ -461,3 +461,33 @@ TEST(Settings, misspelledNameSuggestsTheOneMeant) {
         support::stopPlugin();
     }
 }
+
+// docs/settings.md's table lists every setting once, section by section and key by key in
+// the shipped file's order, so that a reader finds each where the file has it.
+TEST(Settings, docsTableFollowsTheShippedFilesOrder) {
+    const std::string docs =
+        support::readFile(std::filesystem::path(PORTALS_SOURCE_DIR) / "docs/settings.md");
+    std::vector<std::string> listed; // "[keys] create"
+    std::istringstream lines(docs);
+    std::string line;
+    while (std::getline(lines, line)) {
+        // | `[keys]` | create, cancel | values | defaults |
+        if (line.rfind("| `[", 0) != 0) {
+            continue;
+        }
+        const std::size_t sectionEnd = line.find("]`");
+        const std::string section = line.substr(3, sectionEnd - 2);
+        const std::size_t keysStart = line.find("| ", sectionEnd) + 2;
+        std::istringstream keys(line.substr(keysStart, line.find(" |", keysStart) - keysStart));
+        std::string key;
+        while (std::getline(keys, key, ',')) {
+            listed.push_back(section + " " + key.substr(key.find_first_not_of(' ')));
+        }
+    }
+    std::vector<std::string> shipped;
+    for (const ShippedSetting& setting : shippedSettings()) {
+        shipped.push_back("[" + setting.section + "] " +
+                          setting.line.substr(0, setting.line.find(" = ")));
+    }
+    EXPECT_EQ(listed, shipped);
+}

@@ -303,7 +303,7 @@ TEST(PortalChecker, textShowsOnePortalWhole) {
               "  0  camp.ini\n"
               "       first   \"Here\" at (10.500000, 0.000000, 0.000000)\n"
               "       second  \"There\" at (10.000000, 0.000000, -2.000000)\n"
-              "       takes the last vehicle and mount along\n"
+              "       takes your horse and wagon along\n"
               "       ! the two ends are 2.06 apart: where the player stands within 1.5 of "
               "both, the prompt always sends them to the second end\n"
               "\n"
@@ -651,6 +651,22 @@ TEST(PortalChecker, namesWhatAnInterruptedSaveLeft) {
     EXPECT_TRUE(contains(json, "\"ignored\": [\n    \"notes.txt\"\n  ],\n  \"leftovers\": [\n    "
                                "\"~portals-save-4242-0.tmp\"\n  ],"))
         << json;
+}
+
+// The folder as the zip ships it, and once a portal was deleted in the game: its notes and
+// the deleted folder are named for what they are, not as mistakes, and are no finding.
+TEST(PortalChecker, namesTheFoldersOwnEntriesForWhatTheyAre) {
+    support::WorkingFolder folder;
+    makeFolder({{"about-portal-files.txt", "notes"}, {"notes.txt", "hello"}}, {"deleted"});
+
+    const checker::FolderReport report = checker::checkPortalFolder("Portals");
+
+    EXPECT_EQ(checker::exitStatusOf(report), 0);
+    EXPECT_EQ(checker::describeText(report),
+              "Portals folder: Portals\nNo portals will load.\n\n"
+              "Ignored (no \".ini\" in the name): \"notes.txt\"\n\n"
+              "Also here, never loaded: \"about-portal-files.txt\" (the folder's notes) "
+              "\"deleted\" (portals deleted in the game)\n\nNo findings.\n");
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "portals/file_format.h"
 #include "portals/hub.h"
 #include "portals/loader.h"
+#include "portals/portal_files.h"
 #include "portals/records.h"
 #include "portals/value_findings.h"
 #include "portals_version.h"
@@ -48,6 +49,8 @@ namespace {
 // exactly what the plug-in loads.
 constexpr std::array<const char*, 6> numberKeys = coordinateKeys;
 constexpr std::array<const char*, 2> titleKeys = {firstTitleKey, secondTitleKey};
+// The text file the players' zip puts in the Portals folder: its notes, never a portal.
+constexpr const char* folderNotesName = "about-portal-files.txt";
 // A title read with more room than the loader's tells whether the loader's read cut it.
 constexpr std::uint32_t longReadSize = 64 * 1024;
 // Ends this close share spots within the near radius of both.
@@ -431,7 +434,7 @@ std::string describeText(const FolderReport& report) {
                 positionText(portal.first.position) + "\n";
         text += "       second  " + inQuotes(portal.second.title) + " at " +
                 positionText(portal.second.position) + "\n";
-        text += portal.companions ? "       takes the last vehicle and mount along\n"
+        text += portal.companions ? "       takes your horse and wagon along\n"
                                   : "       only the player travels (list position " +
                                         std::to_string(report.companionPortals) + " or later)\n";
         for (const Finding& finding : portal.findings) {
@@ -445,12 +448,23 @@ std::string describeText(const FolderReport& report) {
                     finding.message + "\n";
         }
     }
-    if (!report.ignored.empty()) {
-        text += "\nIgnored (no \".ini\" in the name):";
-        for (const std::string& name : report.ignored) {
-            text += " " + inQuotes(name);
+    // The folder's own entries are no mistake: named apart, with what each is.
+    std::string mistaken;
+    std::string own;
+    for (const std::string& name : report.ignored) {
+        if (isDeletedFolderName(name)) {
+            own += " " + inQuotes(name) + " (portals deleted in the game)";
+        } else if (equalsIgnoreCase(name, folderNotesName)) {
+            own += " " + inQuotes(name) + " (the folder's notes)";
+        } else {
+            mistaken += " " + inQuotes(name);
         }
-        text += "\n";
+    }
+    if (!mistaken.empty()) {
+        text += "\nIgnored (no \".ini\" in the name):" + mistaken + "\n";
+    }
+    if (!own.empty()) {
+        text += "\nAlso here, never loaded:" + own + "\n";
     }
     if (!report.leftovers.empty()) {
         text += "\nLeft by an interrupted save (never loaded; safe to delete):";

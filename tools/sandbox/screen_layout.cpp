@@ -16,10 +16,11 @@ namespace sandbox {
 
 namespace {
 // The map's symbols, then every key, one line each.
-// A faint o is each end of the portal the player is at (both fade together); the horse and
-// the wagon stay on the view's edge when outside it; an arrow is an end outside it.
+// A faint o is each end of the portal the player is at (both fade together), and the spot the
+// wizard marked first while it awaits the second; the horse and the wagon stay on the view's
+// edge when outside it; an arrow is an end outside it.
 constexpr const char* helpLegend =
-    "@ you h horse W wagon (edge: off view) O end o both ends you're at <>^v off view";
+    "@ you h horse W wagon (edge: off view) O end o ends here/1st spot <>^v off view";
 constexpr const char* helpKeys =
     "wasd walk WASD x5 +/-z m horse b wagon g mark E prompt q next Tab card Esc quit";
 constexpr std::size_t earlierMessages = 3;
