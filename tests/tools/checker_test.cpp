@@ -173,7 +173,7 @@ TEST(PortalChecker, flagsEachSilentAcceptanceOnce) {
          {},
          1,
          "pathTooLong",
-         "its path text, .\\Portals/ and the name, is 255 bytes, more than 254: the plug-in "
+         "its path, the Portals folder's with the name, is 255 bytes, more than 254: the plug-in "
          "does not load it"},
         {"a title of 64 characters fits the keyboard",
          {{"camp.ini", portalBytes(with(wholePortal(), "title", std::string(64, 'T')))}},

@@ -323,7 +323,7 @@ FolderReport checkPortalFolder(const std::string& folder) {
         case EntryOutcome::pathTooLong:
             report.notLoaded.push_back(
                 Finding{FindingKind::pathTooLong, name, "",
-                        "its path text, .\\Portals/ and the name, is " +
+                        "its path, the Portals folder's with the name, is " +
                             std::to_string(portalPathText(name).size()) + " bytes, more than " +
                             std::to_string(maxPathTextLength) + ": the plug-in does not load it"});
             break;
