@@ -17,7 +17,7 @@ const char* readTextInput() {
     return readTextInput(emptyText);
 }
 
-const char* readTextInput(const char* defaultText) {
+const char* readTextInput(const char* defaultText, CancelNotice notice) {
     // Slots: kind, window title, description, default text, three texts appended to it, limit.
     invokeNative(native::openKeyboard, keyboardKind, emptyText, emptyText, defaultText, emptyText,
                  emptyText, emptyText, textInputMaxLength);
@@ -31,6 +31,8 @@ const char* readTextInput(const char* defaultText) {
         return address != 0 ? reinterpret_cast<const char*>(static_cast<std::uintptr_t>(address))
                             : emptyText;
     }
-    showObjective("Cancelled input.");
+    if (notice == CancelNotice::shown) {
+        showObjective("Cancelled input.");
+    }
     return emptyText;
 }

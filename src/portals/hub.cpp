@@ -2,17 +2,13 @@
 
 #include "portals/hub.h"
 
+#include "game/display_title.h"
 #include "portals/end_at_player.h"
 
 #include <cstring>
 
 namespace {
 constexpr const char* plainTeleport = "Teleport";
-constexpr const char* ellipsis = "\xE2\x80\xA6"; // U+2026
-
-bool isContinuationByte(char c) {
-    return (static_cast<unsigned char>(c) & 0xC0u) == 0x80u;
-}
 } // namespace
 
 // ==== destinations ==========================================================================
@@ -43,31 +39,8 @@ const PortalEndpoint& destinationEnd(const PortalList& list, const Destination& 
 }
 
 // ==== the prompt's texts ====================================================================
-std::string promptTitle(const char* title) {
-    if (title == nullptr) {
-        return std::string();
-    }
-    // Counted in characters, so a cut never splits one.
-    std::size_t characters = 0;
-    std::size_t cut = 0;
-    const std::size_t length = std::strlen(title);
-    for (std::size_t at = 0; at < length; ++at) {
-        if (isContinuationByte(title[at])) {
-            continue;
-        }
-        ++characters;
-        if (characters == promptTitleLimit) {
-            cut = at;
-        }
-        if (characters > promptTitleLimit) {
-            return std::string(title, cut) + ellipsis;
-        }
-    }
-    return std::string(title, length);
-}
-
 std::string teleportText(const char* title) {
-    const std::string named = promptTitle(title);
+    const std::string named = displayTitle(title);
     return named.empty() ? plainTeleport : std::string(plainTeleport) + " to " + named;
 }
 
@@ -96,14 +69,22 @@ TitleSlot placeTitle(TitlePlaces& places, const WorldPosition& at, const char* t
             }
         }
         places.drawn.push_back(TitlePlaces::Drawn{i, title});
+        if (place.lines == maxStackedTitles) {
+            ++place.hidden;
+            return TitleSlot{false, false, i, 0};
+        }
         return TitleSlot{true, false, i, place.lines++};
     }
     const std::size_t i = places.places.size();
-    places.places.push_back(TitlePlaces::Place{at, 0.0f, 0.0f, title != nullptr ? 1u : 0u});
+    places.places.push_back(TitlePlaces::Place{at, 0.0f, 0.0f, title != nullptr ? 1u : 0u, 0});
     if (title != nullptr) {
         places.drawn.push_back(TitlePlaces::Drawn{i, title});
     }
     return TitleSlot{title != nullptr, true, i, 0};
+}
+
+std::string moreTitlesText(std::size_t hidden) {
+    return "+" + std::to_string(hidden) + " more";
 }
 
 // ==== hubs in a list ========================================================================

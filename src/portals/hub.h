@@ -36,12 +36,8 @@ void selectNextDestination(HubChoice& choice);
 const PortalEndpoint& destinationEnd(const PortalList& list, const Destination& destination);
 
 // ---- The prompt's texts --------------------------------------------------------------------
-// The longest title a prompt names whole, in characters (UTF-8 sequences).
-constexpr std::size_t promptTitleLimit = 40;
-// The title as a prompt names it: one over the limit keeps its first limit - 1 characters and
-// gets "…".
-std::string promptTitle(const char* title);
-// "Teleport to TITLE", or "Teleport" for a null or empty title.
+// "Teleport to TITLE", the title as the game shows it (game/display_title.h), or "Teleport"
+// for a null title or one that shows empty.
 std::string teleportText(const char* title);
 // "Teleport to TITLE (place/count)", place counted from 1.
 std::string hubTeleportText(const char* title, std::size_t place, std::size_t count);
@@ -49,6 +45,9 @@ std::string hubTeleportText(const char* title, std::size_t place, std::size_t co
 // ---- Titles drawn near each other -----------------------------------------------------------
 // Ends closer than this share one place for their titles.
 constexpr float titleShareDistance = 0.5f;
+// The most title lines stacked at one place; the titles past them are counted on one more
+// line, "+N more".
+constexpr std::size_t maxStackedTitles = 4;
 
 // The titles drawn in one frame, by the place they share. Cleared each frame, its storage
 // kept, so a frame allocates nothing once the first frames have grown it.
@@ -57,7 +56,8 @@ struct TitlePlaces {
         WorldPosition at;     // the first end drawn there
         float screenX = 0.0f; // where its first line goes, set by the drawer
         float screenY = 0.0f;
-        std::size_t lines = 0; // titles drawn there
+        std::size_t lines = 0;  // titles drawn there
+        std::size_t hidden = 0; // titles past maxStackedTitles, not drawn
     };
     struct Drawn {
         std::size_t place = 0;
@@ -65,9 +65,11 @@ struct TitlePlaces {
     };
     std::vector<Place> places;
     std::vector<Drawn> drawn;
+    // The title being drawn, as the game shows it: the drawer's storage, reused.
+    std::string shown;
 };
 struct TitleSlot {
-    bool draw = false;     // false: no title, or the same title is already drawn there
+    bool draw = false;     // false: no title, the same title already there, or no line left
     bool newPlace = false; // the first end at its place: project `at` for it
     std::size_t place = 0; // index into TitlePlaces::places
     std::size_t line = 0;  // lines below the place's first
@@ -75,8 +77,11 @@ struct TitleSlot {
 // Forgets the frame's titles, keeping the storage.
 void clearTitlePlaces(TitlePlaces& places);
 // Where the title of an end at `at` goes, noting it as drawn. A null title draws nothing but
-// still opens a place.
+// still opens a place; a new title at a place whose lines are all taken is counted in its
+// `hidden`.
 TitleSlot placeTitle(TitlePlaces& places, const WorldPosition& at, const char* title);
+// "+N more", for the titles a place could not show.
+std::string moreTitlesText(std::size_t hidden);
 
 // ---- Hubs in a list, for the checker --------------------------------------------------------
 struct HubSite {

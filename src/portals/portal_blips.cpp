@@ -2,6 +2,8 @@
 
 #include "portals/portal_blips.h"
 
+#include "game/display_title.h"
+
 #include <algorithm>
 
 namespace {
@@ -27,13 +29,15 @@ std::vector<std::string> addPortalBlips(PortalBlips& blips, const PortalList& li
     blips.handles.reserve(shown * 2);
     // Ends the game gave no blip for: once its pool is full, the rest are not asked for.
     std::size_t refused = 0;
+    std::string name; // a title as the map shows it
     for (std::size_t i = 0; i < shown; ++i) {
         const PortalRecord& record = portalAt(list, i);
         for (const PortalEndpoint* end : {&record.first, &record.second}) {
             if (!isFinitePosition(end->position)) {
                 continue;
             }
-            const BlipHandle blip = refused == 0 ? addMapBlip(end->position, end->title) : 0;
+            const BlipHandle blip =
+                refused == 0 ? addMapBlip(end->position, displayTitleText(end->title, name)) : 0;
             if (blip == 0) {
                 ++refused;
             } else {

@@ -109,18 +109,30 @@ void arriveInTheDark(PluginState& state, const PortalEndpoint& destination, std:
     }
 }
 
-// The fade in, and once more should the screen still be fully dark a second later (the game
-// may drop a fade in); the screen is asked once a frame until it is not. True when it was
-// faded in again.
-bool fadeInForSure(Log& log, const PortalEndpoint& destination, std::int32_t& now) {
+// The fade in, and again each second the screen stays fully dark (the game may drop a fade
+// in, several in a row), for up to 10 s; the screen is asked once a frame until it is not. Each
+// second is counted as the arrival's waits are, its frames backstop included, so the retries
+// end whatever the clock does. Returns the fade ins made.
+int fadeInForSure(Log& log, const PortalEndpoint& destination, std::int32_t& now) {
     fadeScreenIn(arrivalFadeMilliseconds);
-    if (waitFrames([] { return !isScreenFadedOut(); }, now, fadeInCheckLimit, now).limitReached) {
+    int fadeIns = 1;
+    for (std::int32_t dark = fadeInCheckLimit;; dark += fadeInCheckLimit) {
+        if (!waitFrames([] { return !isScreenFadedOut(); }, now, fadeInCheckLimit, now)
+                 .limitReached) {
+            return fadeIns;
+        }
+        if (dark >= darkScreenLimit) {
+            logLimitReached(log, destination.position,
+                            "the screen stayed dark 10 s after the fade in");
+            return fadeIns;
+        }
         fadeScreenIn(arrivalFadeMilliseconds);
-        logLimitReached(log, destination.position,
-                        "the screen was still dark 1 s after the fade in; faded in again");
-        return true;
+        if (fadeIns == 1) {
+            logLimitReached(log, destination.position,
+                            "the screen was still dark 1 s after the fade in; faded in again");
+        }
+        ++fadeIns;
     }
-    return false;
 }
 } // namespace
 
@@ -139,6 +151,6 @@ TeleportReport arriveBehindFade(PluginState& state, const PortalEndpoint& destin
         fadeScreenIn(arrivalFadeMilliseconds);
         throw;
     }
-    report.fadedInAgain = fadeInForSure(state.log, destination, now);
+    report.fadeIns = fadeInForSure(state.log, destination, now);
     return report;
 }

@@ -3,8 +3,8 @@
 // and the screen comes back. It waits frames inside the tick's call, as the wizard does; no
 // key is looked at and nothing is drawn meanwhile. Each wait has a limit in game time, counted
 // forward only, and one in frames should the game's clock stand still; every way through, a
-// limit reached or a failure inside, ends with the fade in, tried once more if the screen is
-// still dark a second later: a screen left dark would end the game for the player. Owns
+// limit reached or a failure inside, ends with the fade in, tried again each second the screen
+// stays fully dark, for up to 10 s: a screen left dark would end the game for the player. Owns
 // nothing between arrivals.
 #pragma once
 
@@ -20,8 +20,10 @@ constexpr std::int32_t arrivalFadeMilliseconds = 500;
 constexpr std::int32_t fadeOutLimit = 1000;
 constexpr std::int32_t worldLoadLimit = 10000;
 constexpr std::int32_t groundSettleLimit = 2000;
-// After the fade in: how long a screen may stay fully dark before it is faded in once more.
+// After the fade in: how long a screen may stay fully dark before it is faded in again, and
+// how long it is faded in again before it is left to the game (and the log told).
 constexpr std::int32_t fadeInCheckLimit = 1000;
+constexpr std::int32_t darkScreenLimit = 10000;
 // The world within this radius of the destination is loaded before anyone moves.
 constexpr float arrivalSceneRadius = 50.0f;
 

@@ -6,6 +6,7 @@
 #include "runtime/plugin_state.h"
 
 #include <cstring>
+#include <string_view>
 
 namespace {
 // Sets the teleport prompt's text unless it already shows it.
@@ -23,12 +24,13 @@ void nameDestination(PluginState& state, const Destination& destination, std::si
                      std::size_t count) {
     DestinationPrompt& prompt = state.destinations;
     const char* title = destinationEnd(state.portals, destination).title;
-    if (prompt.namedPlace == place && prompt.namedCount == count && prompt.named == destination &&
-        prompt.namedTitle == title) {
+    const std::string_view titleText = title != nullptr ? title : "";
+    if (prompt.namedCount != 0 && prompt.namedPlace == place && prompt.namedCount == count &&
+        prompt.named == destination && prompt.namedTitle == titleText) {
         return;
     }
     prompt.named = destination;
-    prompt.namedTitle = title;
+    prompt.namedTitle = titleText;
     prompt.namedPlace = place;
     prompt.namedCount = count;
     showText(state, count >= 2 ? hubTeleportText(title, place, count) : teleportText(title));
@@ -43,6 +45,10 @@ void showNextPrompt(PluginState& state) {
     state.destinations.nextShown = true;
 }
 } // namespace
+
+void forgetNamedDestination(PluginState& state) {
+    state.destinations.namedCount = 0;
+}
 
 void switchPromptsOff(PluginState& state) {
     switchPromptOff(state.prompt.handle);

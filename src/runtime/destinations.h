@@ -20,16 +20,20 @@ struct DestinationPrompt {
     HubChoice choice;
     // This frame's destinations, gathered by the tick: storage reused from frame to frame.
     std::vector<Destination> now;
-    // The teleport prompt's text as last set, and what it named then.
+    // The teleport prompt's text as last set, and what it named then: the title by its text,
+    // since a refresh frees the list's titles and may reuse their storage for others.
     std::string text = teleportPromptLabel;
     Destination named;
-    const char* namedTitle = nullptr;
+    std::string namedTitle;
     std::size_t namedPlace = 0; // 0: no place in a list was shown
-    std::size_t namedCount = 0;
+    std::size_t namedCount = 0; // 0: nothing named, the next end is named afresh
     // The "Next destination" prompt is enabled and shown.
     bool nextShown = false;
 };
 
+// Forgets what the prompt named: the list was loaded again, and the next frame at an end
+// names its destination afresh.
+void forgetNamedDestination(PluginState& state);
 // Switches the "Next destination" prompt off if it is on; no native call otherwise.
 void switchNextPromptOff(PluginState& state);
 // Both prompts off, before anything that must not be interrupted by a teleport (the wizard, a

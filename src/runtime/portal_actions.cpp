@@ -7,6 +7,7 @@
 
 #include "actions/action_input.h"
 #include "creation/wizard.h"
+#include "game/display_title.h"
 #include "game/game_time.h"
 #include "game/position.h"
 #include "game/prompt.h"
@@ -116,8 +117,8 @@ EditOutcome deleteAtPlayer(PluginState& state) {
         const std::string message =
             messageConfirmDeleteBefore +
             actionChordText(state.settings, Action::remove, state.pad.active) +
-            messageConfirmDeleteAfter + titleText(record.first.title) + " - " +
-            titleText(record.second.title);
+            messageConfirmDeleteAfter + displayTitle(record.first.title) + " - " +
+            displayTitle(record.second.title);
         showObjective(message.c_str());
         return EditOutcome::nothingWritten;
     }
@@ -168,8 +169,12 @@ EditOutcome renameAtPlayer(PluginState& state) {
     }
     const std::string& fileName = end.fileName;
     const std::string& current = end.title;
-    // Copied at once: the keyboard's text belongs to the game.
-    const std::string typed = readTextInput(current.c_str());
+    // As for the wizard and the move: a prompt left on could be pressed while the player
+    // types, and teleport the player once the keyboard closes.
+    switchPromptsOff(state);
+    // Copied at once: the keyboard's text belongs to the game. A cancel says only that the
+    // rename was cancelled.
+    const std::string typed = readTextInput(current.c_str(), CancelNotice::left);
     if (typed.empty()) {
         showObjective(messageRenameCancelled);
         return EditOutcome::nothingWritten;
@@ -199,7 +204,7 @@ EditOutcome renameAtPlayer(PluginState& state) {
 // "Moving Camp: press T where this end should stand. Press CTRL + Y to cancel", or with
 // `pad` the pad's chords.
 std::string moveInstruction(const Settings& settings, bool pad, const std::string& title) {
-    return "Moving " + title + ": press " + spotMarkText(settings, pad) +
+    return "Moving " + displayTitle(title) + ": press " + spotMarkText(settings, pad) +
            " where this end should stand. Press " + actionChordText(settings, Action::cancel, pad) +
            " to cancel";
 }

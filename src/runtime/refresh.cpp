@@ -9,6 +9,7 @@
 #include "portals/loader.h"
 #include "portals/portal_files.h"
 #include "portals/value_findings.h"
+#include "runtime/destinations.h"
 
 #include <string>
 #include <string_view>
@@ -97,6 +98,8 @@ void refreshPortals(PluginState& state, RefreshCause cause) {
         shownProblem = settingsMessage(read);
     }
 
+    // What the prompt named belongs to the old list.
+    forgetNamedDestination(state);
     // The old list's blips go before the list does, the new list's follow it.
     removePortalBlips(state.blips);
     std::size_t entries = 0;

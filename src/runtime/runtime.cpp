@@ -4,6 +4,7 @@
 
 #include "actions/action_input.h"
 #include "creation/wizard.h"
+#include "game/display_title.h"
 #include "game/position.h"
 #include "game/prompt.h"
 #include "game/screen.h"
@@ -41,8 +42,18 @@ void drawTitleIfClose(const PortalEndpoint& end, TitlePlaces& places) {
         place.screenY = point.y;
     }
     if (slot.draw) {
-        drawScreenText(end.title, place.screenX,
+        drawScreenText(displayTitleText(end.title, places.shown), place.screenX,
                        place.screenY + static_cast<float>(slot.line) * textLineHeight, false);
+    }
+}
+
+// Below the stacked titles of a place that could not show them all, one line counts the rest.
+void drawHiddenTitleCounts(const TitlePlaces& places) {
+    for (const TitlePlaces::Place& place : places.places) {
+        if (place.hidden > 0) {
+            drawScreenText(moreTitlesText(place.hidden).c_str(), place.screenX,
+                           place.screenY + static_cast<float>(place.lines) * textLineHeight, false);
+        }
     }
 }
 
@@ -173,5 +184,6 @@ void portalTick(PluginState& state) {
             return;
         }
     }
+    drawHiddenTitleCounts(state.titlePlaces);
     offerDestinations(state);
 }

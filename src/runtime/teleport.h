@@ -24,11 +24,11 @@ struct TeleportWait {
 
 // What one teleport did, for its line in the log.
 struct TeleportReport {
-    bool faded = false;        // behind the screen fade: the waits are its own; else all 0
-    TeleportWait fadeOut;      // until the screen was dark
-    TeleportWait worldLoad;    // then until the world at the far end was loaded
-    TeleportWait ground;       // from the moves until the ground around the player was there
-    bool fadedInAgain = false; // the screen was still dark a second after the fade in
+    bool faded = false;     // behind the screen fade: the waits are its own; else all 0
+    TeleportWait fadeOut;   // until the screen was dark
+    TeleportWait worldLoad; // then until the world at the far end was loaded
+    TeleportWait ground;    // from the moves until the ground around the player was there
+    int fadeIns = 0;        // fade ins at the end: more than one when the screen stayed dark
     CompanionsTaken companions;
 };
 

@@ -51,8 +51,10 @@ std::string teleportLogText(const PortalEndpoint& from, const PortalEndpoint& to
             .append(waitText(report.worldLoad, "world loaded", "world not loaded"))
             .append(", ")
             .append(waitText(report.ground, "ground", "ground not loaded"));
-        if (report.fadedInAgain) {
+        if (report.fadeIns == 2) {
             text.append(", faded in twice");
+        } else if (report.fadeIns > 2) {
+            text.append(", faded in ").append(std::to_string(report.fadeIns)).append(" times");
         }
     } else {
         text.append("; fade off: in one frame");

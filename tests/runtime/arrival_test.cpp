@@ -250,8 +250,9 @@ std::uint64_t completeAndArrive(int limit = 1000) {
     completePrompt();
     const std::uint64_t completed = frameNow();
     emu::runUntil([] { return emu::host().loading.fadeIns > 0; }, limit);
-    // The screen is watched for a second after the fade in.
-    emu::runFrames(61);
+    // The screen is watched a second after the fade in, and each second again while it stays
+    // dark: the rows drop at most two.
+    emu::runFrames(3 * 60 + 1);
     return completed;
 }
 
@@ -292,14 +293,20 @@ TEST(ArrivalBehindFade, callsFrameByFrameAsTheGameAnswers) {
     // The expected calls name the player's handle, the one every fresh host gives.
     support::freshHost();
     // A fast load whose fade in the game drops: the screen asked for a second, then faded in
-    // once more.
+    // once more, and asked until it is back.
     const std::vector<Frames> fadedInAgain = {
         {1, joined({askFadedOut(), startLoading()})},
         {1, joined({askLoaded(true), stopLoading(), moves(), groundQuestion()})},
         {1, joined({askGround(), fadeIn()})},
         {59, askScreenBack()},
         {1, joined({askScreenBack(), fadeIn()})},
+        {1, askScreenBack()},
     };
+    // Two dropped: a second more, and a third fade in.
+    std::vector<Frames> fadedInAThirdTime = fadedInAgain;
+    fadedInAThirdTime.back() = {59, askScreenBack()};
+    fadedInAThirdTime.push_back({1, joined({askScreenBack(), fadeIn()})});
+    fadedInAThirdTime.push_back({1, askScreenBack()});
     const Row rows[] = {
         {"fast load: a frame for each step",
          {1, 1, 1, 1},
@@ -380,9 +387,9 @@ TEST(ArrivalBehindFade, callsFrameByFrameAsTheGameAnswers) {
          {3, 63, 1000},
          {logLineFor(messages::fadeInRetried)},
          {false, false, 1}},
-        {"no fade in takes: tried twice, no more",
+        {"two fade ins do not take: faded in a third time",
          {1, 1, 1, 1},
-         fadedInAgain,
+         fadedInAThirdTime,
          {3, 63, 1000},
          {logLineFor(messages::fadeInRetried)},
          {false, false, 2}},
@@ -418,8 +425,49 @@ TEST(ArrivalBehindFade, callsFrameByFrameAsTheGameAnswers) {
                                row.limit.millis);
         }
         EXPECT_EQ(where(player()), pointText(ridge));
-        EXPECT_EQ(emu::isScreenClear(), row.game.fadeInsIgnored < 2);
+        EXPECT_TRUE(emu::isScreenClear());
         EXPECT_EQ(loggedLines(), row.log);
+    }
+}
+
+// The game drops fade ins again and again: the screen is faded in again each second it stays
+// fully dark, and comes back within 10 s of game time after the first fade in; a screen still
+// dark then is left to the game, and the log says so.
+TEST(ArrivalBehindFade, aDarkScreenIsFadedInEachSecondForTenSeconds) {
+    struct Row {
+        int dropped;
+        int fadeIns;
+        bool back;
+    };
+    const Row rows[] = {{1, 2, true}, {2, 3, true}, {5, 6, true}, {9, 10, true}, {20, 10, false}};
+    support::WorkingFolder folder;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::to_string(row.dropped) + " fade ins dropped");
+        ASSERT_NO_FATAL_FAILURE(standAtMill({1, 1, 1, 1}));
+        pluginState().settings.padEnabled = false;
+        emu::host().loading.fadeInsIgnored = row.dropped;
+
+        completePrompt();
+        ASSERT_TRUE(emu::runUntil([] { return emu::host().loading.fadeIns > 0; }, 100));
+        const std::uint64_t firstFadeIn = frameNow();
+        emu::runFrames(11 * 60);
+
+        const std::vector<emu::NativeCallRecord> fadeIns = emu::callsOf(hashes::doScreenFadeIn);
+        ASSERT_EQ(fadeIns.size(), static_cast<std::size_t>(row.fadeIns));
+        for (std::size_t i = 1; i < fadeIns.size(); ++i) {
+            EXPECT_GE(millisBetween(fadeIns[i - 1].frame, fadeIns[i].frame), 1000);
+            EXPECT_LE(millisBetween(fadeIns[i - 1].frame, fadeIns[i].frame), 1017);
+        }
+        EXPECT_LE(millisBetween(firstFadeIn, fadeIns.back().frame), 10000);
+        EXPECT_EQ(emu::isScreenClear(), row.back);
+        std::vector<std::string> expected = {logLineFor(messages::fadeInRetried)};
+        if (!row.back) {
+            expected.push_back(logLineFor(messages::screenStayedDark));
+        }
+        EXPECT_EQ(loggedLines(), expected);
+        // The plug-in's frames go on: the tick runs again at the far end.
+        EXPECT_FALSE(callsOfInFrame(hashes::setPromptEnabled, frameNow()).empty());
+        support::stopPlugin();
     }
 }
 

@@ -229,6 +229,36 @@ TEST(Destinations, textIsSetAgainOnlyWhereTheDestinationChanges) {
     EXPECT_EQ(emu::host().prompt.label, teleportTo("Lake"));
 }
 
+// A title edited in its file and the folder reloaded while the player is away: the prompt
+// names the new title when the player comes back. Every reload frees the list's titles and
+// makes them anew, and the allocator hands the same storage out again (with glibc's, after
+// four reloads the same buffer to the same end), so what was named is compared by its text.
+TEST(Destinations, aTitleEditedAndReloadedWhileAwayIsNamedAnew) {
+    for (const int reloads : {2, 4, 6, 8}) {
+        SCOPED_TRACE(std::to_string(reloads) + " reloads");
+        support::WorkingFolder folder;
+        makePortalsFolder();
+        support::writePortalFile("camp.ini", toTown());
+        startClean();
+        standAt(hub);
+        emu::runFrame();
+        ASSERT_EQ(emu::host().prompt.label, teleportTo("Town"));
+
+        standAt({1500.0f, 0.0f, 0.0f});
+        for (int i = 1; i <= reloads; ++i) {
+            support::PortalFields edited = toTown();
+            edited.title2 = "Tow" + std::to_string(i);
+            support::writePortalFile("camp.ini", edited);
+            chord(vk::f5);
+        }
+        standAt(hub);
+        emu::runFrame();
+
+        EXPECT_EQ(emu::host().prompt.label, teleportTo("Tow" + std::to_string(reloads)));
+        support::stopPlugin();
+    }
+}
+
 // ==== the hub's choice ==================================================================
 
 TEST(Destinations, nextDestinationIsRegisteredOnlyAtTheFirstHub) {

@@ -142,9 +142,8 @@ TEST(PadChords, eachActionWorksOnThePadInPadFramesAndOnTheKeysInKeyboardFrames) 
         {"rename", PadButton::left, vk::f2, [] { emu::queueCancelledInput(); },
          [](bool) {
              EXPECT_EQ(emu::host().keyboard.opened, 1);
-             EXPECT_EQ(
-                 emu::objectiveTexts(),
-                 (std::vector<std::string>{messages::cancelledInput, messages::renameCancelled}));
+             EXPECT_EQ(emu::objectiveTexts(),
+                       (std::vector<std::string>{messages::renameCancelled}));
          }},
         {"reload", PadButton::y, vk::f5, [] {},
          [](bool) {

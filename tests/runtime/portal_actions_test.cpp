@@ -364,7 +364,7 @@ TEST(PortalActions, renameWritesTheTitleOfTheEndThePlayerStandsAt) {
         {"a cancelled keyboard",
          {},
          rename(campFirst, [] { emu::queueCancelledInput(2); }),
-         {messages::cancelledInput, messages::renameCancelled},
+         {messages::renameCancelled},
          {campUnchanged},
          1},
         {"an empty title",
@@ -470,6 +470,37 @@ TEST(PortalActions, renameOfALinkedFileKeepsEverythingElse) {
             EXPECT_EQ(record.second.position.y, campSecond.y);
             EXPECT_EQ(std::string(record.second.title), "Town");
         }
+        support::stopPlugin();
+    }
+}
+
+// The prompt pressed while the player types the new title: the keyboard holds the frames, and
+// nothing pressed meanwhile teleports once it closes, whether it was confirmed or cancelled.
+TEST(PortalActions, renameSwitchesThePromptsOffWhileTheKeyboardIsOpen) {
+    for (const bool cancelled : {false, true}) {
+        SCOPED_TRACE(cancelled ? "cancelled" : "confirmed");
+        support::WorkingFolder folder;
+        startOnFiles();
+        teleportInOneFrame();
+        if (cancelled) {
+            emu::queueCancelledInput(10);
+        } else {
+            emu::queueTypedText("Fort", 10);
+        }
+        standAt(campFirst);
+        emu::runFrame();
+        ASSERT_TRUE(promptShows());
+
+        chord(vk::f2);
+        ASSERT_TRUE(emu::host().keyboard.open);
+        EXPECT_FALSE(promptShows());
+        emu::pressPromptControl();
+        ASSERT_TRUE(emu::runUntil([] { return !emu::host().keyboard.open; }, 60));
+        emu::runFrames(3);
+
+        EXPECT_EQ(where(player()), pointText(campFirst));
+        EXPECT_EQ(emu::host().teleports, 0u);
+        EXPECT_TRUE(promptShows());
         support::stopPlugin();
     }
 }

@@ -267,6 +267,7 @@ constexpr const char* worldLoadTimedOut = "the world did not load within 10 s";
 constexpr const char* groundTimedOut = "the ground around the player did not load within 2 s";
 constexpr const char* fadeInRetried =
     "the screen was still dark 1 s after the fade in; faded in again";
+constexpr const char* screenStayedDark = "the screen stayed dark 10 s after the fade in";
 
 // A message and the name, number or title that follows it.
 inline std::string with(const char* message, const std::string& rest) {

@@ -374,11 +374,12 @@ TEST(SandboxScript, transcriptShowsControlBytesOfTitlesEscaped) {
 
     EXPECT_EQ(sandbox::runScript(script, out, errors), 0);
 
+    // The plug-in shows a file's title without its control bytes; the transcript would escape
+    // any that came through.
     const std::string transcript = out.str();
-    EXPECT_NE(transcript.find("  text \"\\x1B[2J\\x1B]0;owned\\x07\" at (0.500, 0.500)\n"),
-              std::string::npos)
+    EXPECT_NE(transcript.find("  text \"[2J]0;owned\" at (0.500, 0.500)\n"), std::string::npos)
         << transcript;
-    EXPECT_NE(transcript.find("  text \"Pond\\x7F\" at (0.500, 0.500)\n"), std::string::npos)
+    EXPECT_NE(transcript.find("  text \"Pond\" at (0.500, 0.500)\n"), std::string::npos)
         << transcript;
     for (char c : transcript) {
         const auto byte = static_cast<unsigned char>(c);
