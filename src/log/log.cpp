@@ -3,6 +3,7 @@
 #include "log/log.h"
 
 #include "platform/ascii_text.h"
+#include "platform/file_system.h"
 #include "platform/game_executable.h"
 #include "platform/log_services.h"
 #include "platform/paths.h"
@@ -35,22 +36,24 @@ void write(Log& log, const std::string& line) {
 }
 } // namespace
 
-void startLog(Log& log, const char* path) {
+LogStart startLog(Log& log, const char* path) {
     stopLog(log);
     const std::string logPath = path != nullptr ? std::string(path) : platformPath(logPathText);
     const std::string previousPath =
         path != nullptr ? logPath + ".previous" : platformPath(previousLogPathText);
     // The old entry itself moves aside, whatever it is, keeping the last run's log for a
     // player to send after a crash: a link planted there is never followed, a special file
-    // never opened. When it cannot move (a folder at the previous name), it is removed
-    // instead; what can do neither (a folder, a host's link under Wine) leaves this run
-    // without a log, and the new file is only ever made where nothing stands.
-    if (!moveEntry(logPath.c_str(), previousPath.c_str())) {
-        removeEntry(logPath.c_str());
+    // never opened. When it cannot move (a folder or a read-only file at the previous name, a
+    // host's link under Wine), it stays as it is, never removed to make room: it may be all
+    // the player has of a crash. This run then writes no log. The new file is only ever made
+    // where nothing stands.
+    if (pathExists(logPath.c_str()) && !moveEntry(logPath.c_str(), previousPath.c_str())) {
+        return LogStart::keptFromLastRun;
     }
     log.file = createLineFile(logPath.c_str());
     logLine(log, startLineText());
     logLine(log, "Game folder: " + currentFolderText());
+    return LogStart::started;
 }
 
 void logLine(Log& log, std::string_view text) {

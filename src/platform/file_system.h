@@ -18,6 +18,9 @@ bool pathExists(const char* path);
 bool isReadOnlyFile(const char* path);
 // True when a folder stands at the path.
 bool isFolder(const char* path);
+// True when the path is itself a folder: not a link to one (symbolic link, junction or any
+// other reparse point), not a file.
+bool isRealFolder(const char* path);
 // True when the path is a folder, already or made now; its parent must exist.
 bool makeFolder(const char* path);
 // Picks the name a moved file takes from its own name: the name itself or a free variant

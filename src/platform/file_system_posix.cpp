@@ -26,6 +26,11 @@ bool isFolder(const char* path) {
     return stat(path, &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+bool isRealFolder(const char* path) {
+    struct stat info {};
+    return lstat(path, &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 bool makeFolder(const char* path) {
     if (mkdir(path, 0777) == 0) {
         return true;

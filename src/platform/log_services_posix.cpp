@@ -11,6 +11,7 @@
 
 #include <fcntl.h>
 #include <limits.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 struct LineFile {
@@ -29,6 +30,13 @@ LineFile* createLineFile(const char* path) {
 }
 
 bool moveEntry(const char* from, const char* to) {
+    // Windows never replaces a read-only file: refused here too, so that the play off Windows
+    // is the game's.
+    struct stat target {};
+    if (lstat(to, &target) == 0 && S_ISREG(target.st_mode) && (target.st_mode & 0222) == 0) {
+        errno = EACCES;
+        return false;
+    }
     // rename(2) acts on the entries themselves and replaces the one at `to` in one step.
     return std::rename(from, to) == 0;
 }

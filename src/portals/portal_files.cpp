@@ -66,7 +66,7 @@ bool movePortalFileToDeleted(std::string_view fileName, DeletedPortalFile* moved
         return false;
     }
     const std::string folder = platformPath(portalPathText(deletedFolderName));
-    if (!makeFolder(folder.c_str())) {
+    if (isDeletedFolderBlocked() || !makeFolder(folder.c_str()) || !isRealFolder(folder.c_str())) {
         return false;
     }
     // Under the file's real name: the listing may have given its short one.
@@ -80,8 +80,16 @@ bool movePortalFileToDeleted(std::string_view fileName, DeletedPortalFile* moved
     return true;
 }
 
+bool isDeletedFolderBlocked() {
+    const std::string folder = platformPath(portalPathText(deletedFolderName));
+    return pathExists(folder.c_str()) && !isRealFolder(folder.c_str());
+}
+
 RestoreOutcome restorePortalFile(const DeletedPortalFile& file) {
     const std::string deletedFolder = platformPath(portalPathText(deletedFolderName));
+    if (isDeletedFolderBlocked()) {
+        return RestoreOutcome::deletedBlocked;
+    }
     std::string portalsFolder = platformPath(portalsFolderText);
     portalsFolder.pop_back(); // the trailing separator
     if (file.nameInDeleted.empty() || !hasEntryNamed(deletedFolder.c_str(), file.nameInDeleted)) {

@@ -40,15 +40,22 @@ struct DeletedPortalFile {
 // Moves Portals/<fileName> into Portals/deleted (made when missing) under the file's own
 // name, or the first free numbered one: on Windows its real (long) name also when the
 // listing gave its short 8.3 name. False, with nothing moved, when the file is gone or it
-// cannot be moved; the system's last error then says why (platform/log_services.h).
+// cannot be moved; the system's last error then says why (platform/log_services.h). Deleted
+// files never leave the game folder: Portals/deleted must be a real folder inside Portals,
+// and a link or a file there refuses the move (isDeletedFolderBlocked tells so).
 // `moved`, when given, gets both names of the file moved.
 bool movePortalFileToDeleted(std::string_view fileName, DeletedPortalFile* moved = nullptr);
+// True when something that is not a real folder stands at Portals/deleted: a link (to a
+// folder, to nothing), a junction, a file.
+bool isDeletedFolderBlocked();
 
 // How bringing a file back from Portals/deleted ended.
 enum class RestoreOutcome {
     restored,
     nameTaken,       // a file of its name (letter case aside) is in Portals: nothing moved
     goneFromDeleted, // nothing of its name is left in Portals/deleted
+    deletedBlocked,  // Portals/deleted is not a real folder (isDeletedFolderBlocked): nothing
+                     // is read from it
     failed,          // the move was refused; the system's last error says why
 };
 // Moves Portals/deleted/<file.nameInDeleted> back to Portals/<file.name>, never replacing

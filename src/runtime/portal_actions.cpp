@@ -38,6 +38,9 @@ constexpr const char* messageConfirmDeleteBefore = "Press ";
 constexpr const char* messageConfirmDeleteAfter = " again to delete ";
 constexpr const char* messageDeleted = "Portal deleted. Its file is kept in Portals\\deleted";
 constexpr const char* messageNotDeleted = "Could not delete portal file: ";
+// "Could not delete camp.ini: Portals\deleted is not a folder"
+constexpr const char* messageNotDeletedBefore = "Could not delete ";
+constexpr const char* messageDeletedNotAFolder = ": Portals\\deleted is not a folder";
 constexpr const char* messageRenamed = "Portal renamed: ";
 constexpr const char* messageRenameCancelled = "Rename cancelled";
 constexpr const char* messageTitleUnchanged = "Title unchanged";
@@ -127,6 +130,13 @@ EditOutcome deleteAtPlayer(PluginState& state) {
     dropPendingDelete(state);
     DeletedPortalFile moved;
     if (!movePortalFileToDeleted(name, &moved)) {
+        // A link or a file at deleted would take the file out of the game folder.
+        if (isDeletedFolderBlocked()) {
+            logLine(state.log, "Could not delete " + portalPathText(name) + ": " +
+                                   portalPathText(deletedFolderName) + " is not a folder");
+            showObjective((messageNotDeletedBefore + name + messageDeletedNotAFolder).c_str());
+            return EditOutcome::failed;
+        }
         logLine(state.log,
                 failureText("Could not delete", portalPathText(name), lastSystemError()));
         showWithPath(messageNotDeleted, name);
@@ -285,6 +295,12 @@ EditOutcome restoreLastDeleted(PluginState& state) {
         state.deletedFiles.pop_back();
         logLine(state.log, "Could not restore " + fromPath + ": it is gone");
         showObjective((messageNotRestored + file.name + messageGoneFromDeleted).c_str());
+        return EditOutcome::nothingWritten;
+    case RestoreOutcome::deletedBlocked:
+        // Kept, so that the player may put the folder right and press again.
+        logLine(state.log, "Could not restore " + fromPath + ": " +
+                               portalPathText(deletedFolderName) + " is not a folder");
+        showObjective((messageNotRestored + file.name + messageDeletedNotAFolder).c_str());
         return EditOutcome::nothingWritten;
     case RestoreOutcome::failed:
         break;

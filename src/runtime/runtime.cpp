@@ -27,6 +27,9 @@
 #include <vector>
 
 namespace {
+constexpr const char* messageLogKept =
+    "Portals.log could not be started: it is kept from the last run";
+
 // Ends that nearly coincide share one place: a title already there is not drawn again, and
 // another goes one line below the last.
 void drawTitleIfClose(const PortalEndpoint& end, TitlePlaces& places) {
@@ -118,12 +121,15 @@ void portalRuntimeMain() {
     if (state.scriptRuns > 0) {
         resetPluginState(StateReset::scriptRun);
         logLine(state.log, "Game reloaded: script started again");
-    } else {
-        startLog(state.log);
     }
+    const bool logKept = state.scriptRuns == 0 && startLog(state.log) == LogStart::keptFromLastRun;
     ++state.scriptRuns;
     try {
         refreshPortals(state, RefreshCause::start);
+        // Last, so that the load's own messages do not hide it.
+        if (logKept) {
+            showObjective(messageLogKept);
+        }
     } catch (const std::exception&) {
         clearPortals(state.portals);
     }

@@ -255,8 +255,8 @@ TEST(PortalsLog, endsWithOneFullLineAtOneMegabyte) {
 }
 
 // A log that cannot be made costs nothing: the portals load and the wizard runs. A folder
-// at Portals.log that can neither move aside (a folder with files at the previous log's
-// name) nor be removed leaves the run without a log.
+// at Portals.log that cannot move aside (a folder with files at the previous log's name)
+// leaves the run without a log.
 TEST(PortalsLog, thatCannotBeMadeDoesNotStopPlay) {
     support::WorkingFolder folder;
     std::filesystem::create_directories("Portals.log");
@@ -314,22 +314,10 @@ TEST(PortalsLog, neverWritesThroughWhatStandsAtItsNames) {
              std::filesystem::create_hard_link("target.txt", "Portals.previous.log");
          },
          [&] { return oldLogBytes; }},
-        {"a folder at the previous log: no previous log kept",
-         [&] {
-             plainOldLog();
-             std::filesystem::create_directories("Portals.previous.log/inner");
-         },
-         noPlainFile},
         {"a FIFO at the previous log",
          [&] {
              plainOldLog();
              ASSERT_EQ(::mkfifo("Portals.previous.log", 0666), 0);
-         },
-         [&] { return oldLogBytes; }},
-        {"a read-only previous log",
-         [&] {
-             plainOldLog();
-             readOnly("Portals.previous.log", "09:00:00 the run before that\r\n");
          },
          [&] { return oldLogBytes; }},
     };
@@ -355,6 +343,55 @@ TEST(PortalsLog, neverWritesThroughWhatStandsAtItsNames) {
                 std::filesystem::symlink_status("Portals.previous.log")));
             EXPECT_EQ(support::readFile("Portals.previous.log"), previous);
         }
+        support::stopPlugin();
+    }
+}
+
+// The last run's log is never lost: when it cannot move aside (a folder or a read-only file at
+// the previous log's name, as Windows refuses to replace), it stays as it is, this run writes
+// no log, and the screen says so once; nothing at the previous name is touched.
+TEST(PortalsLog, previousLogBlockedKeepsTheOldLogAndWritesNone) {
+    const std::string oldLogBytes = "09:00:00 the run before\r\n";
+    const std::string olderBytes = "09:00:00 the run before that\r\n";
+    struct Row {
+        const char* label;
+        std::function<void()> plant;
+        std::function<void()> expectPreviousKept;
+    };
+    const Row rows[] = {
+        {"a folder at the previous log",
+         [&] { support::writeFile("Portals.previous.log/inner/kept.txt", "kept"); },
+         [&] { EXPECT_EQ(support::readFile("Portals.previous.log/inner/kept.txt"), "kept"); }},
+        {"a read-only previous log",
+         [&] {
+             support::writeFile("Portals.previous.log", olderBytes);
+             ::chmod("Portals.previous.log", 0444);
+         },
+         [&] { EXPECT_EQ(support::readFile("Portals.previous.log"), olderBytes); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        support::WorkingFolder folder;
+        support::writeFile("Portals.log", oldLogBytes);
+        support::writeFile("Portals/camp.ini", campBytes);
+        row.plant();
+
+        startClean();
+        emu::runFrames(3);
+
+        EXPECT_EQ(support::readFile("Portals.log"), oldLogBytes);
+        row.expectPreviousKept();
+        EXPECT_EQ(pluginState().log.file, nullptr);
+        EXPECT_EQ(portalCount(pluginState().portals), 1u);
+        // Posted at the start, the one frame support::startPlugin ran before the records were
+        // cleared: run again to see it.
+        support::stopPlugin();
+        emu::resetHost();
+        resetPluginState();
+        handleModuleEvent(emu::pluginModule(), processAttach);
+        emu::runFrames(3);
+        EXPECT_EQ(emu::objectiveTexts(), std::vector<std::string>{messages::logKeptFromLastRun});
+        EXPECT_EQ(support::readFile("Portals.log"), oldLogBytes);
         support::stopPlugin();
     }
 }

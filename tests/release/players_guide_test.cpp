@@ -74,6 +74,10 @@ TEST(PlayersGuide, quotesEveryMessageThePlayerCanSee) {
         messages::with(messages::loaded, "N"),
         titleLongAsWritten(),
         checkerTexts::leftovers,
+        // Deleted files kept inside the game folder, and the last run's log never lost
+        std::string(messages::notDeletedNamed) + "NAME.ini" + messages::deletedNotAFolder,
+        messages::notRestoredBecause("NAME.ini", messages::deletedNotAFolder),
+        messages::logKeptFromLastRun,
     };
     for (const std::string& message : quoted) {
         SCOPED_TRACE(message);

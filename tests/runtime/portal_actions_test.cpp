@@ -247,7 +247,8 @@ TEST(PortalActions, deleteAsksThenMovesTheFileIntoDeleted) {
              chord(vk::del);
              chord(vk::del);
          },
-         {confirmCamp, notDeletedCamp},
+         {confirmCamp,
+          std::string(messages::notDeletedNamed) + "camp.ini" + messages::deletedNotAFolder},
          {campUnchanged, {"Portals/deleted", true, "not a folder"}},
          1},
     });

@@ -224,3 +224,70 @@ TEST(UndoDelete, aFileGoneFromDeletedIsSkippedWithItsOwnMessage) {
     EXPECT_EQ(support::readFile("Portals/camp.ini"), camp.bytes);
     support::stopPlugin();
 }
+
+// Deleted files never leave the game folder: a link at Portals/deleted (to a folder elsewhere,
+// to nothing) or a file there refuses the delete, and the portal file stays where it was; an
+// undo reads nothing through such a deleted, and keeps the delete for a later press.
+TEST(UndoDelete, deletedThatIsNotARealFolderRefusesBothWays) {
+    struct Row {
+        const char* name;
+        std::function<void()> plant;
+    };
+    const Row rows[] = {
+        {"a link to a folder elsewhere",
+         [] {
+             std::filesystem::create_directories("Elsewhere");
+             std::filesystem::create_directory_symlink(std::filesystem::absolute("Elsewhere"),
+                                                       "Portals/deleted");
+         }},
+        {"a dangling link",
+         [] {
+             std::filesystem::create_directory_symlink("/nonexistent/folder", "Portals/deleted");
+         }},
+        {"a file", [] { support::writeFile("Portals/deleted", "not a folder"); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        support::WorkingFolder folder;
+        startOnPortals({camp});
+        row.plant();
+        emu::clearRecords();
+
+        deleteAt(camp);
+
+        EXPECT_EQ(emu::objectiveTexts(),
+                  (std::vector<std::string>{messages::with(messages::confirmDelete, "Camp - Far"),
+                                            std::string(messages::notDeletedNamed) + "camp.ini" +
+                                                messages::deletedNotAFolder}));
+        EXPECT_EQ(support::readFile("Portals/camp.ini"), camp.bytes);
+        EXPECT_FALSE(std::filesystem::exists("Elsewhere/camp.ini"));
+        EXPECT_EQ(portalCount(pluginState().portals), 1u);
+        support::stopPlugin();
+    }
+
+    // A delete made, then its folder swapped for a link to a folder holding a file of its name.
+    support::WorkingFolder folder;
+    startOnPortals({camp});
+    deleteAt(camp);
+    std::filesystem::rename("Portals/deleted", "Kept");
+    std::filesystem::create_directories("Elsewhere");
+    support::writeFile("Elsewhere/camp.ini", fort.bytes);
+    std::filesystem::create_directory_symlink(std::filesystem::absolute("Elsewhere"),
+                                              "Portals/deleted");
+    emu::clearRecords();
+    undo();
+    emu::runFrame();
+    EXPECT_EQ(emu::objectiveTexts(), std::vector<std::string>{messages::notRestoredBecause(
+                                         "camp.ini", messages::deletedNotAFolder)});
+    EXPECT_FALSE(std::filesystem::exists("Portals/camp.ini"));
+    EXPECT_EQ(support::readFile("Elsewhere/camp.ini"), fort.bytes);
+    // Put right, the same delete comes back.
+    std::filesystem::remove("Portals/deleted");
+    std::filesystem::rename("Kept", "Portals/deleted");
+    emu::clearRecords();
+    undo();
+    emu::runFrame();
+    EXPECT_EQ(emu::objectiveTexts(), std::vector<std::string>{restoredText("camp.ini")});
+    EXPECT_EQ(support::readFile("Portals/camp.ini"), camp.bytes);
+    support::stopPlugin();
+}

@@ -179,6 +179,9 @@ constexpr const char* existsAfter =
 constexpr const char* cancelledInput = "Cancelled input.";
 // Loading
 constexpr const char* portalsMissing = "Portals folder is missing. No portals were loaded";
+// The start, when the last run's log could not be moved aside to Portals.previous.log
+constexpr const char* logKeptFromLastRun =
+    "Portals.log could not be started: it is kept from the last run";
 constexpr const char* loaded = "Portals loaded: ";
 // The actions at a portal end
 constexpr const char* notAtEnd = "Stand at a portal end to delete, rename or move it";
@@ -206,6 +209,9 @@ constexpr const char* nothingToRestore = "Nothing to restore";
 constexpr const char* notRestored = "Could not restore ";
 constexpr const char* nameTaken = ": a portal file of that name exists";
 constexpr const char* goneFromDeleted = ": it is no longer in Portals\\deleted";
+// "Could not delete camp.ini: Portals\deleted is not a folder" (a link or a file stands there)
+constexpr const char* notDeletedNamed = "Could not delete ";
+constexpr const char* deletedNotAFolder = ": Portals\\deleted is not a folder";
 // After a load that found no portal
 constexpr const char* noPortals = "No portals yet: press CTRL + T to make one";
 constexpr const char* noPortalsRebound = "No portals yet: press Left Shift + F6 to make one";
