@@ -161,7 +161,7 @@ namespace {
 // is gone with it.
 void forgetTheGame() {
     Host& game = theHost;
-    const auto stale = [&game](Handle handle) {
+    const auto stale = [&](Handle handle) {
         if (handle != 0) {
             game.staleHandles.push_back(handle);
         }

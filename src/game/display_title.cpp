@@ -13,7 +13,8 @@ bool isContinuation(unsigned char byte, unsigned char low = 0x80, unsigned char 
 // overlong form, no surrogate, nothing past U+10FFFF.
 std::size_t sequenceLength(std::string_view text, std::size_t at) {
     const auto byte = [&](std::size_t i) {
-        return at + i < text.size() ? static_cast<unsigned char>(text[at + i]) : 0u;
+        return at + i < text.size() ? static_cast<unsigned char>(text[at + i])
+                                    : static_cast<unsigned char>(0);
     };
     const unsigned char lead = byte(0);
     if (lead < 0x80) {
