@@ -20,7 +20,6 @@ namespace {
 // Three portals meet at the crossing; a fourth stands apart, to be deleted for undo.
 const emu::Vec3 hub{1000.0f, 0.0f, 0.0f};
 const emu::Vec3 spare{-400.0f, 0.0f, 0.0f};
-const emu::Vec3 away{-900.0f, -900.0f, 0.0f};
 
 void writeCrossing() {
     makePortalsFolder();
