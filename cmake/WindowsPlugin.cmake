@@ -75,7 +75,6 @@ endif()
 add_custom_target(hook_import_library DEPENDS ${hookImportLibrary})
 target_link_libraries(hook_import INTERFACE ${hookImportLibrary})
 add_dependencies(hook_import hook_import_library)
-target_link_libraries(portals_core PUBLIC hook_import)
 
 # --- Portals.asi ------------------------------------------------------------------------------
 # Its version resource (file and product version, name, description, original file name),
@@ -84,7 +83,7 @@ enable_language(RC)
 configure_file(${CMAKE_SOURCE_DIR}/cmake/Portals.rc.in ${PORTALS_GENERATED_DIR}/Portals.rc @ONLY)
 add_library(portals_plugin SHARED ${CMAKE_SOURCE_DIR}/plugin/dllmain_windows.cpp
             ${PORTALS_GENERATED_DIR}/Portals.rc)
-target_link_libraries(portals_plugin PRIVATE portals_core)
+target_link_libraries(portals_plugin PRIVATE portals_core hook_import)
 set_target_properties(portals_plugin PROPERTIES OUTPUT_NAME Portals PREFIX "" SUFFIX ".asi")
 portals_set_warnings(portals_plugin)
 if(MINGW)
@@ -130,7 +129,7 @@ target_link_options(emulated_hook PRIVATE -static -static-libgcc -static-libstdc
 add_executable(portals_wine_runner emulator/wine/runner_windows.cpp
                                    emulator/wine/runner_steps_windows.cpp
                                    emulator/wine/runner.rc)
-target_link_libraries(portals_wine_runner PRIVATE emulated_hook portals_core)
+target_link_libraries(portals_wine_runner PRIVATE emulated_hook portals_core hook_import)
 target_link_options(portals_wine_runner PRIVATE -static -static-libgcc -static-libstdc++)
 portals_set_warnings(portals_wine_runner)
 add_dependencies(portals_wine_runner portals_plugin)
@@ -138,16 +137,15 @@ add_dependencies(portals_wine_runner portals_plugin)
 # --- The checker for players --------------------------------------------------------------------
 # The plug-in's own loader and file reader, linked without the hook: players run it beside
 # the game, where no ScriptHookRDR2.dll is loaded into it. Runtime linked in, as the plug-in's.
-add_library(portals_core_nohook STATIC ${PORTALS_SOURCES})
-target_include_directories(portals_core_nohook PUBLIC src ${PORTALS_GENERATED_DIR})
-portals_set_warnings(portals_core_nohook)
+# The same core library as the plug-in's: only what links against it brings the hook, so the
+# core's sources are compiled once for both.
 add_executable(portals_check_windows ${CMAKE_SOURCE_DIR}/tools/checker/main.cpp
                ${CMAKE_SOURCE_DIR}/tools/checker/checker.cpp
                ${CMAKE_SOURCE_DIR}/tools/checker/json_report.cpp
                ${CMAKE_SOURCE_DIR}/tools/common/control_bytes.cpp
                ${CMAKE_SOURCE_DIR}/tools/checker/no_hook_windows.cpp)
 target_include_directories(portals_check_windows PRIVATE ${CMAKE_SOURCE_DIR}/tools)
-target_link_libraries(portals_check_windows PRIVATE portals_core_nohook)
+target_link_libraries(portals_check_windows PRIVATE portals_core)
 set_target_properties(portals_check_windows PROPERTIES OUTPUT_NAME portals-check)
 target_link_options(portals_check_windows PRIVATE -static -static-libgcc -static-libstdc++
                     $<$<CONFIG:Release>:-s>)
@@ -169,7 +167,7 @@ portals_set_warnings(section_reads)
 # The reload through the real INI service, and the plug-in's own share of a frame with the
 # real Portals.asi; tools/measure-windows.sh runs both in full, the tests below briefly.
 add_executable(portals_wine_reload ${CMAKE_SOURCE_DIR}/bench/wine/reload_windows.cpp)
-target_link_libraries(portals_wine_reload PRIVATE emulated_hook portals_core)
+target_link_libraries(portals_wine_reload PRIVATE emulated_hook portals_core hook_import)
 target_link_options(portals_wine_reload PRIVATE -static -static-libgcc -static-libstdc++)
 portals_set_warnings(portals_wine_reload)
 
@@ -192,6 +190,10 @@ add_test(NAME windows.import_table_refuses_other_dll
                  $<TARGET_FILE:emulated_hook>)
 set_tests_properties(windows.import_table_refuses_other_dll PROPERTIES LABELS windows
                      PASS_REGULAR_EXPRESSION "wrong names from the hook")
+# The release's build compiles each of the core library's sources once, whatever links it.
+add_test(NAME windows.core_compiled_once
+         COMMAND sh ${CMAKE_SOURCE_DIR}/tools/check-compiled-once.sh ${CMAKE_BINARY_DIR} release-zip)
+set_tests_properties(windows.core_compiled_once PROPERTIES LABELS windows)
 
 find_program(PORTALS_WINE NAMES wine64 wine)
 if(PORTALS_WINE)
@@ -272,7 +274,8 @@ if(PORTALS_WINE)
                          RESOURCE_LOCK wine_keyboard LABELS wine TIMEOUT 120
                          SKIP_RETURN_CODE 77)
 else()
-    message(WARNING "wine not found: the Windows scenarios are not registered")
+    # Wine runs the tests alone: a build for the players' zip needs none, and says so quietly.
+    message(STATUS "wine not found: the Windows scenarios are not registered")
 endif()
 
 # --- Release for players --------------------------------------------------------------------------

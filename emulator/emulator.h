@@ -460,6 +460,8 @@ void releaseKey(int virtualKey);
 void tapKey(int virtualKey);
 // Presses now and keeps the key down for the next `frames` frames.
 void holdKey(int virtualKey, int frames);
+// Lets a held key go now, its later release dropped: a hold cut short.
+void endKeyHold(int virtualKey);
 // A pad's button down and up: pressing makes the pad the device of the last input.
 void pressPadButton(PadButton button);
 void releasePadButton(PadButton button);
@@ -467,6 +469,8 @@ void releasePadButton(PadButton button);
 void tapPadButton(PadButton button);
 // Presses now and keeps the button down for the next `frames` frames.
 void holdPadButton(PadButton button, int frames);
+// Lets a held button go now, its later release dropped: a hold cut short.
+void endPadButtonHold(PadButton button);
 // The pad's button behind a game control; false for a control on no button.
 bool padButtonOf(std::uint32_t control, PadButton& button);
 // The control is down in this frame, disabled or not / went down in this frame.

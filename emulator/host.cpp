@@ -515,6 +515,15 @@ void holdKey(int virtualKey, int frames) {
                                            virtualKey);
 }
 
+void endKeyHold(int virtualKey) {
+    releaseKey(virtualKey);
+    auto& releases = theHost.scheduledReleases;
+    releases.erase(
+        std::remove_if(releases.begin(), releases.end(),
+                       [&](const auto& release) { return release.second == virtualKey; }),
+        releases.end());
+}
+
 std::int16_t keyStateNow(int virtualKey) {
     recordKeyQuery(false, virtualKey);
     if (!theHost.scriptedKeyStates.empty()) {

@@ -78,6 +78,14 @@ void holdPadButton(PadButton button, int frames) {
                                               button);
 }
 
+void endPadButtonHold(PadButton button) {
+    releasePadButton(button);
+    auto& releases = host().pad.scheduledReleases;
+    releases.erase(std::remove_if(releases.begin(), releases.end(),
+                                  [&](const auto& release) { return release.second == button; }),
+                   releases.end());
+}
+
 bool padButtonOf(std::uint32_t control, PadButton& button) {
     for (const ControlSource& source : controlSources) {
         if (source.control == control && source.onPad) {

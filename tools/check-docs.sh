@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Checks what a new user reads, README.md and docs/*.md, against the tree it describes:
+# Checks what a new user reads, README.md, docs/*.md and the players' guide, against the tree
+# it describes:
 #   - every relative markdown link names a file that exists (and a heading, for a #part);
 #   - every repo path in backticks or in a fenced block exists; a build/ path must be one a
 #     documented, visible preset of CMakePresets.json makes (a target or output name of the
@@ -69,7 +70,8 @@ def slugs(path):
 
 
 PRESETS = visible_presets()
-DOCS = ["README.md"] + sorted(glob.glob("docs/*.md"))
+# The players' guide too, for its line lengths (its text has no links or repo paths).
+DOCS = ["README.md"] + sorted(glob.glob("docs/*.md")) + sorted(glob.glob("release/*.txt.in"))
 DOCUMENTED = set()
 for doc in DOCS:
     with open(doc, encoding="utf-8") as text:

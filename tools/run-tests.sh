@@ -37,7 +37,16 @@ echo "== mingw: Portals.asi for Windows, its import table, the scenarios under W
 cmake --preset mingw >/dev/null
 cmake --build --preset mingw
 ctest --preset mingw
-tools/make-release.sh
+# The players' zip as the README makes it: no line of its output may warn of a tool the zip
+# does not need (Wine is the tests' alone).
+release_output=$(mktemp)
+tools/make-release.sh 2>&1 | tee "$release_output"
+if grep -i 'warning' "$release_output" >/dev/null; then
+    echo "tools/make-release.sh printed a warning:" >&2
+    grep -i 'warning' "$release_output" >&2
+    exit 1
+fi
+rm -f "$release_output"
 
 echo "== msvc mode"
 tools/check-msvc-syntax.sh

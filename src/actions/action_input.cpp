@@ -95,7 +95,7 @@ std::string actionChordText(const Settings& settings, Action action, bool pad) {
 }
 
 std::string spotMarkText(const Settings& settings, bool pad) {
-    return pad ? actionChordText(settings, Action::create, true) : keyName(settings.keys.create);
+    return pad ? actionChordText(settings, Action::create, true) : keyText(settings.keys.create);
 }
 
 std::string noPortalsHintText(const Settings& settings, bool pad) {

@@ -8,30 +8,31 @@
 #include <cstdio>
 
 namespace {
-// The keys with a name of their own; a modifier also has the text messages show for it
-// (left CTRL keeps its old "CTRL"). Letters, digits, F1-F24 and Numpad 0-9 are named by
-// rule below.
+// The keys with a name of their own. Texts name every key by its name here, but for left
+// CTRL, which they name "CTRL" as they always have (the guide says once that only the left one
+// counts). Letters, digits, F1-F24 and Numpad 0-9 are named by rule below.
 struct NamedKey {
     const char* name;
     int code;
-    const char* modifierText; // null for a key that is no modifier
+    bool modifier;
+    const char* text; // the texts' name when it is not `name`; null for `name`
 };
 constexpr std::array<NamedKey, 15> namedKeys = {{
-    {"Delete", keyDelete, nullptr},
-    {"Insert", keyInsert, nullptr},
-    {"Home", keyHome, nullptr},
-    {"End", keyEnd, nullptr},
-    {"Page Up", keyPageUp, nullptr},
-    {"Page Down", keyPageDown, nullptr},
-    {"Left Ctrl", keyLeftControl, "CTRL"},
-    {"Right Ctrl", keyRightControl, "Right CTRL"},
-    {"Ctrl", keyControl, "CTRL"},
-    {"Left Shift", keyLeftShift, "Left SHIFT"},
-    {"Right Shift", keyRightShift, "Right SHIFT"},
-    {"Shift", keyShift, "SHIFT"},
-    {"Left Alt", keyLeftAlt, "Left ALT"},
-    {"Right Alt", keyRightAlt, "Right ALT"},
-    {"Alt", keyAlt, "ALT"},
+    {"Delete", keyDelete, false, nullptr},
+    {"Insert", keyInsert, false, nullptr},
+    {"Home", keyHome, false, nullptr},
+    {"End", keyEnd, false, nullptr},
+    {"Page Up", keyPageUp, false, nullptr},
+    {"Page Down", keyPageDown, false, nullptr},
+    {"Left Ctrl", keyLeftControl, true, "CTRL"},
+    {"Right Ctrl", keyRightControl, true, nullptr},
+    {"Ctrl", keyControl, true, nullptr},
+    {"Left Shift", keyLeftShift, true, nullptr},
+    {"Right Shift", keyRightShift, true, nullptr},
+    {"Shift", keyShift, true, nullptr},
+    {"Left Alt", keyLeftAlt, true, nullptr},
+    {"Right Alt", keyRightAlt, true, nullptr},
+    {"Alt", keyAlt, true, nullptr},
 }};
 
 // The name folded as names are matched: without case or spaces.
@@ -123,13 +124,13 @@ std::string keyName(int virtualKey) {
     return text;
 }
 
-std::string modifierText(int virtualKey) {
+std::string keyText(int virtualKey) {
     const NamedKey* key = namedKeyOf(virtualKey);
-    return key != nullptr && key->modifierText != nullptr ? key->modifierText : keyName(virtualKey);
+    return key != nullptr && key->text != nullptr ? key->text : keyName(virtualKey);
 }
 
 std::string chordText(int modifier, int virtualKey) {
-    return modifierText(modifier) + " + " + keyName(virtualKey);
+    return keyText(modifier) + " + " + keyText(virtualKey);
 }
 
 // ==== codes =================================================================================
@@ -142,7 +143,7 @@ int actionKeyCode(std::string_view text) {
         return keyDigit0 + (name[0] - '0');
     }
     for (const NamedKey& key : namedKeys) {
-        if (key.modifierText == nullptr && name == folded(key.name)) {
+        if (!key.modifier && name == folded(key.name)) {
             return key.code;
         }
     }
@@ -162,7 +163,7 @@ int actionKeyCode(std::string_view text) {
 int modifierKeyCode(std::string_view text) {
     const std::string name = folded(text);
     for (const NamedKey& key : namedKeys) {
-        if (key.modifierText != nullptr && name == folded(key.name)) {
+        if (key.modifier && name == folded(key.name)) {
             return key.code;
         }
     }

@@ -40,9 +40,10 @@ constexpr int functionKeyCount = 24;
 // A key's name as written in the settings file: "T", "Delete", "F2", "Page Up", "Numpad 0",
 // "Left Ctrl", or "0x2E" for a code with no name.
 std::string keyName(int virtualKey);
-// A modifier as the player's messages name it: "CTRL" for left CTRL, as always.
-std::string modifierText(int virtualKey);
-// The modifier with a key, as messages name a chord: "CTRL + Y".
+// A key as every text the player reads names it: its name, but "CTRL" for left CTRL, the one
+// key the texts have always named so ("Left Alt", "Right Ctrl", "F2" as in the settings).
+std::string keyText(int virtualKey);
+// The modifier with a key, as texts name a chord: "CTRL + Y", "Left Alt + K".
 std::string chordText(int modifier, int virtualKey);
 
 // ---- Codes ---------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "portals/portal_files.h"
 
+#include "platform/ascii_text.h"
 #include "platform/file_system.h"
 #include "platform/log_services.h"
 #include "portals/file_format.h"
@@ -39,6 +40,10 @@ bool isEditablePortalFile(std::string_view fileName, const std::string& path) {
     return true;
 }
 } // namespace
+
+bool isDeletedFolderName(std::string_view name) {
+    return equalsIgnoreCase(name, deletedFolderName);
+}
 
 std::string freeFileName(std::string_view name,
                          const std::function<bool(const std::string&)>& isTaken) {

@@ -21,6 +21,9 @@ enum class EditOutcome {
 
 // The folder moved portal files go to, as the player is told of it.
 constexpr const char* deletedFolderName = "deleted";
+// True for the deleted folder's entry in the Portals folder, in any letter case (as Windows
+// names it): the plug-in's own, no portal file, so a load neither counts nor skips it.
+bool isDeletedFolderName(std::string_view name);
 
 // The first of `name`, "stem (2).ext", "stem (3).ext", ... for which `isTaken` is false;
 // the number goes before the last dot, or at the end of a name without one. Empty when

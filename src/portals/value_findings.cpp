@@ -111,8 +111,8 @@ void noteCompanionsText(ValueFindings& findings, const char* text) {
     findings.items.push_back(
         ValueFinding{ValueFindingKind::badCompanions, companionsKey,
                      std::string(companionsKey) + " = " + quotedText(text) +
-                         " is neither on nor off: folder order decides whether the wagon and "
-                         "horse come along"});
+                         " is neither on nor off: folder order decides whether the horse and "
+                         "wagon come along"});
 }
 
 void finishValueFindings(ValueFindings& findings) {

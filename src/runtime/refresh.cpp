@@ -8,6 +8,7 @@
 #include "platform/paths.h"
 #include "platform/plugin_clock.h"
 #include "portals/loader.h"
+#include "portals/portal_files.h"
 #include "portals/value_findings.h"
 #include "runtime/destinations.h"
 #include "runtime/plugin_state.h"
@@ -85,7 +86,9 @@ std::string countText(std::size_t count, const char* one, const char* many) {
 // Counts an entry and keeps its log lines for the end of the refresh.
 void noteEntry(FullRead& read, const FolderEntry& entry) {
     const std::string_view name = entry.name;
-    if (name == "." || name == "..") {
+    // The deleted folder is the plug-in's own: neither a file of the folder's nor one skipped
+    // on every load.
+    if (name == "." || name == ".." || isDeletedFolderName(name)) {
         return;
     }
     // A file gone meanwhile is no longer one of the folder's.

@@ -14,6 +14,7 @@
 #include "platform/ini_service.h"
 #endif
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 #include <unordered_map>
@@ -100,7 +101,7 @@ constexpr std::array<SettingRow, 31> settingRows = {{
      "with the modifier opens and closes the list of every portal (A)"},
     {teleportSection, "companion portals", SettingKind::count, nullptr, nullptr,
      &Settings::companionPortals, nullptr, maxCompanionPortals,
-     "how many portals, in folder order, take the nearby wagon and horse (0 to 1000)"},
+     "how many portals, in folder order, take the nearby horse and wagon (0 to 1000)"},
     {teleportSection, "fade", SettingKind::onOff, nullptr, nullptr, nullptr, &Settings::arrivalFade,
      0, "on or off: the arrival waits behind a screen fade for the world to load"},
     {mapSection, "blips", SettingKind::onOff, nullptr, nullptr, nullptr, &Settings::mapBlips, 0,
@@ -507,12 +508,101 @@ bool isKnownKey(const std::string& section, const std::string& key) {
     return false;
 }
 
+// How many letters apart two names are, letter case aside: a letter added, dropped or changed,
+// or two neighbours swapped, counts one ("relaod" is one from "reload").
+std::size_t lettersApart(std::string_view a, std::string_view b) {
+    // Three rows of the distance table are all the swap needs.
+    std::vector<std::size_t> before(b.size() + 1);
+    std::vector<std::size_t> last(b.size() + 1);
+    std::vector<std::size_t> row(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j) {
+        last[j] = j;
+    }
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        row[0] = i;
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const bool same = lowerAscii(a[i - 1]) == lowerAscii(b[j - 1]);
+            row[j] = std::min({last[j] + 1, row[j - 1] + 1, last[j - 1] + (same ? 0 : 1)});
+            if (i > 1 && j > 1 && lowerAscii(a[i - 1]) == lowerAscii(b[j - 2]) &&
+                lowerAscii(a[i - 2]) == lowerAscii(b[j - 1])) {
+                row[j] = std::min(row[j], before[j - 2] + 1);
+            }
+        }
+        before.swap(last);
+        last.swap(row);
+    }
+    return last[b.size()];
+}
+
+// A misspelling of `known`: one or two letters off, and only one off a name of three letters
+// (every three-letter word is two from "map").
+bool isNear(const std::string& name, std::string_view known) {
+    const std::size_t apart = lettersApart(name, known);
+    return apart <= std::min<std::size_t>(2, known.size() / 2);
+}
+
+// The known key an unknown one in `section` was probably meant to be: the nearest of that
+// section's keys, else the same or a near key of another section; null for none.
+const SettingRow* suggestedRow(const std::string& section, const std::string& key) {
+    const SettingRow* best = nullptr;
+    std::size_t bestApart = 3;
+    for (const bool ownSection : {true, false}) {
+        for (const SettingRow& row : settingRows) {
+            if (equalsIgnoreCase(section, row.section) != ownSection || !isNear(key, row.key)) {
+                continue;
+            }
+            const std::size_t apart = lettersApart(key, row.key);
+            if (apart < bestApart) {
+                best = &row;
+                bestApart = apart;
+            }
+        }
+        if (best != nullptr) {
+            return best;
+        }
+    }
+    return nullptr;
+}
+
+// The known section an unknown one was probably meant to be; null for none.
+const char* suggestedSection(const std::string& section) {
+    const char* best = nullptr;
+    std::size_t bestApart = 3;
+    for (const SettingRow& row : settingRows) {
+        const std::size_t apart = lettersApart(section, row.section);
+        if (isNear(section, row.section) && apart < bestApart) {
+            best = row.section;
+            bestApart = apart;
+        }
+    }
+    return best;
+}
+
+std::string unknownKeyProblem(const std::string& section, const std::string& key) {
+    const SettingRow* meant = suggestedRow(section, key);
+    if (meant == nullptr) {
+        return problem("unknown key \"" + key + "\" in [" + section + "], ignored");
+    }
+    const std::string where = equalsIgnoreCase(section, meant->section)
+                                  ? ""
+                                  : " in [" + std::string(meant->section) + "]";
+    return problem(quoted(key) + " is not a setting in [" + section + "]; did you mean " +
+                   quoted(meant->key) + where + "?");
+}
+
+std::string unknownSectionProblem(const std::string& section) {
+    const char* meant = suggestedSection(section);
+    if (meant == nullptr) {
+        return problem("unknown section [" + section + "], ignored");
+    }
+    return problem("[" + section + "] is not a section; did you mean [" + meant + "]?");
+}
+
 // The keys of a known section: an unknown one, or one the service reads only the first of.
 void noteKeyNames(const char* path, const std::string& section, SettingsRead& read) {
     for (const CountedName& key : countedNames(readNames(path, section.c_str()).names)) {
         if (!isKnownKey(section, key.name)) {
-            read.problems.push_back(
-                problem("unknown key \"" + key.name + "\" in [" + section + "], ignored"));
+            read.problems.push_back(unknownKeyProblem(section, key.name));
         } else if (key.count > 1) {
             read.problems.push_back(problem(key.name + " appears " + timesText(key.count) +
                                             " in [" + section + "]; only the first is read"));
@@ -526,7 +616,7 @@ void noteNamesNotRead(const char* path, SettingsRead& read) {
     const NameList sections = readNames(path, nullptr);
     for (const CountedName& section : countedNames(sections.names)) {
         if (!isKnownSection(section.name)) {
-            read.problems.push_back(problem("unknown section [" + section.name + "], ignored"));
+            read.problems.push_back(unknownSectionProblem(section.name));
             continue;
         }
         if (section.count > 1) {

@@ -54,7 +54,7 @@ struct Settings {
     // The pad's chords are read: the game is asked each frame which device was used last.
     // Off, the plug-in calls no control native at all.
     bool padEnabled = true;
-    // How many portals, in folder order, take the nearby wagon and horse along.
+    // How many portals, in folder order, take the nearby horse and wagon along.
     int companionPortals = 7;
     // Each portal end gets a blip on the game's map.
     bool mapBlips = true;

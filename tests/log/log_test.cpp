@@ -142,17 +142,14 @@ TEST(PortalsLog, holdsEverythingASessionDid) {
                        "Saved .\\Portals/a_b.ini"});
     expectLoad(lines, loadedThree, {brokenLines, notesLines});
     expectNext(lines, {"Deleted .\\Portals/a_b.ini (moved into .\\Portals/deleted)"});
-    // The deleted folder is an entry of the folder from now on, with no ".ini" in its name.
-    const std::vector<std::string> deletedLines = {"Skipped \"deleted\": no \".ini\" in its name"};
-    expectLoad(lines, "Loaded 2 portals from 4 files in .\\Portals/",
-               {brokenLines, notesLines, deletedLines});
+    // The deleted folder, an entry of the folder from now on, is the plug-in's own: neither
+    // counted as a file nor skipped on every load.
+    expectLoad(lines, loadedTwo, {brokenLines, notesLines});
     expectNext(lines, {"Could not save .\\Portals/camp.ini: Permission denied"});
-    expectLoad(lines, "Loaded 2 portals from 4 files in .\\Portals/",
-               {brokenLines, notesLines, deletedLines});
+    expectLoad(lines, loadedTwo, {brokenLines, notesLines});
     expectNext(lines, {"Reload"});
     expectNext(lines, settingsLines);
-    expectLoad(lines, "Loaded 2 portals from 4 files in .\\Portals/",
-               {brokenLines, notesLines, deletedLines});
+    expectLoad(lines, loadedTwo, {brokenLines, notesLines});
     EXPECT_TRUE(lines.empty()) << "more lines: " << lines.front();
 }
 

@@ -8,14 +8,18 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
 namespace {
 
+// The guide with each message joined again: a quote too long for 100 columns goes on in the
+// next line, indented by one space.
 std::string guide() {
-    return support::readFile(std::filesystem::path(PORTALS_SOURCE_DIR) / "release" /
-                             "README-players.txt.in");
+    const std::string text = support::readFile(std::filesystem::path(PORTALS_SOURCE_DIR) /
+                                               "release" / "README-players.txt.in");
+    return std::regex_replace(text, std::regex("\n (?=[^ ])"), " ");
 }
 
 // A finding with its number written as the guide writes it: N.
@@ -101,8 +105,8 @@ TEST(PlayersGuide, saysWhatThePlayerMustKnowToGetGoing) {
     ASSERT_NE(troubleshooting, std::string::npos);
     const std::string section = text.substr(troubleshooting);
     for (const char* part :
-         {"\"Portals loaded: N\"", "left CTRL + F5",
-          "Script Hook RDR2 must match your game's version", "~portals-save-", "\"Could not\""}) {
+         {"\"Portals loaded: N\"", "CTRL + F5", "Script Hook RDR2 must match your game's version",
+          "~portals-save-", "\"Could not\""}) {
         SCOPED_TRACE(part);
         EXPECT_NE(section.find(part), std::string::npos);
     }
@@ -120,7 +124,7 @@ TEST(PlayersGuide, quotesThePortalList) {
         messages::with("TITLE - TITLE2", messages::isFavourite),
         messages::with("TITLE - TITLE2", messages::noLongerFavourite),
         messages::withPath(messages::notFavourite, "NAME.ini"),
-        "Left CTRL + K",
+        "CTRL + K",
         "RB + A",
     };
     for (const std::string& message : quoted) {

@@ -290,7 +290,7 @@ TEST(MoveEnd, reboundKeysAreTheOnesNamed) {
     emu::runFrame();
     EXPECT_EQ(textsNow(),
               std::vector<std::string>{"Moving Camp: press F6 where this end should stand. "
-                                       "Press Left SHIFT + K to cancel"});
+                                       "Press Left Shift + K to cancel"});
     standAt(newSpot);
     emu::turnEntity(player(), newHeading);
     pressSpotKey(vk::f6);

@@ -1,4 +1,4 @@
-// The wizard, delete, rename and reload driven through keys Portals.ini rebinds (left SHIFT
+// The wizard, delete, rename and reload driven through keys Portals.ini rebinds (Left Shift
 // with F6, K, Home, Numpad 5 and F8), with every text naming the rebound keys; and the keys
 // counting only while the game's window is in front.
 
@@ -51,7 +51,7 @@ TEST(ReboundKeys, wizardRunsOnTheReboundKeysAndNamesThem) {
     emu::runFrame();
     EXPECT_TRUE(emu::objectiveTexts().empty());
     EXPECT_EQ(textsNow(), std::vector<std::string>{messages::instructionFirstRebound});
-    // Left SHIFT+K cancels.
+    // Left Shift + K cancels.
     chord(vk::k, vk::leftShift);
     EXPECT_EQ(emu::objectiveTexts(), std::vector<std::string>{messages::creationCancelled});
 

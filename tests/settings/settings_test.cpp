@@ -421,3 +421,73 @@ TEST(Settings, shippedFileHoldsEveryRowAndNothingElse) {
         EXPECT_EQ(shipped[i].comment, rows[i].comment);
     }
 }
+
+// A name one or two letters from a setting's (a letter added, dropped or changed, or two
+// swapped) is told with the name meant: on screen as the first problem, and in the log in the
+// same words. A name far from every one keeps the plain words.
+TEST(Settings, misspelledNameSuggestsTheOneMeant) {
+    const struct {
+        const char* label;
+        const char* ini;
+        const char* problem;
+    } rows[] = {
+        {"a swapped pair", "[keys]\r\nrelaod = F6\r\n", messages::settingsMisspelledReload},
+        {"one letter dropped", "[map]\r\nblip = off\r\n", messages::settingsMisspelledBlips},
+        {"two letters dropped", "[prompt]\r\ndestnaton = off\r\n",
+         messages::settingsMisspelledDestination},
+        {"another section's key", "[keys]\r\nblips = off\r\n", messages::settingsBlipsInKeys},
+        {"another section's key, misspelled", "[map]\r\nfdae = off\r\n",
+         messages::settingsFadeMisspelledInMap},
+        {"a section one letter off", "[telport]\r\nfade = off\r\n",
+         messages::settingsMisspelledTeleport},
+        {"a three-letter section one letter off", "[mop]\r\nblips = off\r\n",
+         messages::settingsMisspelledMap},
+        {"a key far from every one", "[keys]\r\njump = J\r\n", messages::settingsUnknownKey},
+        {"a short key three letters from one", "[map]\r\nbl = off\r\n",
+         messages::settingsUnknownKeyBl},
+        {"a short section two letters from one", "[me]\r\nblips = off\r\n",
+         messages::settingsUnknownSectionMe},
+        {"a section far from every one", "[sounds]\r\nvolume = 3\r\n",
+         messages::settingsUnknownSection},
+    };
+    support::WorkingFolder folder;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        Row start{};
+        start.ini = row.ini;
+        startOn(start);
+        EXPECT_EQ(emu::objectiveTexts(), std::vector<std::string>{row.problem});
+        EXPECT_EQ(settingsLogLines(), (std::vector<std::string>{readLine, row.problem}));
+        support::stopPlugin();
+    }
+}
+
+// docs/settings.md's table lists every setting once, section by section and key by key in
+// the shipped file's order, so that a reader finds each where the file has it.
+TEST(Settings, docsTableFollowsTheShippedFilesOrder) {
+    const std::string docs =
+        support::readFile(std::filesystem::path(PORTALS_SOURCE_DIR) / "docs/settings.md");
+    std::vector<std::string> listed; // "[keys] create"
+    std::istringstream lines(docs);
+    std::string line;
+    while (std::getline(lines, line)) {
+        // | `[keys]` | create, cancel | values | defaults |
+        if (line.rfind("| `[", 0) != 0) {
+            continue;
+        }
+        const std::size_t sectionEnd = line.find("]`");
+        const std::string section = line.substr(3, sectionEnd - 2);
+        const std::size_t keysStart = line.find("| ", sectionEnd) + 2;
+        std::istringstream keys(line.substr(keysStart, line.find(" |", keysStart) - keysStart));
+        std::string key;
+        while (std::getline(keys, key, ',')) {
+            listed.push_back(section + " " + key.substr(key.find_first_not_of(' ')));
+        }
+    }
+    std::vector<std::string> shipped;
+    for (const ShippedSetting& setting : shippedSettings()) {
+        shipped.push_back("[" + setting.section + "] " +
+                          setting.line.substr(0, setting.line.find(" = ")));
+    }
+    EXPECT_EQ(listed, shipped);
+}

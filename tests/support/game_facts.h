@@ -189,15 +189,15 @@ constexpr const char* instructionFirst = "Creating portal: press T to add your c
                                          "as the first portal. Press CTRL + Y to cancel";
 constexpr const char* instructionSecond = "Creating portal: press T to add your current location "
                                           "as the second portal. Press CTRL + Y to cancel";
-// The same with the keys rebound: left SHIFT, F6 and K; left SHIFT with T and Y
+// The same with the keys rebound: Left Shift, F6 and K; Left Shift with T and Y
 constexpr const char* instructionFirstRebound = "Creating portal: press F6 to add your current "
-                                                "location as the first portal. Press Left SHIFT "
+                                                "location as the first portal. Press Left Shift "
                                                 "+ K to cancel";
 constexpr const char* instructionSecondRebound = "Creating portal: press F6 to add your current "
                                                  "location as the second portal. Press Left "
-                                                 "SHIFT + K to cancel";
+                                                 "Shift + K to cancel";
 constexpr const char* instructionFirstShift = "Creating portal: press T to add your current "
-                                              "location as the first portal. Press Left SHIFT + "
+                                              "location as the first portal. Press Left Shift + "
                                               "Y to cancel";
 // The same on a pad, with the default controls: RB with D-pad up and D-pad down
 constexpr const char* instructionFirstPad = "Creating portal: press RB + D-pad up to add your "
@@ -231,7 +231,7 @@ constexpr const char* loaded = "Portals loaded: ";
 // The actions at a portal end
 constexpr const char* notAtEnd = "Stand at a portal end to delete, rename or move it";
 constexpr const char* confirmDelete = "Press CTRL + Delete again to delete ";
-constexpr const char* confirmDeleteRebound = "Press Left SHIFT + Home again to delete ";
+constexpr const char* confirmDeleteRebound = "Press Left Shift + Home again to delete ";
 constexpr const char* confirmDeletePad = "Press RB + D-pad right again to delete ";
 constexpr const char* deleted = "Portal deleted. Its file is kept in Portals\\deleted";
 constexpr const char* notDeleted = "Could not delete portal file: ";
@@ -259,7 +259,7 @@ constexpr const char* notDeletedNamed = "Could not delete ";
 constexpr const char* deletedNotAFolder = ": Portals\\deleted is not a folder";
 // After a load that found no portal
 constexpr const char* noPortals = "No portals yet: press CTRL + T to make one";
-constexpr const char* noPortalsRebound = "No portals yet: press Left SHIFT + F6 to make one";
+constexpr const char* noPortalsRebound = "No portals yet: press Left Shift + F6 to make one";
 constexpr const char* noPortalsPad = "No portals yet: press RB + D-pad up to make one";
 // The prompt's label
 constexpr const char* teleport = "Teleport";
@@ -375,3 +375,32 @@ inline std::string titleLong(const std::string& key, std::size_t length) {
 }
 constexpr const char* leftovers = "Left by an interrupted save (never loaded; safe to delete):";
 } // namespace checkerTexts
+
+// --- A misspelled setting, and the suggestion that names the one meant -----------------------
+namespace messages {
+constexpr const char* settingsMisspelledReload =
+    "Portals.ini: \"relaod\" is not a setting in [keys]; did you mean \"reload\"?";
+constexpr const char* settingsMisspelledBlips =
+    "Portals.ini: \"blip\" is not a setting in [map]; did you mean \"blips\"?";
+constexpr const char* settingsMisspelledDestination =
+    "Portals.ini: \"destnaton\" is not a setting in [prompt]; did you mean \"destination\"?";
+constexpr const char* settingsBlipsInKeys =
+    "Portals.ini: \"blips\" is not a setting in [keys]; did you mean \"blips\" in [map]?";
+constexpr const char* settingsFadeMisspelledInMap =
+    "Portals.ini: \"fdae\" is not a setting in [map]; did you mean \"fade\" in [teleport]?";
+constexpr const char* settingsMisspelledTeleport =
+    "Portals.ini: [telport] is not a section; did you mean [teleport]?";
+constexpr const char* settingsMisspelledMap =
+    "Portals.ini: [mop] is not a section; did you mean [map]?";
+constexpr const char* settingsUnknownKeyBl = "Portals.ini: unknown key \"bl\" in [map], ignored";
+constexpr const char* settingsUnknownSectionMe = "Portals.ini: unknown section [me], ignored";
+} // namespace messages
+
+// --- Keys named in every text: the card with a rebound modifier ---------------------------
+namespace vk {
+constexpr int leftAlt = 0xA4;
+} // namespace vk
+namespace messages {
+// The keys card's create line with "[keys] modifier = Left Alt" and "create = K".
+constexpr const char* cardCreateLeftAltK = "Left Alt + K: create";
+} // namespace messages

@@ -99,6 +99,19 @@ TEST(CheckDocs, exampleScriptsRunTheQuickStartsSandbox) {
                           "quick start builds it in build/sandbox/\n");
 }
 
+// The players' guide is held to the same 100 columns as the docs.
+TEST(CheckDocs, playersGuideLinesAreWithin100Columns) {
+    support::WorkingFolder folder;
+    writeTree();
+    support::writeFile("README.md", "The presets `linux` and `sandbox`.\n");
+    support::writeFile("release/README-players.txt.in",
+                       std::string(100, 'x') + "\n" + std::string(101, 'x') + "\n");
+    const support::ProgramRun run = checkDocs(folder.path.string());
+
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.output, "release/README-players.txt.in:2: 101 characters, over 100\n");
+}
+
 TEST(CheckDocs, repositoryDocsPass) {
     const support::ProgramRun run = checkDocs(PORTALS_SOURCE_DIR);
 

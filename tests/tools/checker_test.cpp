@@ -173,7 +173,7 @@ TEST(PortalChecker, flagsEachSilentAcceptanceOnce) {
          {},
          1,
          "pathTooLong",
-         "its path text, .\\Portals/ and the name, is 255 bytes, more than 254: the plug-in "
+         "its path, the Portals folder's with the name, is 255 bytes, more than 254: the plug-in "
          "does not load it"},
         {"a title of 64 characters fits the keyboard",
          {{"camp.ini", portalBytes(with(wholePortal(), "title", std::string(64, 'T')))}},
@@ -303,7 +303,7 @@ TEST(PortalChecker, textShowsOnePortalWhole) {
               "  0  camp.ini\n"
               "       first   \"Here\" at (10.500000, 0.000000, 0.000000)\n"
               "       second  \"There\" at (10.000000, 0.000000, -2.000000)\n"
-              "       takes the last vehicle and mount along (by folder order)\n"
+              "       takes your horse and wagon along (by folder order)\n"
               "       ! the two ends are 2.06 apart: where the player stands within 1.5 of "
               "both, the prompt always sends them to the second end\n"
               "\n"
@@ -430,10 +430,10 @@ TEST(PortalChecker, headingsAndCompanionsByTheFile) {
                           "heading2 = \"north\" is not a number: the plug-in turns no one "
                           "arriving at this end",
                           "companions = \"maybe\" is neither on nor off: folder order decides "
-                          "whether the wagon and horse come along"}));
+                          "whether the horse and wagon come along"}));
         }
     }
-    EXPECT_TRUE(contains(text, "takes the last vehicle and mount along (by its file)\n")) << text;
+    EXPECT_TRUE(contains(text, "takes your horse and wagon along (by its file)\n")) << text;
     EXPECT_TRUE(contains(text, "only the player travels (by its file)\n")) << text;
     EXPECT_TRUE(
         contains(text, "only the player travels (by folder order: list position 0 or later)\n"))
@@ -714,6 +714,22 @@ TEST(PortalChecker, namesWhatAnInterruptedSaveLeft) {
     EXPECT_TRUE(contains(json, "\"ignored\": [\n    \"notes.txt\"\n  ],\n  \"leftovers\": [\n    "
                                "\"~portals-save-4242-0.tmp\"\n  ],"))
         << json;
+}
+
+// The folder as the zip ships it, and once a portal was deleted in the game: its notes and
+// the deleted folder are named for what they are, not as mistakes, and are no finding.
+TEST(PortalChecker, namesTheFoldersOwnEntriesForWhatTheyAre) {
+    support::WorkingFolder folder;
+    makeFolder({{"about-portal-files.txt", "notes"}, {"notes.txt", "hello"}}, {"deleted"});
+
+    const checker::FolderReport report = checker::checkPortalFolder("Portals");
+
+    EXPECT_EQ(checker::exitStatusOf(report), 0);
+    EXPECT_EQ(checker::describeText(report),
+              "Portals folder: Portals\nNo portals will load.\n\n"
+              "Ignored (no \".ini\" in the name): \"notes.txt\"\n\n"
+              "Also here, never loaded: \"about-portal-files.txt\" (the folder's notes) "
+              "\"deleted\" (portals deleted in the game)\n\nNo findings.\n");
 }
 
 } // namespace

@@ -198,3 +198,47 @@ TEST(SandboxProgram, readsPortalsIniFromItsFolderAndNamesTheLog) {
     // The sandbox's game claims a version, as the game's executable does.
     EXPECT_NE(log.find("; game version 1.0.1491.50\r\n"), std::string::npos) << log;
 }
+
+// The quick start's folder, kept between runs: the first run copies the shipped Portals.ini
+// byte for byte (the zip's file) beside the examples, a second leaves an edited one alone, and
+// --fresh puts the shipped one back. The temporary folder gets the same file.
+TEST(SandboxProgram, keptFolderHasTheShippedSettingsUntilEdited) {
+    support::WorkingFolder folder;
+    support::writeFile("script.txt", "wait 1\n");
+    const std::string shipped =
+        support::readFile(std::filesystem::path(PORTALS_SOURCE_DIR) / "release/Portals.ini");
+    const auto run = [&](const std::string& options) {
+        return support::runProgram(std::string(PORTALS_SANDBOX_PROGRAM) + " --keep try " + options +
+                                   " --script script.txt 2>&1");
+    };
+
+    const support::ProgramRun first = run("");
+    EXPECT_EQ(first.status, 0) << first.output;
+    EXPECT_EQ(support::readFile("try/Portals.ini"), shipped);
+    EXPECT_TRUE(std::filesystem::exists("try/Portals/camp.ini"));
+    EXPECT_NE(first.output.find("portals-sandbox: the shipped settings in try/Portals.ini\n"),
+              std::string::npos)
+        << first.output;
+
+    const std::string edited = "[map]\r\nblips = off\r\n";
+    support::writeFile("try/Portals.ini", edited);
+    support::writeFile("try/Portals/mine.ini", "[portal]\r\ntitle=Mine\r\n");
+    const support::ProgramRun second = run("");
+    EXPECT_EQ(second.status, 0) << second.output;
+    EXPECT_EQ(support::readFile("try/Portals.ini"), edited);
+    EXPECT_TRUE(std::filesystem::exists("try/Portals/mine.ini"));
+    EXPECT_NE(second.output.find("portals-sandbox: keeping the portals and the settings in try"),
+              std::string::npos)
+        << second.output;
+
+    const support::ProgramRun fresh = run("--fresh");
+    EXPECT_EQ(fresh.status, 0) << fresh.output;
+    EXPECT_EQ(support::readFile("try/Portals.ini"), shipped);
+    EXPECT_FALSE(std::filesystem::exists("try/Portals/mine.ini"));
+    EXPECT_TRUE(std::filesystem::exists("try/Portals/camp.ini"));
+
+    // --fresh alone names no folder to start again.
+    EXPECT_EQ(
+        support::runProgram(std::string(PORTALS_SANDBOX_PROGRAM) + " --fresh 2>/dev/null").status,
+        2);
+}

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -95,16 +96,10 @@ TEST(SandboxScript, badLinesSayWhy) {
         {"pad", "pad takes one or more buttons (rb, up, down, left, right, x, b, y, a)"},
         {"pad rb z", "unknown button \"z\" (rb, up, down, left, right, x, b, y, a)"},
         {"jump 3",
-         "unknown command \"jump\"; commands: walk X Y [Z], move DX DY [DZ], key K (t, y, "
-         "e = the prompt's key (or enter, its control), q = the next destination's where portals "
-         "meet, delete, f2, f3, f5, ctrl+t, ctrl+y, ctrl+delete, ctrl+f2, ctrl+f3, ctrl+f5, "
-         "rctrl+t, any letter), pad BUTTON... (rb, up, down, left, right, x, b, y, a: down "
-         "together), type TEXT, keep, cancel, delete, rename, reload, move-end, undo, list, "
-         "menu M (up, down, left, right, accept, cancel, option, extra, escape: the open list's "
-         "keys), hold N, mount, dismount, board, leave, go, next (key q), wait N, blips, face "
-         "DEGREES, cash DOLLARS, wanted N, law on|off, combat on|off, mission on|off, reload game "
-         "(a save loaded: the plug-in's script starts again), quit; "
-         "# starts a comment"},
+         "unknown command \"jump\"; commands: walk, move, key, pad, type, keep, cancel, delete, "
+         "rename, reload, move-end, undo, list, menu, hold, mount, dismount, board, leave, go, "
+         "next, wait, blips, face, cash, wanted, law, combat, mission, quit (portals-sandbox "
+         "--help says what each does)"},
         {"face north", "face takes degrees, e.g. face 90"},
         {"cash -1", "cash takes dollars, e.g. cash 12.50"},
         {"wanted", "wanted takes a level, e.g. wanted 2"},
@@ -539,4 +534,21 @@ TEST(SandboxScript, transcriptOfAnArrivalBehindTheFade) {
                                        "  text \"Pond\" at (0.500, 0.500)\n"
                                        "  prompt: Teleport to Creek\n"
                                        "end at frame 41\n");
+}
+
+// Every script line is in --help and in docs/sandbox.md, each with what it does.
+TEST(SandboxScript, helpAndDocsListEveryLine) {
+    const std::string page =
+        support::readFile(std::filesystem::path(PORTALS_SOURCE_DIR) / "docs/sandbox.md");
+    const std::size_t scripts = page.find("\n## Scripts\n");
+    ASSERT_NE(scripts, std::string::npos);
+    const std::string docs = page.substr(scripts, page.find("\n## ", scripts + 1) - scripts);
+    const std::string help = sandbox::scriptHelp();
+    for (const sandbox::ScriptLine& line : sandbox::scriptLines()) {
+        SCOPED_TRACE(line.line);
+        EXPECT_NE(docs.find("`" + std::string(line.line) + "`"), std::string::npos);
+        const std::size_t at = help.find("  " + std::string(line.line) + " ");
+        ASSERT_NE(at, std::string::npos);
+        EXPECT_NE(help.find(line.does, at), std::string::npos);
+    }
 }

@@ -204,6 +204,44 @@ TEST(SandboxActions, holdingTabShowsTheKeysCard) {
     sandbox::stopWorld();
 }
 
+// Once the card shows, the next key ends Tab's hold and acts alone: on the keyboard t is no
+// CTRL + T, on the pad i whistles and is no RB + D-pad up. Neither starts the wizard.
+TEST(SandboxActions, keyAfterTheCardActsAloneAndStartsNoWizard) {
+    const struct {
+        const char* name;
+        bool pad;
+        int key;
+        const char* card;
+        std::size_t whistles;
+    } rows[] = {
+        {"keyboard, t", false, 't', "CTRL + T: create", 0},
+        {"pad, i", true, 'i', "RB + D-pad up: create", 1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        support::freshHost();
+        support::WorkingFolder folder;
+        support::writeCreekPortal();
+        sandbox::Session session = support::startedSession();
+        session.pad = row.pad;
+        sandbox::handleKey(session, '\t');
+        const std::string card = row.card;
+        ASSERT_TRUE(runUntil(session, [&] {
+            return std::any_of(emu::host().texts.begin(), emu::host().texts.end(),
+                               [&](const emu::DrawnText& text) { return text.text == card; });
+        }));
+        sandbox::handleKey(session, row.key);
+        for (int i = 0; i < 240; ++i) {
+            sandbox::runSessionFrame(session);
+            for (const emu::DrawnText& text : emu::host().texts) {
+                ASSERT_NE(text.text.rfind("Creating portal", 0), 0u) << "the wizard started";
+            }
+        }
+        EXPECT_EQ(emu::host().pad.whistleFrames.size(), row.whistles);
+        sandbox::stopWorld();
+    }
+}
+
 // In pad mode the action keys press the pad's chords, RB first, as the settings bind them.
 TEST(SandboxPad, padModeKeysPressThePadsChords) {
     using emu::PadButton;

@@ -129,7 +129,7 @@ TEST(SandboxScreen, viewShowsTheWorldAroundThePlayer) {
     EXPECT_EQ(textAt(grid, 0, promptRow, 10), std::string(10, ' '));
     // The legend names every symbol the view above uses, as it draws them; the prompt is on E.
     EXPECT_EQ(sandbox::rowText(grid, 22),
-              "@ you (arrow: facing) h horse W wagon (edge: off view) O end o both ends you're ");
+              "@^ you, facing h horse W wagon (edge: off) O end o ends here/1st spot <>^v away ");
     EXPECT_EQ(sandbox::rowText(grid, 23),
               "wasd walk WASD x5 +/-z m horse b wagon g mark E prompt q next Tab card Esc quit ");
 }

@@ -15,6 +15,7 @@
 #include "portals/file_format.h"
 #include "portals/hub.h"
 #include "portals/loader.h"
+#include "portals/portal_files.h"
 #include "portals/records.h"
 #include "portals/value_findings.h"
 #include "portals_version.h"
@@ -48,6 +49,8 @@ namespace {
 // exactly what the plug-in loads.
 constexpr std::array<const char*, 6> numberKeys = coordinateKeys;
 constexpr std::array<const char*, 2> titleKeys = {firstTitleKey, secondTitleKey};
+// The text file the players' zip puts in the Portals folder: its notes, never a portal.
+constexpr const char* folderNotesName = "about-portal-files.txt";
 // A title read with more room than the loader's tells whether the loader's read cut it.
 constexpr std::uint32_t longReadSize = 64 * 1024;
 // Ends this close share spots within the near radius of both.
@@ -330,7 +333,7 @@ FolderReport checkPortalFolder(const std::string& folder) {
         case EntryOutcome::pathTooLong:
             report.notLoaded.push_back(
                 Finding{FindingKind::pathTooLong, name, "",
-                        "its path text, .\\Portals/ and the name, is " +
+                        "its path, the Portals folder's with the name, is " +
                             std::to_string(portalPathText(name).size()) + " bytes, more than " +
                             std::to_string(maxPathTextLength) + ": the plug-in does not load it"});
             break;
@@ -432,10 +435,10 @@ std::string endText(const EndpointView& end) {
 
 std::string companionsLine(const PortalView& portal, int companionPortals) {
     if (portal.companionsByFile) {
-        return portal.companions ? "takes the last vehicle and mount along (by its file)"
+        return portal.companions ? "takes your horse and wagon along (by its file)"
                                  : "only the player travels (by its file)";
     }
-    return portal.companions ? "takes the last vehicle and mount along (by folder order)"
+    return portal.companions ? "takes your horse and wagon along (by folder order)"
                              : "only the player travels (by folder order: list position " +
                                    std::to_string(companionPortals) + " or later)";
 }
@@ -475,12 +478,23 @@ std::string describeText(const FolderReport& report) {
                     finding.message + "\n";
         }
     }
-    if (!report.ignored.empty()) {
-        text += "\nIgnored (no \".ini\" in the name):";
-        for (const std::string& name : report.ignored) {
-            text += " " + inQuotes(name);
+    // The folder's own entries are no mistake: named apart, with what each is.
+    std::string mistaken;
+    std::string own;
+    for (const std::string& name : report.ignored) {
+        if (isDeletedFolderName(name)) {
+            own += " " + inQuotes(name) + " (portals deleted in the game)";
+        } else if (equalsIgnoreCase(name, folderNotesName)) {
+            own += " " + inQuotes(name) + " (the folder's notes)";
+        } else {
+            mistaken += " " + inQuotes(name);
         }
-        text += "\n";
+    }
+    if (!mistaken.empty()) {
+        text += "\nIgnored (no \".ini\" in the name):" + mistaken + "\n";
+    }
+    if (!own.empty()) {
+        text += "\nAlso here, never loaded:" + own + "\n";
     }
     if (!report.leftovers.empty()) {
         text += "\nLeft by an interrupted save (never loaded; safe to delete):";

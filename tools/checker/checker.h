@@ -57,7 +57,7 @@ struct PortalView {
     std::string path; // the path the loader read it by
     EndpointView first;
     EndpointView second;
-    bool companions = false; // the last vehicle and mount travel along (the first 7, or as set)
+    bool companions = false;       // the horse and wagon travel along (the first 7, or as set)
     bool companionsByFile = false; // the file's companions = on|off decides, not folder order
     bool favourite = false;        // pinned to the top of the game's portal list
     std::vector<Finding> findings;

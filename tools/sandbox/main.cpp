@@ -29,11 +29,16 @@ constexpr int escapeDelayMs = 25;
 constexpr long maxLoadFrames = 36000;
 
 constexpr const char* usage =
-    "usage: portals-sandbox [--dir FOLDER] [--speed N | --fast] [--load FRAMES] [--pad]\n"
-    "                       [--script FILE]\n"
+    "usage: portals-sandbox [--dir FOLDER | --keep FOLDER [--fresh]] [--speed N | --fast]\n"
+    "                       [--load FRAMES] [--pad] [--script FILE]\n"
     "  --dir FOLDER   run in FOLDER, whose Portals folder the plug-in loads and saves to\n"
     "                 (and whose Portals.ini it reads, and Portals.log it writes)\n"
-    "                 (default: a fresh folder with a copy of the bundled examples)\n"
+    "                 (default: a temporary folder with a copy of the bundled examples and\n"
+    "                 of the shipped Portals.ini)\n"
+    "  --keep FOLDER  run in FOLDER, kept between runs: the first run copies the bundled\n"
+    "                 examples and the shipped Portals.ini there, later runs leave the\n"
+    "                 portals and the settings as they are (tools/quickstart.sh)\n"
+    "  --fresh        with --keep: start FOLDER again from the examples and Portals.ini\n"
     "  --speed N      run N emulated frames per 1/60 s (default 1); --fast is --speed 10\n"
     "  --load FRAMES  frames the world takes to load at a teleport's far end (default 30),\n"
     "                 or 'never'\n"
@@ -50,12 +55,13 @@ constexpr const char* usage =
     "  The plug-in's actions are on the keys Portals.ini gives them, as the keyboard's row\n"
     "  shows: a letter alone is that key, CTRL with a letter is the modifier with it, and a\n"
     "  key a terminal shows no CTRL on (F2, Delete) is the modifier with it. As shipped:\n"
-    "  CTRL+T the wizard, t marks a spot, CTRL+Y cancels, Delete deletes (twice), F2\n"
-    "  renames, F3 moves an end, CTRL+Z undoes a delete, F5 reloads\n"
-    "script commands, one a line: ";
+    "  CTRL + T the wizard, t marks a spot, CTRL + Y cancels, Delete deletes (twice), F2\n"
+    "  renames, F3 moves an end, CTRL + Z undoes a delete, F5 reloads\n";
 
 struct Options {
     std::string folder;
+    bool keep = false;  // --keep: the folder is readied and kept between runs
+    bool fresh = false; // --fresh: the kept folder starts again
     std::string script;
     int speed = 1;
     int loadFrames = sandbox::defaultLoadFrames;
@@ -82,8 +88,11 @@ bool parseOptions(int argc, char** argv, Options& options) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
-        if (arg == "--dir" && hasValue) {
+        if ((arg == "--dir" || arg == "--keep") && hasValue && options.folder.empty()) {
             options.folder = argv[++i];
+            options.keep = arg == "--keep";
+        } else if (arg == "--fresh") {
+            options.fresh = true;
         } else if (arg == "--script" && hasValue) {
             options.script = argv[++i];
         } else if (arg == "--speed" && hasValue) {
@@ -105,7 +114,7 @@ bool parseOptions(int argc, char** argv, Options& options) {
             return false;
         }
     }
-    return true;
+    return options.keep || !options.fresh;
 }
 
 // The fresh folder a run without --dir plays in: removed, with all it holds, when the
@@ -279,8 +288,7 @@ int main(int argc, char** argv) {
     if (!parseOptions(argc, argv, options) || options.help) {
         std::FILE* out = options.help ? stdout : stderr;
         std::fputs(usage, out);
-        std::fputs(sandbox::scriptCommands, out);
-        std::fputs("\n", out);
+        std::fputs(sandbox::scriptHelp().c_str(), out);
         return options.help ? 0 : 2;
     }
     const bool onTerminal = isatty(STDIN_FILENO) != 0 && isatty(STDOUT_FILENO) != 0;
@@ -304,9 +312,16 @@ int main(int argc, char** argv) {
     TemporaryFolder temporary;
     std::filesystem::path folder;
     try {
+        const sandbox::StartingFiles starting{PORTALS_EXAMPLES_DIR, PORTALS_SHIPPED_SETTINGS};
         if (options.folder.empty()) {
-            temporary.path = sandbox::makeFreshWorkFolder(PORTALS_EXAMPLES_DIR);
+            temporary.path = sandbox::makeFreshWorkFolder(starting);
             folder = temporary.path;
+        } else if (options.keep) {
+            for (const std::string& line :
+                 sandbox::readyKeptFolder(options.folder, starting, options.fresh)) {
+                std::fprintf(stderr, "portals-sandbox: %s\n", line.c_str());
+            }
+            folder = options.folder;
         } else {
             folder = options.folder;
         }

@@ -17,11 +17,11 @@ namespace sandbox {
 
 namespace {
 // The map's symbols, then every key, one line each.
-// A faint o is each end of the portal the player is at (both fade together); the horse and
-// the wagon stay on the view's edge when outside it; an arrow is an end outside it.
+// A faint o is each end of the portal the player is at (both fade together), and the spot the
+// wizard marked first while it awaits the second; the horse and the wagon stay on the view's
+// edge when outside it; an arrow is an end outside it, and beside @ the way the player faces.
 constexpr const char* helpLegend =
-    "@ you (arrow: facing) h horse W wagon (edge: off view) O end o both ends you're at <>^v off "
-    "view";
+    "@^ you, facing h horse W wagon (edge: off) O end o ends here/1st spot <>^v away";
 constexpr const char* helpKeys =
     "wasd walk WASD x5 +/-z m horse b wagon g mark E prompt q next Tab card Esc quit";
 constexpr std::size_t earlierMessages = 3;

@@ -288,8 +288,75 @@ Command parseScriptLine(std::string_view line, std::string& error) {
         command.amount = value == "on" ? 1.0 : 0.0;
         return command;
     }
-    error = "unknown command \"" + words[0] + "\"; commands: " + std::string(scriptCommands);
+    std::string verbs;
+    for (const ScriptLine& row : scriptLines()) {
+        const std::string_view first = row.line;
+        const std::string known(first.substr(0, first.find(' ')));
+        // "reload" and "reload game" are one verb in the list.
+        if ((", " + verbs + ",").find(", " + known + ",") == std::string::npos) {
+            verbs += (verbs.empty() ? "" : ", ") + known;
+        }
+    }
+    error = "unknown command \"" + words[0] + "\"; commands: " + verbs +
+            " (portals-sandbox --help says what each does)";
     return Command{};
+}
+
+const std::vector<ScriptLine>& scriptLines() {
+    static const std::vector<ScriptLine> lines = {
+        {"walk X Y [Z]", "puts the player (or the horse or wagon carrying it) at X Y, and Z"},
+        {"move DX DY [DZ]", "moves the player (or what carries it) by DX DY, and DZ"},
+        {"key K",
+         "presses K for a frame: a letter (t marks a spot), e the prompt's key (enter names its "
+         "control), q the next destination where portals meet, delete, f2, f3, f5; ctrl+K with "
+         "CTRL (the left one), rctrl+K with the right one"},
+        {"pad BUTTON...",
+         "presses the pad's buttons together for a frame: rb, up, down, left, right, x, b, y, a "
+         "(pad rb up starts the wizard or marks a spot, pad up whistles, pad rb a opens the "
+         "list)"},
+        {"type TEXT", "waits for the game's keyboard and types TEXT into it"},
+        {"keep", "waits for the game's keyboard and confirms the text it opened with"},
+        {"cancel", "waits for the game's keyboard and cancels it"},
+        {"delete", "the modifier with the delete key the settings give (twice deletes)"},
+        {"rename", "the modifier with the rename key the settings give"},
+        {"reload", "the modifier with the reload key the settings give"},
+        {"move-end", "the modifier with the move key the settings give"},
+        {"undo", "the modifier with the undo key the settings give"},
+        {"list", "the modifier with the list key the settings give (opens or closes the list)"},
+        {"menu M",
+         "presses a key of the game's menus for a frame, as the open list reads them: up, down, "
+         "left, right, accept, cancel, option, extra, escape"},
+        {"hold N", "holds the modifier alone for N frames while the next lines go on"},
+        {"mount", "puts the player on the horse, when within reach"},
+        {"dismount", "takes the player off the horse"},
+        {"board", "puts the player in the wagon, when within reach"},
+        {"leave", "takes the player out of the wagon"},
+        {"go", "takes the player to the next marker drawn (the sandbox's g)"},
+        {"next", "the game's page control, as key q"},
+        {"wait N", "runs N frames"},
+        {"blips", "lists the blips on the game's map without running a frame"},
+        {"face DEGREES", "turns the player to face DEGREES (0 north, 90 west)"},
+        {"cash DOLLARS", "sets the player's cash, e.g. cash 12.50"},
+        {"wanted N", "sets the player's wanted level (0 is not wanted)"},
+        {"law on|off", "whether the law sees the player commit a crime"},
+        {"combat on|off", "whether the player is in a fight"},
+        {"mission on|off", "whether a mission is under way"},
+        {"reload game",
+         "reloads the game as a loaded save does: the plug-in's script starts again in the same "
+         "module"},
+        {"quit", "ends the script"},
+    };
+    return lines;
+}
+
+std::string scriptHelp() {
+    std::string help = "script lines (--script), one a line; # starts a comment:\n";
+    for (const ScriptLine& known : scriptLines()) {
+        std::string line = "  " + std::string(known.line);
+        line.resize(std::max<std::size_t>(line.size() + 1, 19), ' ');
+        help += line + known.does + "\n";
+    }
+    return help;
 }
 
 // ==== running =================================================================================

@@ -8,20 +8,19 @@
 #include <iosfwd>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace sandbox {
 
-// Every script command, for the usage text and the error for an unknown one.
-constexpr const char* scriptCommands =
-    "walk X Y [Z], move DX DY [DZ], key K (t, y, e = the prompt's key (or enter, its "
-    "control), q = the next destination's where portals meet, delete, f2, f3, f5, ctrl+t, "
-    "ctrl+y, ctrl+delete, ctrl+f2, ctrl+f3, ctrl+f5, rctrl+t, any letter), pad BUTTON... (rb, "
-    "up, down, left, right, x, b, y, a: down together), type TEXT, keep, cancel, delete, rename, "
-    "reload, move-end, undo, list, menu M (up, down, left, right, accept, cancel, option, extra, "
-    "escape: the open list's keys), hold N, mount, dismount, board, leave, go, next (key q), "
-    "wait N, blips, face DEGREES, cash DOLLARS, wanted N, law on|off, combat on|off, "
-    "mission on|off, reload game (a save loaded: the plug-in's script starts again), quit; # "
-    "starts a comment";
+// Every script line, with what it does: one row each, for --help, the error for an unknown
+// command and the docs (a test holds docs/sandbox.md to it).
+struct ScriptLine {
+    const char* line; // as written: "walk X Y [Z]"
+    const char* does;
+};
+const std::vector<ScriptLine>& scriptLines();
+// "  walk X Y [Z]     moves ...", one line a row: the script part of --help.
+std::string scriptHelp();
 
 // Reads one script line: "walk X Y [Z]", "move DX DY [DZ]", "key K" (t, y, e or enter for
 // the prompt, q for the next destination, ctrl+t, ctrl+y, rctrl+t, ctrl+delete, ctrl+f2,

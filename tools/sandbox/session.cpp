@@ -380,6 +380,19 @@ bool asksForText(const std::string& message) {
 }
 
 // ==== session =================================================================================
+namespace {
+// Lets go of what Tab held, if it is still down.
+void endCardHold(Session& session) {
+    for (int key : session.cardHold.keys) {
+        emu::endKeyHold(key);
+    }
+    for (emu::PadButton button : session.cardHold.padButtons) {
+        emu::endPadButtonHold(button);
+    }
+    session.cardHold = Command{};
+}
+} // namespace
+
 void handleKey(Session& session, int key) {
     if (isKeyboardAwaitingText()) {
         const auto limit = static_cast<std::size_t>(std::max(emu::host().keyboard.maxLength, 0));
@@ -408,6 +421,10 @@ void handleKey(Session& session, int key) {
             session.note = "Enter is not the prompt's key: press E, as in the game";
         }
         return;
+    }
+    endCardHold(session);
+    if (key == keyTab) {
+        session.cardHold = command;
     }
     const std::vector<Command> steps = chordSteps(command);
     if (isAnyKeyStillDown(steps.front()) || !session.heldBack.empty()) {

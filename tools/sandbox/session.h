@@ -117,6 +117,9 @@ struct Session {
     InputLine input;
     std::string note;
     std::vector<Command> heldBack;
+    // The modifier (or the pad's) Tab holds for the keys card; kind none when no hold is on.
+    // The next key ends it first, so that the key acts alone and never makes a chord with it.
+    Command cardHold;
     bool quit = false;
     bool pad = false;      // the actions' keys press the pad's chords (portals-sandbox --pad)
     int keyboardsSeen = 0; // keyboards opened so far; a new one fills `input` with its default

@@ -54,7 +54,31 @@ void stopWorld() {
     handleModuleEvent(emu::pluginModule(), processDetach);
 }
 
-std::filesystem::path makeFreshWorkFolder(const std::filesystem::path& examples) {
+namespace {
+// The starting files that `folder` lacks; returns what it copied.
+std::vector<std::string> copyStartingFiles(const std::filesystem::path& folder,
+                                           const StartingFiles& starting) {
+    std::vector<std::string> copied;
+    if (!std::filesystem::exists(folder / "Portals")) {
+        if (std::filesystem::is_directory(starting.examples)) {
+            std::filesystem::copy(starting.examples, folder / "Portals",
+                                  std::filesystem::copy_options::recursive);
+            copied.push_back("a copy of the example portals in " + (folder / "Portals").string());
+        } else {
+            std::filesystem::create_directory(folder / "Portals");
+        }
+    }
+    if (!std::filesystem::exists(folder / "Portals.ini") &&
+        std::filesystem::is_regular_file(starting.settings)) {
+        // The same bytes as the players' zip holds: the file the sandbox names exists at once.
+        std::filesystem::copy_file(starting.settings, folder / "Portals.ini");
+        copied.push_back("the shipped settings in " + (folder / "Portals.ini").string());
+    }
+    return copied;
+}
+} // namespace
+
+std::filesystem::path makeFreshWorkFolder(const StartingFiles& starting) {
     std::string pattern =
         (std::filesystem::temp_directory_path() / "portals-sandbox-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) {
@@ -63,12 +87,7 @@ std::filesystem::path makeFreshWorkFolder(const std::filesystem::path& examples)
     }
     const std::filesystem::path folder(pattern);
     try {
-        if (std::filesystem::is_directory(examples)) {
-            std::filesystem::copy(examples, folder / "Portals",
-                                  std::filesystem::copy_options::recursive);
-        } else {
-            std::filesystem::create_directory(folder / "Portals");
-        }
+        copyStartingFiles(folder, starting);
     } catch (const std::filesystem::filesystem_error&) {
         // A copy that failed half-way leaves nothing behind.
         std::error_code ignored;
@@ -76,6 +95,23 @@ std::filesystem::path makeFreshWorkFolder(const std::filesystem::path& examples)
         throw;
     }
     return folder;
+}
+
+std::vector<std::string> readyKeptFolder(const std::filesystem::path& folder,
+                                         const StartingFiles& starting, bool fresh) {
+    std::filesystem::create_directories(folder);
+    if (fresh) {
+        // Only what the plug-in keeps: the folder itself may hold the player's own files.
+        for (const char* name : {"Portals", "Portals.ini", "Portals.log", "Portals.previous.log"}) {
+            std::filesystem::remove_all(folder / name);
+        }
+    }
+    std::vector<std::string> done = copyStartingFiles(folder, starting);
+    if (done.empty()) {
+        done.push_back("keeping the portals and the settings in " + folder.string() +
+                       " (--fresh starts again from the examples)");
+    }
+    return done;
 }
 
 emu::Handle carrierOf(const World& world) {

@@ -54,9 +54,23 @@ World startWorld(int loadFrames = defaultLoadFrames);
 // Detaches the plug-in, which stops its script.
 void stopWorld();
 
-// A new folder under the system's temporary folder whose Portals folder is a copy of
-// `examples` (an empty one when `examples` does not exist); returns its path.
-std::filesystem::path makeFreshWorkFolder(const std::filesystem::path& examples);
+// What a sandbox's folder starts with: a copy of the bundled portals as its Portals folder
+// (an empty one when `examples` does not exist) and of the shipped settings file, byte for
+// byte, as its Portals.ini (none when `settings` does not exist).
+struct StartingFiles {
+    std::filesystem::path examples;
+    std::filesystem::path settings;
+};
+
+// A new folder under the system's temporary folder holding the starting files; returns its
+// path.
+std::filesystem::path makeFreshWorkFolder(const StartingFiles& starting);
+// Readies `folder` (made when missing), kept between runs: the starting files go where none
+// stands yet, and an edited Portals.ini or the portals made are left alone. `fresh` first
+// removes what the plug-in keeps there (the Portals folder, Portals.ini and both logs), so
+// that all starts again from the starting files. Returns one line for each thing it did.
+std::vector<std::string> readyKeptFolder(const std::filesystem::path& folder,
+                                         const StartingFiles& starting, bool fresh);
 
 // What carries the player: the wagon it (or its horse) sits in, the horse it rides, or the
 // player itself.
