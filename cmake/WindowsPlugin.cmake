@@ -215,7 +215,7 @@ if(PORTALS_WINE)
         wizard wizard-pad wizard-cancel save-missing-folder wizard-spot-at-press wizard-empty-name
         wizard-taken-name hub-choice teleport-seated-horse arrival-slow-load save-in-one-step
         save-refused portal-actions reload-after-hand-edits unload delete-short-name map-blips
-        settings-and-log move-end delete-undo travel-heading-fare
+        settings-and-log move-end delete-undo travel-heading-fare portal-list
         hub-game-reload)
     foreach(scenario IN LISTS wineScenarios)
         add_test(NAME wine.${scenario}

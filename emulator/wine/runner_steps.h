@@ -163,6 +163,8 @@ Step expectPromptNames(std::string place, std::vector<NamedSpot> ends);
 Step expectAtNamed(std::string what);
 
 // ==== steps: keys and typed text ==============================================================
+// A key goes down and up on the Wine desktop, where the plug-in reads it, and in the emulated
+// game, whose controls behind the key (Enter, Backspace, the arrows) follow it.
 Step press(WORD key);
 Step release(WORD key);
 // Left CTRL with `key`, both down for `heldFrames` and let go together, then one frame.

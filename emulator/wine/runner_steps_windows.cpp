@@ -69,10 +69,13 @@ void sendKey(WORD virtualKey, bool down) {
     check(SendInput(1, &input, sizeof input) == 1,
           "SendInput of key " + std::to_string(virtualKey));
     pumpMessages();
-    // The plug-in reads the Wine desktop's keys; the emulated game learns of a key press only
-    // here, as the device of the last input.
+    // The plug-in reads the Wine desktop's keys; the game reads the same keyboard for its own
+    // controls (Enter for the menus' accept, the arrows for their moves) and takes a key as the
+    // device of the last input, so the emulated game is told of each key here.
     if (down) {
-        emu::host().pad.lastInputPad = false;
+        emu::pressKey(virtualKey);
+    } else {
+        emu::releaseKey(virtualKey);
     }
 }
 

@@ -3,8 +3,9 @@
 // is then loaded with LoadLibrary, its DllMain registers the script, and each frame the host
 // resumes the script on a fiber of this thread. The plug-in uses the real INI calls, the real
 // key-state calls and its own folder listing over FindFirstFileExW. Keys are typed with
-// SendInput; the on-screen keyboard, the world and the records are the emulator's, driven
-// through the DLL's exported emu:: API (one host, the DLL's).
+// SendInput, and the emulated game, which reads the same keyboard for its controls, is told of
+// each; the on-screen keyboard, the world and the records are the emulator's, driven through
+// the DLL's exported emu:: API (one host, the DLL's).
 //
 // Each scenario is a row of steps (runner_steps.h); the few steps only one scenario needs are
 // written here, above the table.
