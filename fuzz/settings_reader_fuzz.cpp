@@ -70,8 +70,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const std::string& problem : read.problems) {
         check(problem.rfind("Portals.ini: ", 0) == 0, "a problem names the file");
     }
-    const std::string shown = settingsMessage(read);
+    const std::size_t logLines = settingsLogLines(read).size();
+    const std::string shown = settingsMessage(read, logLines);
     check(shown.empty() == read.problems.empty(), "a message exactly when there is a problem");
-    check(settingsLogLines(read).size() >= 1 + read.problems.size(), "every problem is logged");
+    check(logLines >= 1 + read.problems.size(), "every problem is logged");
+    if (!read.problems.empty()) {
+        check(shown.rfind(read.problems.front(), 0) == 0 &&
+                  settingsMessage(read, 0).rfind(read.problems.front(), 0) == 0,
+              "the first problem is shown, however much the log holds");
+    }
     return 0;
 }

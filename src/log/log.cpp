@@ -27,12 +27,13 @@ std::string startLineText() {
 }
 
 // A failed write ends the log: a half-written line would make what follows unreadable.
-void write(Log& log, const std::string& line) {
+bool write(Log& log, const std::string& line) {
     if (!writeToLineFile(log.file, line)) {
         stopLog(log);
-        return;
+        return false;
     }
     log.written += line.size();
+    return true;
 }
 } // namespace
 
@@ -56,9 +57,9 @@ LogStart startLog(Log& log, const char* path) {
     return LogStart::started;
 }
 
-void logLine(Log& log, std::string_view text) {
+bool logLine(Log& log, std::string_view text) {
     if (log.file == nullptr) {
-        return;
+        return false;
     }
     const std::string line = stamped(text);
     // Room is always kept for the full line, so that a full log says so.
@@ -66,9 +67,9 @@ void logLine(Log& log, std::string_view text) {
     if (log.written + line.size() + fullLineSize > logCapBytes) {
         write(log, stamped(logFullText));
         stopLog(log);
-        return;
+        return false;
     }
-    write(log, line);
+    return write(log, line);
 }
 
 void stopLog(Log& log) {

@@ -39,8 +39,10 @@ enum class LogStart {
 // lines: the plug-in's version, the date and the game's version, then the game folder.
 LogStart startLog(Log& log, const char* path = nullptr);
 // Appends one line, after the time of day; control bytes in it are escaped, so that it stays
-// one line. Nothing happens before startLog, or once the log is full or failed.
-void logLine(Log& log, std::string_view text);
+// one line. Nothing happens before startLog, or once the log is full or failed. True when the
+// line is in the file: false for a log not started, full (the line that fills it says so
+// instead) or failed, so that a message can count only what the log holds.
+bool logLine(Log& log, std::string_view text);
 // Closes the log; logLine does nothing until the next startLog.
 void stopLog(Log& log);
 

@@ -190,10 +190,12 @@ void beginFullRead(PluginState& state, RefreshCause cause) {
     // counts for this load.
     const SettingsRead settings = readSettingsFile(platformPath(settingsPathText).c_str());
     state.settings = settings.values;
+    // The message counts only the problems the log took: it stops at its 1 MB.
+    std::size_t linesWritten = 0;
     for (const std::string& line : settingsLogLines(settings)) {
-        logLine(state.log, line);
+        linesWritten += logLine(state.log, line) ? 1 : 0;
     }
-    read.settingsProblem = settingsMessage(settings);
+    read.settingsProblem = settingsMessage(settings, linesWritten);
     if (!startPortalLoad(read.load, pluginPortalsFolder(), steps.mode)) {
         switchToNewList(state, read, false);
         state.fullRead = FullRead{};

@@ -7,6 +7,7 @@
 
 #include "platform/ascii_text.h"
 #include "platform/file_system.h"
+#include "platform/ini_section.h"
 
 #if defined(_WIN32)
 #include "platform/windows_api.h"
@@ -16,6 +17,8 @@
 
 #include <algorithm>
 #include <array>
+#include <compare>
+#include <limits>
 #include <string_view>
 #include <unordered_map>
 
@@ -53,11 +56,9 @@ constexpr const char* mapSection = "map";
 constexpr const char* promptSection = "prompt";
 constexpr const char* helpSection = "help";
 constexpr const char* travelSection = "travel";
-
-// In the shipped file's order, which is also the order problems are told in.
 constexpr const char* listSection = "list";
 
-// In the shipped file's order, which is also the order problems are told in.
+// In the shipped file's order.
 constexpr std::array<SettingRow, 31> settingRows = {{
     {keysSection, "modifier", SettingKind::modifier, &KeySettings::modifier, nullptr, nullptr,
      nullptr, 0,
@@ -203,31 +204,104 @@ NameList readNames(const char* path, const char* section) {
         list.names.push_back(name);
         at += name.size() + 1;
     }
+    // The last name of a cut list may be a part of a name: checked, it would be a problem the
+    // file does not have.
+    if (list.cut && !list.names.empty()) {
+        list.names.pop_back();
+    }
     return list;
 }
 
 // Each name once, in the order of its first copy, with how many copies stand in the list,
-// letter case aside (as the service compares names).
+// letter case aside (as the service compares names), and the places of its first two copies.
 struct CountedName {
     std::string name;
     std::size_t count = 0;
+    std::size_t first = 0;
+    std::size_t second = 0; // when count > 1
 };
 
 std::vector<CountedName> countedNames(const std::vector<std::string>& names) {
     std::vector<CountedName> counted;
     std::unordered_map<std::string, std::size_t> at; // lower-cased name -> its place
-    for (const std::string& name : names) {
-        std::string key = name;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        std::string key = names[i];
         for (char& c : key) {
             c = lowerAscii(c);
         }
         const auto [found, isNew] = at.emplace(key, counted.size());
         if (isNew) {
-            counted.push_back(CountedName{name, 0});
+            counted.push_back(CountedName{names[i], 0, i, 0});
         }
-        ++counted[found->second].count;
+        CountedName& name = counted[found->second];
+        if (++name.count == 2) {
+            name.second = i;
+        }
     }
     return counted;
+}
+
+// Where a name stands in the file, so that problems are told in the file's line order: its
+// section's place among the headers the service lists (each copy of a repeated one its own),
+// then its line's among that section's lines, 0 being the header. A problem of no line comes
+// after every one that has one.
+constexpr std::size_t noPlace = std::numeric_limits<std::size_t>::max();
+struct FilePlace {
+    std::size_t section = noPlace;
+    std::size_t line = 0;
+    auto operator<=>(const FilePlace&) const = default;
+};
+
+bool hasPlace(const FilePlace& place) {
+    return place.section != noPlace;
+}
+
+// The later of two places, where only one may stand in the file.
+FilePlace laterPlace(const FilePlace& a, const FilePlace& b) {
+    if (!hasPlace(a) || !hasPlace(b)) {
+        return hasPlace(a) ? a : b;
+    }
+    return std::max(a, b);
+}
+
+// A known section as the service reads it (its first copy): where its header stands among the
+// file's, its keys in the file's order, and the line of each among the section's.
+struct KnownSection {
+    std::string name;
+    std::size_t header = 0;
+    NameList keys;
+    // Of keys.names[k]. Fewer than the keys when the section is past the 32,767 characters
+    // the service hands out of one: the others stand after those.
+    std::vector<std::size_t> keyLines;
+};
+
+FilePlace keyPlace(const KnownSection& section, std::size_t key) {
+    return FilePlace{section.header,
+                     key < section.keyLines.size() ? section.keyLines[key] : noPlace};
+}
+
+// The file's headers in their order, each name counted, and the known sections.
+struct FileLayout {
+    NameList sections;
+    std::vector<CountedName> counted;
+    std::vector<KnownSection> known;
+};
+
+// Where the row's key stands, when the file holds it.
+FilePlace rowPlace(const FileLayout& layout, const SettingRow& row) {
+    for (const KnownSection& section : layout.known) {
+        if (!equalsIgnoreCase(section.name, row.section)) {
+            continue;
+        }
+        const std::vector<std::string>& keys = section.keys.names;
+        for (std::size_t k = 0; k < keys.size(); ++k) {
+            if (equalsIgnoreCase(keys[k], row.key)) {
+                return keyPlace(section, k);
+            }
+        }
+        return FilePlace{section.header, noPlace};
+    }
+    return FilePlace{};
 }
 
 std::string timesText(std::size_t count) {
@@ -241,6 +315,12 @@ std::string quoted(const std::string& text) {
 std::string problem(const std::string& text) {
     return std::string(settingsFileName) + ": " + text;
 }
+
+// A problem and where in the file it stands.
+struct PlacedProblem {
+    std::string text;
+    FilePlace place;
+};
 
 // The words a switch takes, in any letter case; spaces inside one make it none of them.
 struct SwitchWord {
@@ -440,13 +520,19 @@ void putDefault(const SettingRow& row, Settings& values) {
 // Each clash puts one key or control set in the file back to its default: the action's when
 // it is on its modifier (the modifier's when only that was set in the file), the later one
 // of two actions on one key or control. Defaults never clash, so this ends. `fromFile` marks
-// the rows whose value the file moved; `problems` gets one problem at most per row.
+// the rows whose value the file moved; `problems` gets one problem at most per row. A clash
+// has no line of its own: it stands where the later of its two keys does in the file (`places`
+// of the rows), since reading down the file it is there that it arises.
 void settleClashes(Settings& values, std::array<bool, settingRows.size()>& fromFile,
-                   std::array<std::string, settingRows.size()>& problems) {
+                   std::array<PlacedProblem, settingRows.size()>& problems,
+                   const std::array<FilePlace, settingRows.size()>& places) {
     const Settings defaults;
-    // "<text>; using <default><after>"
-    const auto putBack = [&](std::size_t row, const std::string& text, const std::string& after) {
-        problems[row] = problem(text + "; using " + shownValue(settingRows[row], defaults) + after);
+    // "<text>; using <default><after>", for `row`, which clashes with `other`
+    const auto putBack = [&](std::size_t row, std::size_t other, const std::string& text,
+                             const std::string& after) {
+        problems[row] = PlacedProblem{
+            problem(text + "; using " + shownValue(settingRows[row], defaults) + after),
+            laterPlace(places[row], places[other])};
         putDefault(settingRows[row], values);
         fromFile[row] = false;
     };
@@ -461,11 +547,11 @@ void settleClashes(Settings& values, std::array<bool, settingRows.size()>& fromF
             if ((fromFile[i] || fromFile[modifier]) && isOnModifier(action, values)) {
                 const std::string modifierText = shownValue(settingRows[modifier], values);
                 if (fromFile[i]) {
-                    putBack(i,
+                    putBack(i, modifier,
                             std::string(action.key) + " is on the modifier (" + modifierText + ")",
                             "");
                 } else {
-                    putBack(modifier,
+                    putBack(modifier, i,
                             "modifier is on " + std::string(action.key) + " (" + modifierText + ")",
                             "");
                 }
@@ -480,7 +566,7 @@ void settleClashes(Settings& values, std::array<bool, settingRows.size()>& fromF
                     continue;
                 }
                 const std::size_t back = fromFile[j] ? j : i;
-                putBack(back,
+                putBack(back, back == j ? i : j,
                         shownValue(action, values) + " is both " + action.key + " and " + other.key,
                         std::string(" for ") + settingRows[back].key);
                 clashed = true;
@@ -598,37 +684,74 @@ std::string unknownSectionProblem(const std::string& section) {
     return problem("[" + section + "] is not a section; did you mean [" + meant + "]?");
 }
 
-// The keys of a known section: an unknown one, or one the service reads only the first of.
-void noteKeyNames(const char* path, const std::string& section, SettingsRead& read) {
-    for (const CountedName& key : countedNames(readNames(path, section.c_str()).names)) {
-        if (!isKnownKey(section, key.name)) {
-            read.problems.push_back(unknownKeyProblem(section, key.name));
-        } else if (key.count > 1) {
-            read.problems.push_back(problem(key.name + " appears " + timesText(key.count) +
-                                            " in [" + section + "]; only the first is read"));
+// The file's headers, and the keys of each known section with their lines.
+FileLayout readLayout(const char* path) {
+    FileLayout layout;
+    layout.sections = readNames(path, nullptr);
+    layout.counted = countedNames(layout.sections.names);
+    std::vector<char> buffer(iniSectionLimit, '\0');
+    for (const CountedName& name : layout.counted) {
+        if (!isKnownSection(name.name)) {
+            continue;
         }
+        KnownSection section{name.name, name.first, readNames(path, name.name.c_str()), {}};
+        const std::uint32_t count =
+            GetPrivateProfileSectionA(name.name.c_str(), buffer.data(), iniSectionLimit, path);
+        // The key list holds the section's lines with '=', in their order.
+        const std::string_view lines(buffer.data(), count);
+        std::size_t line = 1;
+        for (std::size_t at = 0; at < lines.size(); ++line) {
+            const std::size_t end = std::min(lines.find('\0', at), lines.size());
+            if (lines.substr(at, end - at).find('=') != std::string_view::npos) {
+                section.keyLines.push_back(line);
+            }
+            at = end + 1;
+        }
+        layout.known.push_back(std::move(section));
     }
+    return layout;
 }
 
 // Every section and key the rows do not read, and every one the INI service reads only the
-// first of: a [map] added at the end of a file that has one already does nothing.
-void noteNamesNotRead(const char* path, SettingsRead& read) {
-    const NameList sections = readNames(path, nullptr);
-    for (const CountedName& section : countedNames(sections.names)) {
+// first of: a [map] added at the end of a file that has one already does nothing. A repeated
+// name stands where its second copy does, the first one the service does not read.
+void noteNamesNotRead(const FileLayout& layout, std::vector<PlacedProblem>& problems,
+                      SettingsRead& read) {
+    for (const CountedName& section : layout.counted) {
         if (!isKnownSection(section.name)) {
-            read.problems.push_back(unknownSectionProblem(section.name));
-            continue;
+            problems.push_back(
+                PlacedProblem{unknownSectionProblem(section.name), FilePlace{section.first, 0}});
+        } else if (section.count > 1) {
+            problems.push_back(
+                PlacedProblem{problem("[" + section.name + "] appears " +
+                                      timesText(section.count) + "; only the first is read"),
+                              FilePlace{section.second, 0}});
         }
-        if (section.count > 1) {
-            read.problems.push_back(problem("[" + section.name + "] appears " +
-                                            timesText(section.count) + "; only the first is read"));
-        }
-        noteKeyNames(path, section.name, read);
     }
-    if (sections.cut) {
+    if (layout.sections.cut) {
         read.ignored.push_back(problem("the sections past the first " +
                                        std::to_string(listSize / 1024) +
                                        " KB of section names were not checked"));
+        read.notAllChecked = true;
+    }
+    for (const KnownSection& section : layout.known) {
+        for (const CountedName& key : countedNames(section.keys.names)) {
+            if (!isKnownKey(section.name, key.name)) {
+                problems.push_back(PlacedProblem{unknownKeyProblem(section.name, key.name),
+                                                 keyPlace(section, key.first)});
+            } else if (key.count > 1) {
+                problems.push_back(PlacedProblem{
+                    problem(key.name + " appears " + timesText(key.count) + " in [" +
+                            section.name + "]; only the first is read"),
+                    keyPlace(section, key.second)});
+            }
+        }
+        if (section.keys.cut) {
+            read.ignored.push_back(problem("the keys past the first " +
+                                           std::to_string(listSize / 1024) + " KB of [" +
+                                           section.name + "] were not checked"));
+            read.notAllChecked = true;
+        }
     }
 }
 } // namespace
@@ -647,25 +770,36 @@ SettingsRead readSettingsFile(const char* path) {
         return read;
     }
     const Settings defaults;
+    const FileLayout layout = readLayout(path);
     // One problem at most per row (a key whose name is bad keeps its default, which no key
-    // set in the file is moved back to), told of in the rows' order.
-    std::array<std::string, settingRows.size()> problems;
+    // set in the file is moved back to).
+    std::array<PlacedProblem, settingRows.size()> rowProblems;
+    std::array<FilePlace, settingRows.size()> places;
     std::array<bool, settingRows.size()> fromFile{};
     for (std::size_t i = 0; i < settingRows.size(); ++i) {
         const SettingRow& row = settingRows[i];
         const ValueRead value = readValue(path, row.section, row.key);
         if (value.present) {
-            problems[i] = readRow(row, value.text, read.values);
-            fromFile[i] = problems[i].empty() && !sameValue(row, read.values, defaults);
+            places[i] = rowPlace(layout, row);
+            rowProblems[i] = PlacedProblem{readRow(row, value.text, read.values), places[i]};
+            fromFile[i] = rowProblems[i].text.empty() && !sameValue(row, read.values, defaults);
         }
     }
-    settleClashes(read.values, fromFile, problems);
-    for (const std::string& text : problems) {
-        if (!text.empty()) {
-            read.problems.push_back(text);
+    settleClashes(read.values, fromFile, rowProblems, places);
+    std::vector<PlacedProblem> problems;
+    for (PlacedProblem& rowProblem : rowProblems) {
+        if (!rowProblem.text.empty()) {
+            problems.push_back(std::move(rowProblem));
         }
     }
-    noteNamesNotRead(path, read);
+    noteNamesNotRead(layout, problems, read);
+    // In the file's line order; problems of one place (past the lines the service hands out)
+    // keep the order they were found in.
+    std::stable_sort(problems.begin(), problems.end(),
+                     [](const PlacedProblem& a, const PlacedProblem& b) { return a.place < b.place; });
+    for (PlacedProblem& placed : problems) {
+        read.problems.push_back(std::move(placed.text));
+    }
     return read;
 }
 
@@ -701,13 +835,21 @@ std::vector<std::string> settingsLogLines(const SettingsRead& read) {
     return lines;
 }
 
-std::string settingsMessage(const SettingsRead& read) {
+std::string settingsMessage(const SettingsRead& read, std::size_t logLinesWritten) {
     if (read.problems.empty()) {
         return std::string();
     }
     std::string message = read.problems.front();
-    if (read.problems.size() > 1) {
-        message += " (" + std::to_string(read.problems.size() - 1) + " more in Portals.log)";
+    // The log's lines (settingsLogLines): what was found, the first problem, then the others.
+    const std::size_t others = read.problems.size() - 1;
+    const std::size_t othersLogged =
+        std::min(others, logLinesWritten > 2 ? logLinesWritten - 2 : std::size_t{0});
+    // Only what the log holds is counted. When it holds fewer (full, or not started) or names
+    // were left unchecked, the count is a floor: there are more than it.
+    if (othersLogged < others || read.notAllChecked) {
+        message += " (more than " + std::to_string(othersLogged) + "; see Portals.log)";
+    } else if (others > 0) {
+        message += " (" + std::to_string(others) + " more in Portals.log)";
     }
     return message;
 }

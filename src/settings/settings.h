@@ -13,6 +13,7 @@
 #include "input/control_names.h"
 #include "input/key_names.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -98,9 +99,11 @@ struct SettingsRead {
     Settings values;                   // what to use: defaults wherever the file has none
     bool found = false;                // something stands at the path
     bool folder = false;               // and it is a folder
-    std::vector<std::string> problems; // messages: the values in the order of the settings'
-                                       // rows, then the names not read in the file's order
+    std::vector<std::string> problems; // messages, in the order of the lines of the file they
+                                       // stand at (a clash of two keys at the later one)
     std::vector<std::string> ignored;  // notes for the log only: a list cut short
+    bool notAllChecked = false;        // a list of names was cut short: the file may have
+                                       // more problems than `problems`
 };
 
 // Reads the settings file at the platform path `path`. Never fails: a missing or unreadable
@@ -108,8 +111,11 @@ struct SettingsRead {
 SettingsRead readSettingsFile(const char* path);
 
 // The one message the player is shown of a read: its first problem, with how many more the
-// log holds ("... (2 more in Portals.log)"); empty when there is none.
-std::string settingsMessage(const SettingsRead& read);
+// log holds ("... (2 more in Portals.log)"), or "... (more than 2; see Portals.log)" when the
+// log holds fewer than there are (it is full, or was not started) or not every name could be
+// checked; empty when there is none. `logLinesWritten`: how many of settingsLogLines(read),
+// from the first, the log took.
+std::string settingsMessage(const SettingsRead& read, std::size_t logLinesWritten);
 
 // The log's lines of one read: what was found at the path, every problem, every name
 // ignored, and every setting that differs from its default.

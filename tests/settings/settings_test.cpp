@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -198,16 +200,16 @@ TEST(Settings, keysMessageAndLogFollowTheFile) {
           "Setting modifier = Left Shift (default Left Ctrl)"},
          shiftOnly,
          messages::instructionFirstShift},
-        {"several problems: the first in the settings' order is shown with how many more, all "
-         "are logged",
+        {"several problems: the first in the file's line order (not the settings') is shown "
+         "with how many more, all are logged in that order",
          "[teleport]\r\ncompanion portals = 1001\r\n[keys]\r\ndelete = F25\r\n"
          "modifier = Windows\r\n",
          false,
-         moreThan(messages::settingsBadModifier, 2),
-         {readLine, messages::settingsBadModifier, messages::settingsBadKey,
-          messages::settingsOutOfRange},
+         moreThan(messages::settingsOutOfRange, 2),
+         {readLine, messages::settingsOutOfRange, messages::settingsBadKey,
+          messages::settingsBadModifier},
          {}},
-        {"unknown sections and keys are problems too, after the values'",
+        {"unknown sections and keys are problems too, in the file's line order",
          "; my settings\r\n[sounds]\r\nvolume = 3\r\n[keys]\r\njump = J\r\n",
          false,
          moreThan(messages::settingsUnknownSection, 1),
@@ -219,11 +221,12 @@ TEST(Settings, keysMessageAndLogFollowTheFile) {
          messages::settingsMapTwice,
          {readLine, messages::settingsMapTwice},
          {}},
-        {"a key twice in one section, and a section three times in other letter case",
+        {"a key twice in one section, and a section three times in other letter case: each "
+         "where its second copy stands",
          "[keys]\r\ncreate = T\r\n[map]\r\nblips = on\r\nBLIPS = off\r\n[KEYS]\r\n[Keys]\r\n",
          false,
-         moreThan(messages::settingsKeysThrice, 1),
-         {readLine, messages::settingsKeysThrice, messages::settingsBlipsTwice},
+         moreThan(messages::settingsBlipsTwice, 1),
+         {readLine, messages::settingsBlipsTwice, messages::settingsKeysThrice},
          {}},
         {"switch words in any letter case",
          "[teleport]\r\nfade = NO\r\n[map]\r\nblips = False\r\n",
@@ -490,4 +493,211 @@ TEST(Settings, docsTableFollowsTheShippedFilesOrder) {
                           setting.line.substr(0, setting.line.find(" = ")));
     }
     EXPECT_EQ(listed, shipped);
+}
+
+// ==== what the message says: the first problem by line, and only what the log holds ==========
+namespace {
+
+// The problem shown, with how many more the log holds when it holds fewer than there are.
+std::string moreThanAtLeast(const std::string& shown, std::size_t logged) {
+    return shown + messages::settingsMoreThanBefore + std::to_string(logged) +
+           messages::settingsMoreThanAfter;
+}
+
+// The one message of a read as the game last showed it on the objective line.
+std::string lastObjective() {
+    const std::vector<std::string> shown = emu::objectiveTexts();
+    EXPECT_EQ(emu::callsOf(hashes::showObjectiveText).size(), shown.size());
+    return shown.empty() ? std::string() : shown.back();
+}
+
+// The problems of the log's settings lines.
+std::vector<std::string> loggedProblems() {
+    std::vector<std::string> problems;
+    for (const std::string& line : settingsLogLines()) {
+        if (line.rfind("Portals.ini: ", 0) == 0) {
+            problems.push_back(line);
+        }
+    }
+    return problems;
+}
+
+} // namespace
+
+// Problems are told in the order of the lines they stand at, whatever the order of the
+// settings: a value, an unknown or repeated name at its line (a repeated one at its second
+// copy), a clash of two keys where the later of them stands. The first is the one shown.
+TEST(Settings, problemsAreToldInTheFilesLineOrder) {
+    const struct {
+        const char* label;
+        std::string ini;
+        std::vector<std::string> problems;
+    } rows[] = {
+        {"an unknown key before a bad value of its section",
+         "[keys]\r\njump = J\r\ndelete = F25\r\n",
+         {messages::settingsUnknownKey, messages::settingsBadKey}},
+        {"an unknown section before a bad value",
+         "[sounds]\r\nvolume = 3\r\n[map]\r\nblips = maybe\r\n",
+         {messages::settingsUnknownSection, messages::settingsBadSwitch}},
+        {"a clash stands where the later of its two keys does",
+         "[keys]\r\nreload = F6\r\njump = J\r\nrename = F6\r\nmodifier = Windows\r\n",
+         {messages::settingsUnknownKey, messages::settingsTwoActions,
+          messages::settingsBadModifier}},
+        {"a clash with a key left at its default stands where the other is",
+         "[help]\r\nhints = sometimes\r\n[keys]\r\nmove = F5\r\njump = J\r\n",
+         {messages::settingsBadHints, messages::settingsMoveOnReload, messages::settingsUnknownKey}},
+        {"a repeated section stands at its second copy",
+         "[map]\r\n[keys]\r\njump = J\r\n[map]\r\n[help]\r\nhints = sometimes\r\n",
+         {messages::settingsUnknownKey, messages::settingsMapTwice, messages::settingsBadHints}},
+        {"comment lines and lines without '=' are lines too",
+         "[keys]\r\n; jump = J\r\nlonely\r\n\r\njump = J\r\ndelete = F25\r\n",
+         {messages::settingsUnknownKey, messages::settingsBadKey}},
+        {"a key past the 32,767 characters the service hands out of its section stands after "
+         "them, before the next section",
+         "[keys]\r\njump = " + std::string(40000, 'j') + "\r\ndelete = F25\r\n[sounds]\r\n",
+         {messages::settingsUnknownKey, messages::settingsBadKey,
+          messages::settingsUnknownSection}},
+    };
+    support::WorkingFolder folder;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        Row start{};
+        start.ini = row.ini;
+        startOn(start);
+        EXPECT_EQ(lastObjective(),
+                  moreThan(row.problems.front().c_str(), static_cast<int>(row.problems.size()) - 1));
+        EXPECT_EQ(loggedProblems(), row.problems);
+        support::stopPlugin();
+    }
+}
+
+// "(N more in Portals.log)" counts only the problems the log took. A log that filled up on
+// the way (at 1 MB a run) holds fewer: the message then says there are more than those, and the
+// log ends with the line that says it is full.
+TEST(Settings, messageCountsOnlyWhatTheLogHolds) {
+    constexpr std::size_t logCap = 1024 * 1024;
+    // A line's bytes in the file: "hh:mm:ss ", the text and CR LF.
+    const auto lineBytes = [](const std::string& text) { return text.size() + 11; };
+    const std::string reload = "Reload";
+    const struct {
+        const char* label;
+        // The lines the log has room for after filling it; none: not filled.
+        std::optional<std::vector<std::string>> room;
+        std::string shown;
+    } rows[] = {
+        {"room for every line", std::nullopt, moreThan(messages::settingsBadKey, 2)},
+        {"room for the first two problems",
+         std::vector<std::string>{reload, readLine, messages::settingsBadKey,
+                                  messages::settingsBadModifier},
+         moreThanAtLeast(messages::settingsBadKey, 1)},
+        {"room for the first problem only",
+         std::vector<std::string>{reload, readLine, messages::settingsBadKey},
+         moreThanAtLeast(messages::settingsBadKey, 0)},
+        {"full before the settings", std::vector<std::string>{reload},
+         moreThanAtLeast(messages::settingsBadKey, 0)},
+    };
+    support::WorkingFolder folder;
+    support::writeFile("Portals.ini",
+                       "[keys]\r\ndelete = F25\r\nmodifier = Windows\r\n[map]\r\nblips = maybe\r\n");
+    support::writePortalFile("camp.ini", support::PortalFields{});
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        startClean();
+        if (row.room) {
+            // Filled with lines of its own so that exactly the row's lines fit before the full
+            // one.
+            std::size_t room = lineBytes(messages::logFull);
+            for (const std::string& line : *row.room) {
+                room += lineBytes(line);
+            }
+            Log& log = pluginState().log;
+            while (logCap - log.written > room) {
+                const std::size_t gap = logCap - log.written - room;
+                ASSERT_TRUE(logLine(log, std::string(gap > 1100 ? 1000 : gap - 11, 'a')));
+            }
+        }
+        emu::pressKey(vk::leftControl);
+        emu::pressKey(vk::f5);
+        emu::runFrame();
+        emu::releaseKey(vk::f5);
+        emu::releaseKey(vk::leftControl);
+        emu::runFrame();
+        EXPECT_EQ(lastObjective(), row.shown);
+        const std::vector<std::string> lines = support::logLines();
+        if (!row.room) {
+            EXPECT_EQ(std::count(lines.begin(), lines.end(),
+                                 "hh:mm:ss " + std::string(messages::settingsBadSwitch)),
+                      2)
+                << "logged at the start and at the reload";
+        } else {
+            std::vector<std::string> expected = *row.room;
+            expected.push_back(messages::logFull);
+            ASSERT_GE(lines.size(), expected.size());
+            std::vector<std::string> tail;
+            for (std::size_t i = lines.size() - expected.size(); i < lines.size(); ++i) {
+                tail.push_back(lines[i].substr(9));
+            }
+            EXPECT_EQ(tail, expected);
+        }
+        support::stopPlugin();
+    }
+}
+
+// A run whose log could not be started (the last run's kept, a folder in the way of moving it
+// aside) logs none of the problems: the message counts none of them.
+TEST(Settings, messageCountsNoneWithoutALog) {
+    support::WorkingFolder folder;
+    std::filesystem::create_directories("Portals.log");
+    support::writeFile("Portals.previous.log/kept.txt", "kept");
+    support::writeFile("Portals.ini", "[keys]\r\ndelete = F25\r\nmodifier = Windows\r\n");
+    support::writePortalFile("camp.ini", support::PortalFields{});
+    support::startPlugin();
+    // The settings' message, then the log's own.
+    EXPECT_EQ(lastObjective(), messages::logKeptFromLastRun);
+    const std::vector<std::string> shown = emu::objectiveTexts();
+    ASSERT_GE(shown.size(), 2u);
+    EXPECT_EQ(shown[shown.size() - 2], moreThanAtLeast(messages::settingsBadKey, 0));
+}
+
+// A list of names the plug-in reads only its first 32 KB of (the keys of a section, the
+// section names) leaves the names past them unchecked: the log says so, and the message counts
+// the problems it holds as a floor.
+TEST(Settings, namesPastTheListedKilobytesMakeTheCountAFloor) {
+    const auto numbered = [](const char* before, const char* after) {
+        std::string text;
+        for (int i = 0; i < 6000; ++i) {
+            char name[8] = {};
+            std::snprintf(name, sizeof name, "x%04d", i);
+            text += before + std::string(name) + after;
+        }
+        return text;
+    };
+    const struct {
+        const char* label;
+        std::string ini;
+        const char* first;
+        const char* unchecked;
+    } rows[] = {
+        {"a section whose keys' names pass 32 KB", "[keys]\r\n" + numbered("", " = 1\r\n"),
+         messages::settingsUnknownKeyX0000, messages::settingsKeysNotChecked},
+        {"section names past 32 KB", numbered("[", "]\r\n"),
+         messages::settingsUnknownSectionX0000, messages::settingsSectionsNotChecked},
+    };
+    support::WorkingFolder folder;
+    support::writePortalFile("camp.ini", support::PortalFields{});
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        support::writeFile("Portals.ini", row.ini);
+        support::startPlugin();
+        const std::vector<std::string> problems = loggedProblems();
+        ASSERT_FALSE(problems.empty());
+        EXPECT_EQ(problems.front(), row.first);
+        EXPECT_EQ(problems.back(), row.unchecked);
+        // The problems logged besides the one shown: every name listed, none past the list.
+        const std::size_t others = problems.size() - 2;
+        EXPECT_GT(others, 4000u);
+        EXPECT_LT(others, 5999u);
+        EXPECT_EQ(lastObjective(), moreThanAtLeast(row.first, others));
+        support::stopPlugin();
+    }
 }

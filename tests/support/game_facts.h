@@ -404,3 +404,23 @@ namespace messages {
 // The keys card's create line with "[keys] modifier = Left Alt" and "create = K".
 constexpr const char* cardCreateLeftAltK = "Left Alt + K: create";
 } // namespace messages
+
+// --- Settings messages that count only what the log holds ----------------------------------
+namespace messages {
+// After the one problem shown, when the log holds fewer of the others than there are (full,
+// or not started) or names were left unchecked: " (more than N; see Portals.log)".
+constexpr const char* settingsMoreThanBefore = " (more than ";
+constexpr const char* settingsMoreThanAfter = "; see Portals.log)";
+// Portals.log's last line of a run that reached its 1 MB.
+constexpr const char* logFull = "Portals.log is full; nothing more is logged until the next start";
+// Portals.log: the names past the 32 KB the plug-in lists of them, left unchecked.
+constexpr const char* settingsKeysNotChecked =
+    "Portals.ini: the keys past the first 32 KB of [keys] were not checked";
+constexpr const char* settingsSectionsNotChecked =
+    "Portals.ini: the sections past the first 32 KB of section names were not checked";
+// An unknown key or section the tests name by number, "x0001": no setting is near it.
+constexpr const char* settingsUnknownKeyX0000 =
+    "Portals.ini: unknown key \"x0000\" in [keys], ignored";
+constexpr const char* settingsUnknownSectionX0000 =
+    "Portals.ini: unknown section [x0000], ignored";
+} // namespace messages

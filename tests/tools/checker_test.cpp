@@ -783,6 +783,26 @@ TEST(PortalChecker, readsThePortalsIniBesideTheFolder) {
     }
 }
 
+// The checker lists the settings' problems as the log does: in the order of the file's lines,
+// and with the names it left unchecked past the 32 KB of a list.
+TEST(PortalChecker, listsSettingsProblemsInTheFilesLineOrder) {
+    support::WorkingFolder folder;
+    std::filesystem::create_directories("Portals");
+    std::string ini = "[map]\r\nblips = maybe\r\n[keys]\r\njump = J\r\nmodifier = Windows\r\n";
+    for (int i = 0; i < 6000; ++i) {
+        ini += "k" + std::to_string(10000 + i) + " = 1\r\n";
+    }
+    support::writeFile("Portals.ini", ini);
+    const std::string text = checker::describeText(checker::checkPortalFolder("Portals"));
+    EXPECT_TRUE(contains(text, "\nSettings: ./Portals.ini\n       ! " +
+                                   std::string(messages::settingsBadSwitch) + "\n       ! " +
+                                   messages::settingsUnknownKey + "\n       ! " +
+                                   messages::settingsBadModifier + "\n"))
+        << text;
+    EXPECT_TRUE(contains(text, "\n       " + std::string(messages::settingsKeysNotChecked) + "\n"))
+        << text;
+}
+
 // What the checker says of a file's values and what the plug-in's log says of them are the
 // same words: the checker's findings for each key are the log's lines for that file.
 TEST(PortalChecker, valueFindingsAreTheLogsWords) {
