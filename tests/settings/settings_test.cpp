@@ -545,7 +545,8 @@ TEST(Settings, problemsAreToldInTheFilesLineOrder) {
           messages::settingsBadModifier}},
         {"a clash with a key left at its default stands where the other is",
          "[help]\r\nhints = sometimes\r\n[keys]\r\nmove = F5\r\njump = J\r\n",
-         {messages::settingsBadHints, messages::settingsMoveOnReload, messages::settingsUnknownKey}},
+         {messages::settingsBadHints, messages::settingsMoveOnReload,
+          messages::settingsUnknownKey}},
         {"a repeated section stands at its second copy",
          "[map]\r\n[keys]\r\njump = J\r\n[map]\r\n[help]\r\nhints = sometimes\r\n",
          {messages::settingsUnknownKey, messages::settingsMapTwice, messages::settingsBadHints}},
@@ -564,8 +565,8 @@ TEST(Settings, problemsAreToldInTheFilesLineOrder) {
         Row start{};
         start.ini = row.ini;
         startOn(start);
-        EXPECT_EQ(lastObjective(),
-                  moreThan(row.problems.front().c_str(), static_cast<int>(row.problems.size()) - 1));
+        EXPECT_EQ(lastObjective(), moreThan(row.problems.front().c_str(),
+                                            static_cast<int>(row.problems.size()) - 1));
         EXPECT_EQ(loggedProblems(), row.problems);
         support::stopPlugin();
     }
@@ -597,8 +598,9 @@ TEST(Settings, messageCountsOnlyWhatTheLogHolds) {
          moreThanAtLeast(messages::settingsBadKey, 0)},
     };
     support::WorkingFolder folder;
-    support::writeFile("Portals.ini",
-                       "[keys]\r\ndelete = F25\r\nmodifier = Windows\r\n[map]\r\nblips = maybe\r\n");
+    support::writeFile(
+        "Portals.ini",
+        "[keys]\r\ndelete = F25\r\nmodifier = Windows\r\n[map]\r\nblips = maybe\r\n");
     support::writePortalFile("camp.ini", support::PortalFields{});
     for (const auto& row : rows) {
         SCOPED_TRACE(row.label);
@@ -680,8 +682,8 @@ TEST(Settings, namesPastTheListedKilobytesMakeTheCountAFloor) {
     } rows[] = {
         {"a section whose keys' names pass 32 KB", "[keys]\r\n" + numbered("", " = 1\r\n"),
          messages::settingsUnknownKeyX0000, messages::settingsKeysNotChecked},
-        {"section names past 32 KB", numbered("[", "]\r\n"),
-         messages::settingsUnknownSectionX0000, messages::settingsSectionsNotChecked},
+        {"section names past 32 KB", numbered("[", "]\r\n"), messages::settingsUnknownSectionX0000,
+         messages::settingsSectionsNotChecked},
     };
     support::WorkingFolder folder;
     support::writePortalFile("camp.ini", support::PortalFields{});

@@ -421,6 +421,5 @@ constexpr const char* settingsSectionsNotChecked =
 // An unknown key or section the tests name by number, "x0001": no setting is near it.
 constexpr const char* settingsUnknownKeyX0000 =
     "Portals.ini: unknown key \"x0000\" in [keys], ignored";
-constexpr const char* settingsUnknownSectionX0000 =
-    "Portals.ini: unknown section [x0000], ignored";
+constexpr const char* settingsUnknownSectionX0000 = "Portals.ini: unknown section [x0000], ignored";
 } // namespace messages
