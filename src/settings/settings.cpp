@@ -7,6 +7,7 @@
 
 #include "platform/ascii_text.h"
 #include "platform/file_system.h"
+#include "platform/paths.h"
 
 #if defined(_WIN32)
 #include "platform/windows_api.h"
@@ -689,7 +690,7 @@ std::vector<std::string> describeChangedSettings(const Settings& values) {
 
 std::vector<std::string> settingsLogLines(const SettingsRead& read) {
     std::vector<std::string> lines;
-    lines.push_back(std::string("Settings: ") + settingsPathText +
+    lines.push_back("Settings: " + shownPath(settingsPathText) +
                     (read.folder  ? " is not a file"
                      : read.found ? " read"
                                   : " not found; using the defaults"));
