@@ -429,8 +429,20 @@ constexpr const char* settingsUnknownSectionMe = "Portals.ini: unknown section [
 // --- Keys named in every text: the card with a rebound modifier ---------------------------
 namespace vk {
 constexpr int leftAlt = 0xA4;
+constexpr int l = 0x4C;
 } // namespace vk
 namespace messages {
 // The keys card's create line with "[keys] modifier = Left Alt" and "create = K".
 constexpr const char* cardCreateLeftAltK = "Left Alt + K: create";
+// The keys card's list line: as shipped, on the pad, and with "[keys] list = L" and the modifier
+// on Left Alt.
+constexpr const char* cardList = "CTRL + K: list";
+constexpr const char* cardListPad = "RB + A: list";
+constexpr const char* cardListLeftAltL = "Left Alt + L: list";
 } // namespace messages
+// The keys and buttons the game puts on its menus' controls, as the portal list's footers name
+// them: accept (Enter, A), option (Space, X), extra option (F, Y), cancel (Backspace, B).
+namespace menuKeys {
+constexpr const char* keyboard[] = {"Enter", "Space", "F", "Backspace"};
+constexpr const char* pad[] = {"A", "X", "Y", "B"};
+} // namespace menuKeys
