@@ -283,7 +283,7 @@ const std::string handKeptSavedAtOrigin =
 
 const std::string campTaken = "A portal file named camp.ini already exists. Type the same name "
                               "again to replace it, or a new name";
-const std::string campNotSaved = "Could not save portals to: .\\Portals/camp.ini";
+const std::string campNotSaved = "Could not save portals to: .\\Portals\\camp.ini";
 const std::string campIniCopyLeft = "no copy is left";
 
 // The plug-in's save of Camp to Town called directly over Windows' own services.
@@ -428,8 +428,29 @@ Step expectSettingsLog() {
                    {expectedStartLine(), std::string("hh:mm:ss Game folder: ") + folder,
                     "hh:mm:ss Settings: .\\Portals.ini read",
                     "hh:mm:ss Setting create = F6 (default T)",
-                    "hh:mm:ss Loaded 1 portal from 1 file in .\\Portals/"},
+                    "hh:mm:ss Loaded 1 portal from 1 file in .\\Portals\\"},
                    "Portals.log");
+    };
+}
+
+// Portals.log after a delete, an undo refused by a name taken and the undo: each path with
+// Windows' one separator, the backslash, as every line and message names a path.
+Step expectDeleteUndoLog() {
+    return [](Play&) {
+        std::string bytes;
+        check(readFile(L"Portals.log", bytes), "Portals.log is written beside the plug-in");
+        const std::vector<std::string> lines = maskedLogLines(bytes);
+        for (const char* line :
+             {"hh:mm:ss Deleted .\\Portals\\camp.ini (moved into .\\Portals\\deleted)",
+              "hh:mm:ss Could not restore .\\Portals\\deleted\\camp.ini: .\\Portals\\camp.ini "
+              "exists",
+              "hh:mm:ss Restored .\\Portals\\camp.ini (moved back from "
+              ".\\Portals\\deleted\\camp.ini)"}) {
+            check(std::find(lines.begin(), lines.end(), line) != lines.end(),
+                  std::string("Portals.log has the line \"") + line + "\": found\n" + bytes);
+        }
+        check(bytes.find('/') == std::string::npos,
+              "no line of Portals.log holds a slash:\n" + bytes);
     };
 }
 
@@ -618,10 +639,10 @@ Step turn(float heading) {
 
 // ==== scenarios ===============================================================================
 std::vector<Scenario> makeScenarios() {
-    const std::string campTownSaved = "Portals saved to: .\\Portals/camp-town.ini";
-    const std::string creekSaved = "Portals saved to: .\\Portals/creek.ini";
+    const std::string campTownSaved = "Portals saved to: .\\Portals\\camp-town.ini";
+    const std::string creekSaved = "Portals saved to: .\\Portals\\creek.ini";
     const std::string invalidName = "Invalid input. Portal creation cancelled";
-    const std::string millSaved = "Portals saved to: .\\Portals/mill.ini";
+    const std::string millSaved = "Portals saved to: .\\Portals\\mill.ini";
     const std::string oldCamp = portalFile("1", "2", "3", "4", "5", "6", "Old", "Older");
     const std::wstring chineseDeleted = L"Portals\\deleted\\\u4e2d\u6587.ini";
     std::vector<Step> handEditSteps;
@@ -771,7 +792,7 @@ std::vector<Scenario> makeScenarios() {
          {portals({}), startPlugin(), place(atCampFirst), frames(2), startWizard(), type("Camp"),
           tap(keyT), place({300.0f, 300.0f, 9.0f}), awaitSecondSpot(), place(atCampSecond),
           type("Town"), type("camp"), tap(keyT), place({-300.0f, -300.0f, 9.0f}),
-          awaitMessage("Portals saved to: .\\Portals/camp.ini", 3),
+          awaitMessage("Portals saved to: .\\Portals\\camp.ini", 3),
           expectFile(campIni.path, campFileSaved)}},
         {"wizard-empty-name",
          {portals({}), startPlugin(), frames(2), clearMessages(), place(atCampFirst), startWizard(),
@@ -892,7 +913,7 @@ std::vector<Scenario> makeScenarios() {
         // its own.
         {"save-over-link",
          {expectFile(campIni.path, handKeptFile), startPlugin(), frames(2),
-          replaceCampIni("Portals saved to: .\\Portals/camp.ini"), stopPlugin(),
+          replaceCampIni("Portals saved to: .\\Portals\\camp.ini"), stopPlugin(),
           expectFile(L"outside\\victim.ini", handKeptFile), expectNewCampOverLink(),
           expectEntries(L"Portals", {"camp.ini"}, campIniCopyLeft)}},
         // The wizard saving over a file that Windows refuses to replace (held open by another
@@ -934,7 +955,7 @@ std::vector<Scenario> makeScenarios() {
           clearMessages(),
           renameTo("Never"),
           expectKeyboardOpenedOn(std::string(64, 'x')),
-          expectMessages({"Could not rename portal: .\\Portals/creek.ini"},
+          expectMessages({"Could not rename portal: .\\Portals\\creek.ini"},
                          "messages after renaming a read-only file"),
           expectKeptFile(creekIni.path),
           readOnly(creekIni.path, false),
@@ -1008,16 +1029,28 @@ std::vector<Scenario> makeScenarios() {
         // A delete and its undo: the file comes back from Portals\deleted byte for byte. A file
         // of its name in another letter case blocks the undo until it is gone.
         {"delete-undo",
-         {portals({campIni}), startPlugin(), frames(2), standOn(campFirst), chord(keyDelete),
-          deleteCampAgain(campIni.path), file(L"Portals\\CAMP.INI", creekFile), clearMessages(),
+         {portals({campIni}),
+          startPlugin(),
+          frames(2),
+          standOn(campFirst),
+          chord(keyDelete),
+          deleteCampAgain(campIni.path),
+          file(L"Portals\\CAMP.INI", creekFile),
+          clearMessages(),
           chord(keyZ),
           expectMessages({"Could not restore camp.ini: a portal file of that name exists"},
                          "messages after the undo onto a taken name"),
-          expectFile(L"Portals\\deleted\\camp.ini", campFile), removed(L"Portals\\CAMP.INI"),
-          clearMessages(), chord(keyZ), expectMessages({campRestored}, "messages after the undo"),
+          expectFile(L"Portals\\deleted\\camp.ini", campFile),
+          removed(L"Portals\\CAMP.INI"),
+          clearMessages(),
+          chord(keyZ),
+          expectMessages({campRestored}, "messages after the undo"),
           expectFile(campIni.path, campFile),
-          expectEntries(L"Portals\\deleted", {}, "nothing is left in Portals\\deleted"), frames(1),
-          expectMarkers({campFirst, campSecond}, "the restored portal's markers")}},
+          expectEntries(L"Portals\\deleted", {}, "nothing is left in Portals\\deleted"),
+          frames(1),
+          expectMarkers({campFirst, campSecond}, "the restored portal's markers"),
+          stopPlugin(),
+          expectDeleteUndoLog()}},
         // Portals.ini beside the game makes F6 the wizard's key: left CTRL+F6 starts it, F6
         // would mark the spot, left CTRL+Y still cancels, and left CTRL+T does nothing.
         {"settings-and-log",

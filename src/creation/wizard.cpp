@@ -169,7 +169,7 @@ std::string readSpotTitle(const PortalList& portals, const WorldPosition& spot) 
 EditOutcome savePortals(Log& log, const std::string& fileName, const PortalEndpoint& first,
                         const PortalEndpoint& second, const std::string& firstTitle,
                         const std::string& secondTitle) {
-    const std::string pathText = portalPathText(fileName + std::string(fileSuffix));
+    const std::string shown = shownPortalPath(fileName + std::string(fileSuffix));
     makePortalsFolderIfMissing();
     // A file replaced keeps its name whatever letter case the player typed, as on Windows.
     const std::string path = pathOfFile(fileName);
@@ -180,13 +180,13 @@ EditOutcome savePortals(Log& log, const std::string& fileName, const PortalEndpo
         path.c_str(), first.position, second.position, titleValue(firstTitle).c_str(),
         titleValue(secondTitle).c_str(), headingOfEnd(first), headingOfEnd(second));
     if (!saved) {
-        logLine(log, failureText("Could not save", pathText, lastSystemError()));
+        logLine(log, failureText("Could not save", shown, lastSystemError()));
         // The save is all or nothing: a refused save leaves no half-written file behind.
-        showObjective((messageNotSaved + pathText).c_str());
+        showObjective((messageNotSaved + shown).c_str());
         return EditOutcome::failed;
     }
-    logLine(log, "Saved " + pathText);
-    showObjective((messageSaved + pathText).c_str());
+    logLine(log, "Saved " + shown);
+    showObjective((messageSaved + shown).c_str());
     return EditOutcome::written;
 }
 } // namespace

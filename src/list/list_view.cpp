@@ -310,7 +310,7 @@ EditOutcome toggleSelectedFavourite(const ListView& view, const PortalList& port
     const ListEntry& entry = view.entries[view.selected];
     const std::string pair = portalPairText(portalAt(portals, entry.position));
     const bool favourite = !entry.favourite;
-    const std::string path = portalPathText(entry.fileName);
+    const std::string path = shownPortalPath(entry.fileName);
     if (!writePortalFavourite(entry.fileName, favourite)) {
         logLine(log, failureText("Could not change the favourite of", path, lastSystemError()));
         showObjective((messageNotFavourite + path).c_str());

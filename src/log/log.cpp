@@ -53,7 +53,7 @@ LogStart startLog(Log& log, const char* path) {
     }
     log.file = createLineFile(logPath.c_str());
     logLine(log, startLineText());
-    logLine(log, "Game folder: " + currentFolderText());
+    logLine(log, "Game folder: " + shownPath(currentFolderText()));
     return LogStart::started;
 }
 

@@ -1,6 +1,8 @@
-// Path texts and the platform's paths for them.
+// Path texts, the platform's paths for them, and the paths the player reads.
 
 #include "platform/paths.h"
+
+#include <algorithm>
 
 std::string portalPathText(std::string_view fileName) {
     std::string text(portalsFolderText);
@@ -18,4 +20,18 @@ std::string platformPath(std::string_view pathText) {
     }
     return path;
 #endif
+}
+
+std::string shownPath(std::string_view pathText) {
+#if defined(_WIN32)
+    std::string shown(pathText);
+    std::replace(shown.begin(), shown.end(), '/', '\\');
+    return shown;
+#else
+    return platformPath(pathText);
+#endif
+}
+
+std::string shownPortalPath(std::string_view fileName) {
+    return shownPath(portalPathText(fileName));
 }

@@ -40,11 +40,12 @@ constexpr const char* messageNotAtEnd = "Stand at a portal end to delete, rename
 // "Press CTRL + Delete again to delete ", with the keys the settings give.
 constexpr const char* messageConfirmDeleteBefore = "Press ";
 constexpr const char* messageConfirmDeleteAfter = " again to delete ";
-constexpr const char* messageDeleted = "Portal deleted. Its file is kept in Portals\\deleted";
+// "Portal deleted. Its file is kept in Portals\deleted"
+constexpr const char* messageDeleted = "Portal deleted. Its file is kept in ";
 constexpr const char* messageNotDeleted = "Could not delete portal file: ";
 // "Could not delete camp.ini: Portals\deleted is not a folder"
 constexpr const char* messageNotDeletedBefore = "Could not delete ";
-constexpr const char* messageDeletedNotAFolder = ": Portals\\deleted is not a folder";
+constexpr const char* messageNotAFolder = " is not a folder";
 constexpr const char* messageRenamed = "Portal renamed: ";
 constexpr const char* messageRenameCancelled = "Rename cancelled";
 constexpr const char* messageTitleUnchanged = "Title unchanged";
@@ -57,7 +58,7 @@ constexpr const char* messageNothingToRestore = "Nothing to restore";
 // "Could not restore camp.ini: a portal file of that name exists", and the others.
 constexpr const char* messageNotRestored = "Could not restore ";
 constexpr const char* messageNameTaken = ": a portal file of that name exists";
-constexpr const char* messageGoneFromDeleted = ": it is no longer in Portals\\deleted";
+constexpr const char* messageGoneFromDeleted = ": it is no longer in ";
 } // namespace
 
 // ==== helpers ===============================================================================
@@ -76,7 +77,18 @@ bool isWithinConfirmTime(std::int32_t askedAt, std::int32_t now) {
 }
 
 void showWithPath(const char* message, const std::string& fileName) {
-    showObjective((message + portalPathText(fileName)).c_str());
+    showObjective((message + shownPortalPath(fileName)).c_str());
+}
+
+// "Portals\deleted" (with "/" off Windows), as the messages name the deleted folder.
+std::string deletedFolderShown() {
+    return shownPath(std::string(portalsListingText) + deletedFolderName);
+}
+
+// ": Portals\deleted is not a folder", after "Could not delete camp.ini" or "Could not
+// restore camp.ini".
+std::string deletedNotAFolderText() {
+    return ": " + deletedFolderShown() + messageNotAFolder;
 }
 
 // A chord key is tested while the modifier is held, as the create key is. A key still
@@ -136,20 +148,20 @@ EditOutcome deleteAtPlayer(PluginState& state) {
     if (!movePortalFileToDeleted(name, &moved)) {
         // A link or a file at deleted would take the file out of the game folder.
         if (isDeletedFolderBlocked()) {
-            logLine(state.log, "Could not delete " + portalPathText(name) + ": " +
-                                   portalPathText(deletedFolderName) + " is not a folder");
-            showObjective((messageNotDeletedBefore + name + messageDeletedNotAFolder).c_str());
+            logLine(state.log, "Could not delete " + shownPortalPath(name) + ": " +
+                                   shownPortalPath(deletedFolderName) + messageNotAFolder);
+            showObjective((messageNotDeletedBefore + name + deletedNotAFolderText()).c_str());
             return EditOutcome::failed;
         }
         logLine(state.log,
-                failureText("Could not delete", portalPathText(name), lastSystemError()));
+                failureText("Could not delete", shownPortalPath(name), lastSystemError()));
         showWithPath(messageNotDeleted, name);
         return EditOutcome::failed;
     }
-    logLine(state.log, "Deleted " + portalPathText(name) + " (moved into " +
-                           portalPathText(deletedFolderName) + ")");
+    logLine(state.log, "Deleted " + shownPortalPath(name) + " (moved into " +
+                           shownPortalPath(deletedFolderName) + ")");
     state.deletedFiles.push_back(moved);
-    showObjective(messageDeleted);
+    showObjective((messageDeleted + deletedFolderShown()).c_str());
     return EditOutcome::written;
 }
 
@@ -198,19 +210,19 @@ EditOutcome renameAtPlayer(PluginState& state) {
     const char* endName = end.secondEnd ? "second" : "first";
     if (typed == current.substr(0, static_cast<std::size_t>(textInputMaxLength))) {
         logLine(state.log, "Rename of the " + std::string(endName) + " end of " +
-                               portalPathText(fileName) + ": title unchanged, nothing written");
+                               shownPortalPath(fileName) + ": title unchanged, nothing written");
         showObjective(messageTitleUnchanged);
         return EditOutcome::nothingWritten;
     }
     const std::string title = safePortalTitle(typed);
     if (!writePortalTitle(fileName, end.secondEnd, title)) {
         logLine(state.log, failureText("Could not rename the " + std::string(endName) + " end of",
-                                       portalPathText(fileName), lastSystemError()));
+                                       shownPortalPath(fileName), lastSystemError()));
         showWithPath(messageNotRenamed, fileName);
         return EditOutcome::failed;
     }
     logLine(state.log, "Renamed the " + std::string(endName) + " end of " +
-                           portalPathText(fileName) + " to " + quotedText(title));
+                           shownPortalPath(fileName) + " to " + quotedText(title));
     showObjective((messageRenamed + title).c_str());
     return EditOutcome::written;
 }
@@ -254,7 +266,7 @@ EditOutcome moveEndAtPlayer(PluginState& state) {
     const std::string endName = end.secondEnd ? "second" : "first";
     if (!writePortalEnd(fileName, end.secondEnd, spot, heading)) {
         logLine(state.log, failureText("Could not move the " + endName + " end of",
-                                       portalPathText(fileName), lastSystemError()));
+                                       shownPortalPath(fileName), lastSystemError()));
         showWithPath(messageNotMoved, fileName);
         return EditOutcome::failed;
     }
@@ -262,7 +274,7 @@ EditOutcome moveEndAtPlayer(PluginState& state) {
     formatFloat(spot.x, values[0]);
     formatFloat(spot.y, values[1]);
     formatFloat(spot.z, values[2]);
-    logLine(state.log, "Moved the " + endName + " end of " + portalPathText(fileName) + " to (" +
+    logLine(state.log, "Moved the " + endName + " end of " + shownPortalPath(fileName) + " to (" +
                            values[0] + ", " + values[1] + ", " + values[2] + ")");
     showObjective(messageMoved);
     return EditOutcome::written;
@@ -301,8 +313,8 @@ EditOutcome restoreLastDeleted(PluginState& state) {
     }
     const DeletedPortalFile file = state.deletedFiles.back();
     const std::string fromPath =
-        portalPathText(std::string(deletedFolderName) + "/" + file.nameInDeleted);
-    const std::string toPath = portalPathText(file.name);
+        shownPortalPath(std::string(deletedFolderName) + "/" + file.nameInDeleted);
+    const std::string toPath = shownPortalPath(file.name);
     switch (restorePortalFile(file)) {
     case RestoreOutcome::restored:
         state.deletedFiles.pop_back();
@@ -316,13 +328,15 @@ EditOutcome restoreLastDeleted(PluginState& state) {
     case RestoreOutcome::goneFromDeleted:
         state.deletedFiles.pop_back();
         logLine(state.log, "Could not restore " + fromPath + ": it is gone");
-        showObjective((messageNotRestored + file.name + messageGoneFromDeleted).c_str());
+        showObjective(
+            (messageNotRestored + file.name + messageGoneFromDeleted + deletedFolderShown())
+                .c_str());
         return EditOutcome::nothingWritten;
     case RestoreOutcome::deletedBlocked:
         // Kept, so that the player may put the folder right and press again.
         logLine(state.log, "Could not restore " + fromPath + ": " +
-                               portalPathText(deletedFolderName) + " is not a folder");
-        showObjective((messageNotRestored + file.name + messageDeletedNotAFolder).c_str());
+                               shownPortalPath(deletedFolderName) + messageNotAFolder);
+        showObjective((messageNotRestored + file.name + deletedNotAFolderText()).c_str());
         return EditOutcome::nothingWritten;
     case RestoreOutcome::failed:
         break;

@@ -117,7 +117,7 @@ void switchToNewList(PluginState& state, FullRead& read, bool listed) {
     if (listed) {
         logLine(state.log, "Loaded " + countText(loaded, "portal", "portals") + " from " +
                                countText(read.entries, "file", "files") + " in " +
-                               std::string(portalsFolderText));
+                               shownPath(portalsFolderText));
         for (const std::string& line : read.entryLines) {
             logLine(state.log, line);
         }

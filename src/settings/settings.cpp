@@ -8,6 +8,7 @@
 #include "platform/ascii_text.h"
 #include "platform/file_system.h"
 #include "platform/ini_section.h"
+#include "platform/paths.h"
 
 #if defined(_WIN32)
 #include "platform/windows_api.h"
@@ -723,8 +724,8 @@ void noteNamesNotRead(const FileLayout& layout, std::vector<PlacedProblem>& prob
                 PlacedProblem{unknownSectionProblem(section.name), FilePlace{section.first, 0}});
         } else if (section.count > 1) {
             problems.push_back(
-                PlacedProblem{problem("[" + section.name + "] appears " +
-                                      timesText(section.count) + "; only the first is read"),
+                PlacedProblem{problem("[" + section.name + "] appears " + timesText(section.count) +
+                                      "; only the first is read"),
                               FilePlace{section.second, 0}});
         }
     }
@@ -740,10 +741,10 @@ void noteNamesNotRead(const FileLayout& layout, std::vector<PlacedProblem>& prob
                 problems.push_back(PlacedProblem{unknownKeyProblem(section.name, key.name),
                                                  keyPlace(section, key.first)});
             } else if (key.count > 1) {
-                problems.push_back(PlacedProblem{
-                    problem(key.name + " appears " + timesText(key.count) + " in [" +
-                            section.name + "]; only the first is read"),
-                    keyPlace(section, key.second)});
+                problems.push_back(
+                    PlacedProblem{problem(key.name + " appears " + timesText(key.count) + " in [" +
+                                          section.name + "]; only the first is read"),
+                                  keyPlace(section, key.second)});
             }
         }
         if (section.keys.cut) {
@@ -795,8 +796,9 @@ SettingsRead readSettingsFile(const char* path) {
     noteNamesNotRead(layout, problems, read);
     // In the file's line order; problems of one place (past the lines the service hands out)
     // keep the order they were found in.
-    std::stable_sort(problems.begin(), problems.end(),
-                     [](const PlacedProblem& a, const PlacedProblem& b) { return a.place < b.place; });
+    std::stable_sort(
+        problems.begin(), problems.end(),
+        [](const PlacedProblem& a, const PlacedProblem& b) { return a.place < b.place; });
     for (PlacedProblem& placed : problems) {
         read.problems.push_back(std::move(placed.text));
     }
@@ -823,7 +825,7 @@ std::vector<std::string> describeChangedSettings(const Settings& values) {
 
 std::vector<std::string> settingsLogLines(const SettingsRead& read) {
     std::vector<std::string> lines;
-    lines.push_back(std::string("Settings: ") + settingsPathText +
+    lines.push_back("Settings: " + shownPath(settingsPathText) +
                     (read.folder  ? " is not a file"
                      : read.found ? " read"
                                   : " not found; using the defaults"));

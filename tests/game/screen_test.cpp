@@ -89,7 +89,8 @@ TEST(ScreenText, everyDrawSetsItsOwnStyle) {
 
 TEST(ObjectiveLine, messageIsFourNativesPostedOnce) {
     static const char cancelled[] = "Portal creation cancelled";
-    static const char saved[] = "Portals saved to: .\\Portals/camp.ini";
+    static const std::string savedText = messages::withPath(messages::saved, "camp.ini");
+    const char* saved = savedText.c_str();
     static const char empty[] = "";
     struct Row {
         const char* name;

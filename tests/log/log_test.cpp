@@ -126,9 +126,9 @@ TEST(PortalsLog, holdsEverythingASessionDid) {
     chord(vk::f5);
 
     std::vector<std::string> lines = support::logLines();
-    const std::string loadedTwo = "Loaded 2 portals from 3 files in .\\Portals/";
-    const std::string loadedThree = "Loaded 3 portals from 4 files in .\\Portals/";
-    const std::vector<std::string> settingsLines = {"Settings: .\\Portals.ini read",
+    const std::string loadedTwo = "Loaded 2 portals from 3 files in " + paths::portalsFolder();
+    const std::string loadedThree = "Loaded 3 portals from 4 files in " + paths::portalsFolder();
+    const std::vector<std::string> settingsLines = {"Settings: " + paths::settingsFile() + " read",
                                                     "Setting companion portals = 3 (default 7)"};
     ASSERT_FALSE(lines.empty());
     EXPECT_TRUE(isStartLine(lines.front())) << lines.front();
@@ -136,16 +136,18 @@ TEST(PortalsLog, holdsEverythingASessionDid) {
     expectNext(lines, {"Game folder: " + std::filesystem::current_path().string()});
     expectNext(lines, settingsLines);
     expectLoad(lines, loadedTwo, {brokenLines, notesLines});
-    expectNext(lines, {"Renamed the first end of .\\Portals/camp.ini to \"Fort\""});
+    expectNext(lines,
+               {"Renamed the first end of " + paths::portalsFolder() + "camp.ini to \"Fort\""});
     expectLoad(lines, loadedTwo, {brokenLines, notesLines});
     expectNext(lines, {"Typed file name \"a/b\" changed to \"a_b\" to be safe",
-                       "Saved .\\Portals/a_b.ini"});
+                       "Saved " + paths::portalsFolder() + "a_b.ini"});
     expectLoad(lines, loadedThree, {brokenLines, notesLines});
-    expectNext(lines, {"Deleted .\\Portals/a_b.ini (moved into .\\Portals/deleted)"});
+    expectNext(lines, {"Deleted " + paths::portalsFolder() + "a_b.ini (moved into " +
+                       paths::portalsFolder() + "deleted)"});
     // The deleted folder, an entry of the folder from now on, is the plug-in's own: neither
     // counted as a file nor skipped on every load.
     expectLoad(lines, loadedTwo, {brokenLines, notesLines});
-    expectNext(lines, {"Could not save .\\Portals/camp.ini: Permission denied"});
+    expectNext(lines, {"Could not save " + paths::portalsFolder() + "camp.ini: Permission denied"});
     expectLoad(lines, loadedTwo, {brokenLines, notesLines});
     expectNext(lines, {"Reload"});
     expectNext(lines, settingsLines);
@@ -169,8 +171,10 @@ TEST(PortalsLog, failuresNameThePathAndTheSystemsReason) {
     const auto has = [&](const std::string& line) {
         return std::find(lines.begin(), lines.end(), stamped(line)) != lines.end();
     };
-    EXPECT_TRUE(has("Could not rename the first end of .\\Portals/camp.ini: Permission denied"));
-    EXPECT_TRUE(has("Could not delete .\\Portals/camp.ini: No such file or directory"));
+    EXPECT_TRUE(has("Could not rename the first end of " + paths::portalsFolder() +
+                    "camp.ini: Permission denied"));
+    EXPECT_TRUE(
+        has("Could not delete " + paths::portalsFolder() + "camp.ini: No such file or directory"));
 }
 
 // Every reason an entry is skipped or loads as no portal file, each told apart.
@@ -185,7 +189,7 @@ TEST(PortalsLog, tellsWhyEachEntryIsSkippedOrEmpty) {
     std::vector<std::string> lines = support::logLines();
     ASSERT_GE(lines.size(), 3u);
     lines.erase(lines.begin(), lines.begin() + 3); // the start and the settings
-    expectLoad(lines, "Loaded 2 portals from 4 files in .\\Portals/",
+    expectLoad(lines, "Loaded 2 portals from 4 files in " + paths::portalsFolder(),
                {{"\"sub.ini\": a folder, not a portal file: it loads as a portal at the world "
                  "origin with both titles \" \""},
                 {"\"empty.ini\": no [portal] section with any of its keys, or the file cannot be "

@@ -1,6 +1,7 @@
 // The players' guide (release/README-players.txt.in) against what the player meets: every
 // message the plug-in shows and the checker's findings about titles and leftover files,
-// each quoted as the player reads it, the prompt's key, and the troubleshooting section.
+// each quoted as the player reads it on Windows (a path with backslashes), the prompt's key,
+// and the troubleshooting section.
 
 #include "support/game_facts.h"
 #include "support/test_support.h"
@@ -44,30 +45,30 @@ TEST(PlayersGuide, quotesEveryMessageThePlayerCanSee) {
         messages::secondSaved,
         messages::fileName,
         messages::fileExists("NAME.ini"),
-        messages::withPath(messages::saved, "NAME.ini"),
-        messages::withPath(messages::notSaved, "NAME.ini"),
+        paths::asOnWindows(messages::withPath(messages::saved, "NAME.ini")),
+        paths::asOnWindows(messages::withPath(messages::notSaved, "NAME.ini")),
         messages::cancelledInput,
         messages::invalidInput,
         messages::creationCancelled,
         messages::portalsMissing,
         messages::with(messages::confirmDelete, "TITLE - TITLE2"),
         messages::with(messages::confirmDeletePad, "TITLE - TITLE2"),
-        messages::deleted,
-        messages::withPath(messages::notDeleted, "NAME.ini"),
+        paths::asOnWindows(messages::deleted),
+        paths::asOnWindows(messages::withPath(messages::notDeleted, "NAME.ini")),
         messages::with(messages::renamed, "NEW"),
         messages::renameCancelled,
         messages::titleUnchanged,
-        messages::withPath(messages::notRenamed, "NAME.ini"),
+        paths::asOnWindows(messages::withPath(messages::notRenamed, "NAME.ini")),
         messages::notAtEnd,
         messages::moving("TITLE"),
         std::string(messages::movingBefore) + "TITLE" + messages::movingAfterPad,
         messages::moved,
         messages::moveCancelled,
-        messages::withPath(messages::notMoved, "NAME.ini"),
+        paths::asOnWindows(messages::withPath(messages::notMoved, "NAME.ini")),
         messages::with(messages::restored, "NAME.ini"),
         messages::nothingToRestore,
         messages::notRestoredBecause("NAME.ini", messages::nameTaken),
-        messages::notRestoredBecause("NAME.ini", messages::goneFromDeleted),
+        paths::asOnWindows(messages::notRestoredBecause("NAME.ini", messages::goneFromDeleted)),
         messages::with(messages::notRestored, "NAME.ini"),
         messages::noPortals,
         messages::noPortalsPad,
@@ -75,8 +76,9 @@ TEST(PlayersGuide, quotesEveryMessageThePlayerCanSee) {
         titleLongAsWritten(),
         checkerTexts::leftovers,
         // Deleted files kept inside the game folder, and the last run's log never lost
-        std::string(messages::notDeletedNamed) + "NAME.ini" + messages::deletedNotAFolder,
-        messages::notRestoredBecause("NAME.ini", messages::deletedNotAFolder),
+        paths::asOnWindows(std::string(messages::notDeletedNamed) + "NAME.ini" +
+                           messages::deletedNotAFolder),
+        paths::asOnWindows(messages::notRestoredBecause("NAME.ini", messages::deletedNotAFolder)),
         messages::logKeptFromLastRun,
         std::string(messages::restBefore) + "12 s",
         messages::refusedWanted,
@@ -123,7 +125,7 @@ TEST(PlayersGuide, quotesThePortalList) {
         messages::with("TITLE - TITLE2", messages::noEndToGoTo),
         messages::with("TITLE - TITLE2", messages::isFavourite),
         messages::with("TITLE - TITLE2", messages::noLongerFavourite),
-        messages::withPath(messages::notFavourite, "NAME.ini"),
+        paths::asOnWindows(messages::withPath(messages::notFavourite, "NAME.ini")),
         "CTRL + K",
         "RB + A",
     };

@@ -432,7 +432,7 @@ TEST(ArrivalBehindFade, callsFrameByFrameAsTheGameAnswers) {
 
 // The game drops fade ins again and again: the screen is faded in again each second it stays
 // fully dark, and comes back within 10 s of game time after the first fade in; a screen still
-// dark then is left to the game, and the log says so.
+// dark then is left to the game, and the log says so. Presses of the prompt meanwhile wait.
 TEST(ArrivalBehindFade, aDarkScreenIsFadedInEachSecondForTenSeconds) {
     struct Row {
         int dropped;
@@ -450,8 +450,17 @@ TEST(ArrivalBehindFade, aDarkScreenIsFadedInEachSecondForTenSeconds) {
         completePrompt();
         ASSERT_TRUE(emu::runUntil([] { return emu::host().loading.fadeIns > 0; }, 100));
         const std::uint64_t firstFadeIn = frameNow();
-        emu::runFrames(11 * 60);
+        // The player presses the prompt again and again while the screen stays dark: the
+        // presses wait, and the fade ins go on.
+        for (int frame = 0; frame < 11 * 60; ++frame) {
+            if (!emu::isScreenClear() && frame % 20 == 0) {
+                emu::pressPromptControl();
+            }
+            emu::runFrames(1);
+        }
 
+        EXPECT_EQ(emu::callsOf(hashes::doScreenFadeOut).size(), 1u);
+        EXPECT_EQ(where(player()), pointText(ridge));
         const std::vector<emu::NativeCallRecord> fadeIns = emu::callsOf(hashes::doScreenFadeIn);
         ASSERT_EQ(fadeIns.size(), static_cast<std::size_t>(row.fadeIns));
         for (std::size_t i = 1; i < fadeIns.size(); ++i) {

@@ -109,8 +109,8 @@ TEST(FullRead, aThousandFilesLoadOverFramesAndSwitchInOne) {
     EXPECT_EQ(frame, 25);
     EXPECT_EQ(portalsInUse(), 1000u);
     EXPECT_EQ(emu::host().markers.size(), 2000u);
-    EXPECT_EQ(loadedLines(),
-              std::vector<std::string>{"Loaded 1000 portals from 1000 files in .\\Portals/"});
+    EXPECT_EQ(loadedLines(), std::vector<std::string>{"Loaded 1000 portals from 1000 files in " +
+                                                      paths::portalsFolder()});
     // A start posts nothing for a folder of portals, however long it took.
     EXPECT_TRUE(emu::objectiveTexts().empty());
     EXPECT_FALSE(isFullReadUnderWay(pluginState()));
@@ -125,8 +125,8 @@ TEST(FullRead, atLeastOneFileAFrame) {
     EXPECT_EQ(portalsInUse(), 0u);
     // Files 2 to 5 in the next four frames, the switch with the fifth.
     EXPECT_EQ(framesUntilPortals(5), 4);
-    EXPECT_EQ(loadedLines(),
-              std::vector<std::string>{"Loaded 5 portals from 5 files in .\\Portals/"});
+    EXPECT_EQ(loadedLines(), std::vector<std::string>{"Loaded 5 portals from 5 files in " +
+                                                      paths::portalsFolder()});
     support::stopPlugin();
 }
 
@@ -178,8 +178,9 @@ TEST(FullRead, theListInUseStaysUntilTheSwitch) {
     EXPECT_EQ(emu::objectiveTexts(),
               std::vector<std::string>{messages::with(messages::loaded, "203")});
     EXPECT_EQ(loadedLines(),
-              (std::vector<std::string>{"Loaded 3 portals from 3 files in .\\Portals/",
-                                        "Loaded 203 portals from 203 files in .\\Portals/"}));
+              (std::vector<std::string>{
+                  "Loaded 3 portals from 3 files in " + paths::portalsFolder(),
+                  "Loaded 203 portals from 203 files in " + paths::portalsFolder()}));
     support::stopPlugin();
 }
 
@@ -202,10 +203,10 @@ TEST(FullRead, aSaveDuringTheReadFinishesItFirst) {
     ASSERT_NO_FATAL_FAILURE(runWizardToSave(run));
     EXPECT_EQ(portalsInUse(), 204u);
     const std::vector<std::string> loaded = loadedLines();
-    EXPECT_EQ(loaded,
-              (std::vector<std::string>{"Loaded 3 portals from 3 files in .\\Portals/",
-                                        "Loaded 203 portals from 203 files in .\\Portals/",
-                                        "Loaded 204 portals from 204 files in .\\Portals/"}));
+    EXPECT_EQ(loaded, (std::vector<std::string>{
+                          "Loaded 3 portals from 3 files in " + paths::portalsFolder(),
+                          "Loaded 203 portals from 203 files in " + paths::portalsFolder(),
+                          "Loaded 204 portals from 204 files in " + paths::portalsFolder()}));
     // The read's own message, then the wizard's, the save's last.
     const std::vector<std::string> posted = emu::objectiveTexts();
     ASSERT_FALSE(posted.empty());
@@ -233,8 +234,9 @@ TEST(FullRead, aSecondReloadKeyBeginsTheReadAnew) {
     EXPECT_EQ(support::logTextsStartingWith("Reload"),
               (std::vector<std::string>{"Reload", "Reload"}));
     EXPECT_EQ(loadedLines(),
-              (std::vector<std::string>{"Loaded 3 portals from 3 files in .\\Portals/",
-                                        "Loaded 203 portals from 203 files in .\\Portals/"}));
+              (std::vector<std::string>{
+                  "Loaded 3 portals from 3 files in " + paths::portalsFolder(),
+                  "Loaded 203 portals from 203 files in " + paths::portalsFolder()}));
     EXPECT_EQ(emu::objectiveTexts(),
               std::vector<std::string>{messages::with(messages::loaded, "203")});
     EXPECT_STREQ(portalAt(pluginState().portals, 0).first.title, "Changed");
@@ -263,8 +265,8 @@ TEST(FullRead, filesGoneDuringTheReadAreLeftOut) {
         row.empty();
         // What the start's frame read stays: those files were there when read.
         ASSERT_EQ(framesUntilPortals(40), 4);
-        EXPECT_EQ(loadedLines(),
-                  std::vector<std::string>{"Loaded 40 portals from 40 files in .\\Portals/"});
+        EXPECT_EQ(loadedLines(), std::vector<std::string>{"Loaded 40 portals from 40 files in " +
+                                                          paths::portalsFolder()});
         const std::vector<std::string> skipped = support::logTextsStartingWith("Skipped ");
         ASSERT_EQ(skipped.size(), 160u);
         EXPECT_EQ(skipped.front(),

@@ -261,7 +261,8 @@ TEST(MoveEnd, failureKeepsTheFileAndShowsItsMessageLast) {
         EXPECT_EQ(entriesOf("Portals").size(),
                   std::filesystem::exists("Portals/camp.ini") ? 1u : 0u)
             << "no temporary file is left";
-        EXPECT_TRUE(logHas("Could not move the first end of .\\Portals/camp.ini"));
+        EXPECT_TRUE(
+            logHas("Could not move the first end of " + paths::portalsFolder() + "camp.ini"));
         ::chmod("Portals/camp.ini", 0644);
         support::stopPlugin();
     }
@@ -272,8 +273,8 @@ TEST(MoveEnd, theLogTellsWhereTheEndWent) {
     startOnCamp(CampFile::plain);
     startMoveAt(campSecond);
     markNewSpot();
-    EXPECT_TRUE(logHas("Moved the second end of .\\Portals/camp.ini to (1010.500000, 30.250000, "
-                       "7.000000)"));
+    EXPECT_TRUE(logHas("Moved the second end of " + paths::portalsFolder() +
+                       "camp.ini to (1010.500000, 30.250000, 7.000000)"));
     support::stopPlugin();
 }
 

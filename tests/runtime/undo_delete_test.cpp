@@ -84,8 +84,9 @@ TEST(UndoDelete, restoresTheSameBytesAndLoadsThePortal) {
     EXPECT_TRUE(promptShows());
     const std::vector<std::string> log = support::logLines();
     EXPECT_NE(std::find(log.begin(), log.end(),
-                        "hh:mm:ss Restored .\\Portals/camp.ini (moved back from "
-                        ".\\Portals/deleted/camp.ini)"),
+                        "hh:mm:ss Restored " + paths::portalsFolder() +
+                            "camp.ini (moved back from " + paths::portalsFolder() + "deleted" +
+                            paths::separator + "camp.ini)"),
               log.end());
     support::stopPlugin();
 }

@@ -51,7 +51,7 @@ struct Row {
     int companionPortals = 7;
 };
 
-const std::string readLine = "Settings: .\\Portals.ini read";
+const std::string readLine = "Settings: " + paths::settingsFile() + " read";
 
 // The problem shown, with how many more the log holds.
 std::string moreThan(const char* shown, int more) {
@@ -103,7 +103,7 @@ TEST(Settings, keysMessageAndLogFollowTheFile) {
          std::nullopt,
          false,
          std::nullopt,
-         {"Settings: .\\Portals.ini not found; using the defaults"},
+         {"Settings: " + paths::settingsFile() + " not found; using the defaults"},
          {}},
         {"the shipped file, every value its default",
          shippedSettingsText(),
@@ -301,7 +301,7 @@ TEST(Settings, keysMessageAndLogFollowTheFile) {
          std::nullopt,
          true,
          messages::settingsFolder,
-         {"Settings: .\\Portals.ini is not a file", messages::settingsFolder},
+         {"Settings: " + paths::settingsFile() + " is not a file", messages::settingsFolder},
          {}},
     };
     support::WorkingFolder folder;

@@ -4,6 +4,7 @@
 // so that a wrong hash, key or message in the plug-in fails the suites.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -181,6 +182,35 @@ constexpr int escape = 0x1B;
 constexpr int f9 = 0x78;
 } // namespace vk
 
+// --- Paths in what the player reads: one separator, the platform's own -----------------------
+// Windows separates path parts by the backslash (the slash too, but a path is shown with the
+// backslash alone); elsewhere only the slash separates.
+namespace paths {
+constexpr char windowsSeparator = '\\';
+#if defined(_WIN32)
+constexpr char separator = windowsSeparator;
+#else
+constexpr char separator = '/';
+#endif
+// ".\Portals\" on Windows, "./Portals/" elsewhere: before a portal file's name.
+inline std::string portalsFolder() {
+    return std::string(".") + separator + "Portals" + separator;
+}
+// ".\Portals.ini" on Windows, "./Portals.ini" elsewhere.
+inline std::string settingsFile() {
+    return std::string(".") + separator + "Portals.ini";
+}
+// "Portals\deleted" on Windows, "Portals/deleted" elsewhere.
+inline std::string deletedFolder() {
+    return std::string("Portals") + separator + "deleted";
+}
+// A text of this platform as a player reads it on Windows, as the players' guide quotes it.
+inline std::string asOnWindows(std::string text) {
+    std::replace(text.begin(), text.end(), separator, windowsSeparator);
+    return text;
+}
+} // namespace paths
+
 // --- What the player reads -----------------------------------------------------------------
 // A message that ends in ": " or a space is followed by a name, a path or a number.
 namespace messages {
@@ -233,7 +263,7 @@ constexpr const char* notAtEnd = "Stand at a portal end to delete, rename or mov
 constexpr const char* confirmDelete = "Press CTRL + Delete again to delete ";
 constexpr const char* confirmDeleteRebound = "Press Left Shift + Home again to delete ";
 constexpr const char* confirmDeletePad = "Press RB + D-pad right again to delete ";
-constexpr const char* deleted = "Portal deleted. Its file is kept in Portals\\deleted";
+inline const std::string deleted = "Portal deleted. Its file is kept in " + paths::deletedFolder();
 constexpr const char* notDeleted = "Could not delete portal file: ";
 constexpr const char* renamed = "Portal renamed: ";
 constexpr const char* renameCancelled = "Rename cancelled";
@@ -253,10 +283,10 @@ constexpr const char* restored = "Portal restored: ";
 constexpr const char* nothingToRestore = "Nothing to restore";
 constexpr const char* notRestored = "Could not restore ";
 constexpr const char* nameTaken = ": a portal file of that name exists";
-constexpr const char* goneFromDeleted = ": it is no longer in Portals\\deleted";
+inline const std::string goneFromDeleted = ": it is no longer in " + paths::deletedFolder();
 // "Could not delete camp.ini: Portals\deleted is not a folder" (a link or a file stands there)
 constexpr const char* notDeletedNamed = "Could not delete ";
-constexpr const char* deletedNotAFolder = ": Portals\\deleted is not a folder";
+inline const std::string deletedNotAFolder = ": " + paths::deletedFolder() + " is not a folder";
 // After a load that found no portal
 constexpr const char* noPortals = "No portals yet: press CTRL + T to make one";
 constexpr const char* noPortalsRebound = "No portals yet: press Left Shift + F6 to make one";
@@ -329,7 +359,7 @@ constexpr const char* notEnoughMoneyBefore = "Not enough money: $"; // then "2.5
 constexpr const char* notEnoughMoneyAfter = " to travel";
 constexpr const char* paid = "Paid $";
 // The portal list: its header, footers, messages ("Route to TITLE", "TITLE - TITLE2 is a
-// favourite", "Could not change favourite: .\Portals/NAME.ini")
+// favourite", "Could not change favourite: .\Portals\NAME.ini")
 constexpr const char* listFooterKeys = "Enter: route  Space: favourite  Backspace: close";
 constexpr const char* listFooterKeysTravel =
     "Enter: route  Space: favourite  F: travel  Backspace: close";
@@ -350,14 +380,14 @@ inline std::string with(const char* message, const std::string& rest) {
 
 // A message and the path of a file in the Portals folder, as the player reads it.
 inline std::string withPath(const char* message, const std::string& file) {
-    return std::string(message) + ".\\Portals/" + file;
+    return std::string(message) + paths::portalsFolder() + file;
 }
 
 inline std::string moving(const std::string& title) {
     return std::string(movingBefore) + title + movingAfter;
 }
 
-inline std::string notRestoredBecause(const std::string& file, const char* reason) {
+inline std::string notRestoredBecause(const std::string& file, const std::string& reason) {
     return std::string(notRestored) + file + reason;
 }
 
@@ -399,11 +429,23 @@ constexpr const char* settingsUnknownSectionMe = "Portals.ini: unknown section [
 // --- Keys named in every text: the card with a rebound modifier ---------------------------
 namespace vk {
 constexpr int leftAlt = 0xA4;
+constexpr int l = 0x4C;
 } // namespace vk
 namespace messages {
 // The keys card's create line with "[keys] modifier = Left Alt" and "create = K".
 constexpr const char* cardCreateLeftAltK = "Left Alt + K: create";
+// The keys card's list line: as shipped, on the pad, and with "[keys] list = L" and the modifier
+// on Left Alt.
+constexpr const char* cardList = "CTRL + K: list";
+constexpr const char* cardListPad = "RB + A: list";
+constexpr const char* cardListLeftAltL = "Left Alt + L: list";
 } // namespace messages
+// The keys and buttons the game puts on its menus' controls, as the portal list's footers name
+// them: accept (Enter, A), option (Space, X), extra option (F, Y), cancel (Backspace, B).
+namespace menuKeys {
+constexpr const char* keyboard[] = {"Enter", "Space", "F", "Backspace"};
+constexpr const char* pad[] = {"A", "X", "Y", "B"};
+} // namespace menuKeys
 
 // --- Settings messages that count only what the log holds ----------------------------------
 namespace messages {

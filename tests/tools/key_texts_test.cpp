@@ -1,7 +1,8 @@
 // One name for each key in every text the player or a modder reads: the guide, the README and
-// the docs, the shipped settings file, the sandbox's help, the messages and the keys card. A
-// modifier is named as the key table names it (left CTRL as "CTRL", the others by their
-// settings names), a chord as "MODIFIER + KEY" with the key's table name.
+// the docs, the shipped settings file, the sandbox's help, the messages, the keys card and the
+// portal list. A modifier is named as the key table names it (left CTRL as "CTRL", the others
+// by their settings names), a chord as "MODIFIER + KEY" with the key's table name; the list's
+// footer names the keys and buttons the game puts on its menus' controls.
 
 #include "input/key_names.h"
 
@@ -81,6 +82,56 @@ std::vector<std::string> misnamedKeys(const std::string& text, const TableNames&
     return wrong;
 }
 
+// "Enter: route  Space: favourite  Backspace: close": what comes before each ": ".
+std::vector<std::string> footerKeys(const std::string& footer) {
+    std::vector<std::string> keys;
+    for (std::size_t at = 0; at < footer.size();) {
+        const std::size_t colon = footer.find(": ", at);
+        if (colon == std::string::npos) {
+            break;
+        }
+        keys.push_back(footer.substr(at, colon - at));
+        const std::size_t next = footer.find("  ", colon);
+        at = next == std::string::npos ? footer.size() : next + 2;
+    }
+    return keys;
+}
+
+// The keys a keyboard footer names that are neither the key table's nor the game's menu keys.
+std::vector<std::string> misnamedFooterKeys(const std::string& footer, const TableNames& names) {
+    std::vector<std::string> wrong;
+    for (const std::string& key : footerKeys(footer)) {
+        const auto& menu = menuKeys::keyboard;
+        if (names.keys.count(key) == 0 &&
+            std::find(std::begin(menu), std::end(menu), key) == std::end(menu)) {
+            wrong.push_back(key);
+        }
+    }
+    return wrong;
+}
+
+// The buttons a pad footer names that are not the game's menu buttons.
+std::vector<std::string> misnamedFooterButtons(const std::string& footer) {
+    std::vector<std::string> wrong;
+    for (const std::string& button : footerKeys(footer)) {
+        const auto& menu = menuKeys::pad;
+        if (std::find(std::begin(menu), std::end(menu), button) == std::end(menu)) {
+            wrong.push_back(button);
+        }
+    }
+    return wrong;
+}
+
+// Every text drawn this frame names its keys as the table does, `expected` among them.
+void expectDrawnNamesKeysAsTheTableDoes(const TableNames& names, const std::string& expected) {
+    const std::vector<std::string> drawn = textsNow();
+    EXPECT_NE(std::find(drawn.begin(), drawn.end(), expected), drawn.end()) << expected;
+    for (const std::string& text : drawn) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(misnamedKeys(text, names), std::vector<std::string>{});
+    }
+}
+
 std::string sourceFile(const std::string& path) {
     return support::readFile(std::filesystem::path(PORTALS_SOURCE_DIR) / path);
 }
@@ -107,6 +158,19 @@ TEST(KeyTexts, namesOtherThanTheTablesAreFound) {
         SCOPED_TRACE(row.text);
         EXPECT_EQ(misnamedKeys(row.text, names), row.wrong);
     }
+    const struct {
+        const char* footer;
+        std::vector<std::string> wrong;
+    } footers[] = {
+        {"Enter: route  Space: favourite  F: travel  Backspace: close", {}},
+        {"Return: route  Del: favourite  Backspace: close", {"Return", "Del"}},
+    };
+    for (const auto& row : footers) {
+        SCOPED_TRACE(row.footer);
+        EXPECT_EQ(misnamedFooterKeys(row.footer, names), row.wrong);
+    }
+    EXPECT_EQ(misnamedFooterButtons("A: route  RT: favourite  B: close"),
+              std::vector<std::string>{"RT"});
 }
 
 TEST(KeyTexts, everyTextNamesEachKeyAsTheTableDoes) {
@@ -139,14 +203,35 @@ TEST(KeyTexts, messagesAndTheCardNameKeysAsTheTableDoes) {
         messages::instructionFirstRebound,
         messages::instructionSecondRebound,
         messages::instructionFirstShift,
+        messages::instructionFirstPad,
+        messages::instructionSecondPad,
+        messages::confirmDelete,
         messages::confirmDeleteRebound,
+        messages::confirmDeletePad,
         messages::noPortals,
         messages::noPortalsRebound,
+        messages::noPortalsPad,
         messages::moving("TITLE"),
+        std::string(messages::movingBefore) + "TITLE" + messages::movingAfterPad,
+        messages::cardList,
+        messages::cardListPad,
+        messages::cardListLeftAltL,
+        messages::listFooterKeys,
+        messages::listFooterKeysTravel,
+        messages::listFooterPad,
+        messages::listFooterPadTravel,
     };
     for (const std::string& text : shown) {
         SCOPED_TRACE(text);
         EXPECT_EQ(misnamedKeys(text, names), std::vector<std::string>{});
+    }
+    for (const char* footer : {messages::listFooterKeys, messages::listFooterKeysTravel}) {
+        SCOPED_TRACE(footer);
+        EXPECT_EQ(misnamedFooterKeys(footer, names), std::vector<std::string>{});
+    }
+    for (const char* footer : {messages::listFooterPad, messages::listFooterPadTravel}) {
+        SCOPED_TRACE(footer);
+        EXPECT_EQ(misnamedFooterButtons(footer), std::vector<std::string>{});
     }
 
     support::WorkingFolder folder;
@@ -156,8 +241,45 @@ TEST(KeyTexts, messagesAndTheCardNameKeysAsTheTableDoes) {
     startClean();
     emu::pressKey(vk::leftAlt);
     ASSERT_TRUE(runUntilDrawn(messages::cardCreateLeftAltK, 120));
-    for (const std::string& text : textsNow()) {
+    const std::vector<std::string> card = textsNow();
+    EXPECT_NE(std::find(card.begin(), card.end(), messages::cardListLeftAltL), card.end());
+    for (const std::string& text : card) {
         SCOPED_TRACE(text);
         EXPECT_EQ(misnamedKeys(text, names), std::vector<std::string>{});
     }
+    emu::releaseKey(vk::leftAlt);
+    emu::runFrame();
+
+    // The list opened by its rebound chord.
+    chord(vk::l, vk::leftAlt);
+    expectDrawnNamesKeysAsTheTableDoes(names, messages::listFooterKeys);
+    support::stopPlugin();
+}
+
+// The portal list as the game draws it, opened from the keyboard and from the pad, and the
+// keys card's list line on each, with the list's travel on.
+TEST(KeyTexts, thePortalListAndItsCardLineNameKeysAsTheTableDoes) {
+    const TableNames names = tableNames();
+    support::WorkingFolder folder;
+    support::writeFile("Portals.ini", "[list]\r\ntravel = on\r\n");
+    support::writePortalFile("camp.ini", support::PortalFields{});
+    startClean();
+
+    emu::pressKey(vk::leftControl);
+    ASSERT_TRUE(runUntilDrawn(messages::cardList, 120));
+    expectDrawnNamesKeysAsTheTableDoes(names, messages::cardList);
+    emu::releaseKey(vk::leftControl);
+    emu::runFrame();
+    chord(vk::k);
+    expectDrawnNamesKeysAsTheTableDoes(names, messages::listFooterKeysTravel);
+    chord(vk::k);
+
+    emu::pressPadButton(emu::PadButton::rb);
+    ASSERT_TRUE(runUntilDrawn(messages::cardListPad, 120));
+    expectDrawnNamesKeysAsTheTableDoes(names, messages::cardListPad);
+    emu::releasePadButton(emu::PadButton::rb);
+    emu::runFrame();
+    padChord(emu::PadButton::a);
+    expectDrawnNamesKeysAsTheTableDoes(names, messages::listFooterPadTravel);
+    support::stopPlugin();
 }

@@ -89,7 +89,7 @@ TEST(SandboxProgram, exampleScriptMakesAPortalAndTravelsThroughIt) {
     // Saved, then through to the first end and back to the second, on E, standing where the
     // spots were marked.
     const std::vector<std::string> inOrder = {
-        "  message: Portals saved to: .\\Portals/lookout.ini\n",
+        "  message: " + messages::withPath(messages::saved, "lookout.ini") + "\n",
         "> key e\n",
         "  player (0.00, 0.00, 0.00) on foot\n",
         "> key e\n",

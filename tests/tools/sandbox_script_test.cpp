@@ -336,8 +336,9 @@ TEST(SandboxScript, wizardScriptSavesARealFile) {
     EXPECT_EQ(sandbox::runScript(script, out, errors), 0);
 
     EXPECT_EQ(errors.str(), "");
-    EXPECT_NE(out.str().find("  message: Portals saved to: .\\Portals/ridge.ini\n"),
-              std::string::npos)
+    EXPECT_NE(
+        out.str().find("  message: " + messages::withPath(messages::saved, "ridge.ini") + "\n"),
+        std::string::npos)
         << out.str();
     EXPECT_EQ(support::readFile("Portals/ridge.ini"),
               support::portalFileBytes("0.000000", "0.000000", "-1.000000", "10.000000", "0.000000",
@@ -362,12 +363,13 @@ TEST(SandboxScript, travelAndAPortalMadeOnArrivalKeepThePlayersHeight) {
     EXPECT_EQ(sandbox::runScript(script, out, errors), 0);
 
     EXPECT_EQ(errors.str(), "");
-    const std::vector<std::string> inOrder = {"  player (5.00, -3.00, 0.00) on foot\n",
-                                              "  player (-5.00, 3.00, 0.00) on foot\n",
-                                              "  player (5.00, -3.00, 0.00) on foot\n",
-                                              "  player (5.00, -13.00, 0.00) on foot\n",
-                                              "  message: Portals saved to: .\\Portals/dock.ini\n",
-                                              "  player (5.00, -3.00, 0.00) on foot\n"};
+    const std::vector<std::string> inOrder = {
+        "  player (5.00, -3.00, 0.00) on foot\n",
+        "  player (-5.00, 3.00, 0.00) on foot\n",
+        "  player (5.00, -3.00, 0.00) on foot\n",
+        "  player (5.00, -13.00, 0.00) on foot\n",
+        "  message: " + messages::withPath(messages::saved, "dock.ini") + "\n",
+        "  player (5.00, -3.00, 0.00) on foot\n"};
     std::size_t at = 0;
     for (const std::string& part : inOrder) {
         SCOPED_TRACE(part);

@@ -115,7 +115,7 @@ def play(terminal, program, work):
     terminal.wait_for("Keyboard (max 64")
     terminal.type("ridge")
     terminal.keys("Enter")
-    lines = terminal.wait_for("> Portals saved to: .\\Portals/ridge.ini")
+    lines = terminal.wait_for("> Portals saved to: ./Portals/ridge.ini")
 
     with open(os.path.join(work, "Portals", "ridge.ini"), "rb") as saved:
         contents = saved.read()

@@ -10,6 +10,7 @@
 #include "common/control_bytes.h"
 #include "game/text_input.h"
 #include "platform/ascii_text.h"
+#include "platform/paths.h"
 
 #include "portals/end_at_player.h"
 #include "portals/file_format.h"
@@ -445,7 +446,9 @@ std::string companionsLine(const PortalView& portal, int companionPortals) {
 } // namespace
 
 std::string describeText(const FolderReport& report) {
-    std::string text = "Portals folder: " + common::escapeControlBytes(report.folder) + "\n";
+    // Paths as the player reads them: with the platform's one separator (platform/paths.h).
+    std::string text =
+        "Portals folder: " + common::escapeControlBytes(shownPath(report.folder)) + "\n";
     if (!report.readable) {
         return text + "Cannot list this folder. The plug-in would load no portals and show \"" +
                missingFolderMessage + "\".\n";
@@ -510,7 +513,7 @@ std::string describeText(const FolderReport& report) {
         }
     }
     if (report.settingsFound) {
-        text += "\nSettings: " + common::escapeControlBytes(report.settingsPath) + "\n";
+        text += "\nSettings: " + common::escapeControlBytes(shownPath(report.settingsPath)) + "\n";
         for (const Finding& finding : report.settingsProblems) {
             text += "       ! " + finding.message + "\n";
         }

@@ -3,6 +3,7 @@
 
 #include "checker/json_report.h"
 
+#include "platform/paths.h"
 #include "portals/loader.h"
 
 #include <cmath>
@@ -160,7 +161,8 @@ std::string jsonList(const std::vector<T>& items, const std::string& indent, F&&
 } // namespace
 
 std::string describeJson(const FolderReport& report) {
-    std::string json = "{\n  \"folder\": " + jsonString(report.folder) + ",\n";
+    // Paths as the player reads them: with the platform's one separator (platform/paths.h).
+    std::string json = "{\n  \"folder\": " + jsonString(shownPath(report.folder)) + ",\n";
     json += "  \"readable\": " + std::string(report.readable ? "true" : "false") + ",\n";
     if (!report.readable) {
         json += "  \"message\": " + jsonString(portalsMissingMessage) + ",\n";
@@ -168,7 +170,7 @@ std::string describeJson(const FolderReport& report) {
     json += "  \"portals\": " + jsonList(report.portals, "  ", [](const PortalView& portal) {
                 return "{\"position\": " + std::to_string(portal.position) +
                        ", \"file\": " + jsonString(portal.file) +
-                       ", \"path\": " + jsonString(portal.path) +
+                       ", \"path\": " + jsonString(shownPath(portal.path)) +
                        ", \"first\": " + jsonEndpoint(portal.first) +
                        ", \"second\": " + jsonEndpoint(portal.second) +
                        ", \"companions\": " + (portal.companions ? "true" : "false") +
@@ -184,7 +186,7 @@ std::string describeJson(const FolderReport& report) {
     }
     // Only a settings file that is there has anything to say.
     if (report.settingsFound) {
-        json += ",\n  \"settings\": {\"path\": " + jsonString(report.settingsPath) +
+        json += ",\n  \"settings\": {\"path\": " + jsonString(shownPath(report.settingsPath)) +
                 ", \"companionPortals\": " + std::to_string(report.companionPortals) +
                 ", \"findings\": " + jsonList(report.settingsProblems, "    ", jsonFinding) +
                 ", \"ignored\": " + jsonList(report.settingsIgnored, "    ", jsonString) + "}";
