@@ -7,7 +7,6 @@
 
 #include "platform/ascii_text.h"
 #include "platform/file_system.h"
-#include "platform/ini_section.h"
 #include "platform/paths.h"
 
 #if defined(_WIN32)
@@ -244,8 +243,8 @@ std::vector<CountedName> countedNames(const std::vector<std::string>& names) {
 
 // Where a name stands in the file, so that problems are told in the file's line order: its
 // section's place among the headers the service lists (each copy of a repeated one its own),
-// then its line's among that section's lines, 0 being the header. A problem of no line comes
-// after every one that has one.
+// then its key's among that section's listed keys, which are its lines with '=' in their
+// order, 0 being the header. A problem of no line comes after every one that has one.
 constexpr std::size_t noPlace = std::numeric_limits<std::size_t>::max();
 struct FilePlace {
     std::size_t section = noPlace;
@@ -266,19 +265,16 @@ FilePlace laterPlace(const FilePlace& a, const FilePlace& b) {
 }
 
 // A known section as the service reads it (its first copy): where its header stands among the
-// file's, its keys in the file's order, and the line of each among the section's.
+// file's, and its keys in the file's order.
 struct KnownSection {
     std::string name;
     std::size_t header = 0;
     NameList keys;
-    // Of keys.names[k]. Fewer than the keys when the section is past the 32,767 characters
-    // the service hands out of one: the others stand after those.
-    std::vector<std::size_t> keyLines;
 };
 
+// The place of keys.names[key].
 FilePlace keyPlace(const KnownSection& section, std::size_t key) {
-    return FilePlace{section.header,
-                     key < section.keyLines.size() ? section.keyLines[key] : noPlace};
+    return FilePlace{section.header, key + 1};
 }
 
 // The file's headers in their order, each name counted, and the known sections.
@@ -288,7 +284,8 @@ struct FileLayout {
     std::vector<KnownSection> known;
 };
 
-// Where the row's key stands, when the file holds it.
+// Where the row's key stands, when the file holds it: past the keys listed of its section when
+// the list was cut before it.
 FilePlace rowPlace(const FileLayout& layout, const SettingRow& row) {
     for (const KnownSection& section : layout.known) {
         if (!equalsIgnoreCase(section.name, row.section)) {
@@ -685,30 +682,16 @@ std::string unknownSectionProblem(const std::string& section) {
     return problem("[" + section + "] is not a section; did you mean [" + meant + "]?");
 }
 
-// The file's headers, and the keys of each known section with their lines.
+// The file's headers, and the keys of each known section.
 FileLayout readLayout(const char* path) {
     FileLayout layout;
     layout.sections = readNames(path, nullptr);
     layout.counted = countedNames(layout.sections.names);
-    std::vector<char> buffer(iniSectionLimit, '\0');
     for (const CountedName& name : layout.counted) {
-        if (!isKnownSection(name.name)) {
-            continue;
+        if (isKnownSection(name.name)) {
+            layout.known.push_back(
+                KnownSection{name.name, name.first, readNames(path, name.name.c_str())});
         }
-        KnownSection section{name.name, name.first, readNames(path, name.name.c_str()), {}};
-        const std::uint32_t count =
-            GetPrivateProfileSectionA(name.name.c_str(), buffer.data(), iniSectionLimit, path);
-        // The key list holds the section's lines with '=', in their order.
-        const std::string_view lines(buffer.data(), count);
-        std::size_t line = 1;
-        for (std::size_t at = 0; at < lines.size(); ++line) {
-            const std::size_t end = std::min(lines.find('\0', at), lines.size());
-            if (lines.substr(at, end - at).find('=') != std::string_view::npos) {
-                section.keyLines.push_back(line);
-            }
-            at = end + 1;
-        }
-        layout.known.push_back(std::move(section));
     }
     return layout;
 }
@@ -794,7 +777,7 @@ SettingsRead readSettingsFile(const char* path) {
         }
     }
     noteNamesNotRead(layout, problems, read);
-    // In the file's line order; problems of one place (past the lines the service hands out)
+    // In the file's line order; problems of no line, or past the keys listed of a section,
     // keep the order they were found in.
     std::stable_sort(
         problems.begin(), problems.end(),

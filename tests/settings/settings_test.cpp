@@ -553,8 +553,8 @@ TEST(Settings, problemsAreToldInTheFilesLineOrder) {
         {"comment lines and lines without '=' are lines too",
          "[keys]\r\n; jump = J\r\nlonely\r\n\r\njump = J\r\ndelete = F25\r\n",
          {messages::settingsUnknownKey, messages::settingsBadKey}},
-        {"a key past the 32,767 characters the service hands out of its section stands after "
-         "them, before the next section",
+        {"a value longer than the service hands out of a whole section (32,767 characters) "
+         "changes no place",
          "[keys]\r\njump = " + std::string(40000, 'j') + "\r\ndelete = F25\r\n[sounds]\r\n",
          {messages::settingsUnknownKey, messages::settingsBadKey,
           messages::settingsUnknownSection}},
