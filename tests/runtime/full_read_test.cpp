@@ -88,6 +88,17 @@ void pressReload() {
 // At a clock step of 100 microseconds a frame's 4 ms hold 40 files.
 constexpr std::int64_t stepOf40FilesAFrame = 100;
 
+// Three portals in use, 200 more files written, and the reload key's read of them under way.
+void beginReloadOf200MoreFiles() {
+    writePortals(0, 3);
+    startWithClockStep(0);
+    writePortals(3, 203);
+    emu::host().pluginClock.stepMicros = stepOf40FilesAFrame;
+    pressReload();
+    emu::runFrame();
+    ASSERT_TRUE(isFullReadUnderWay(pluginState()));
+}
+
 } // namespace
 
 TEST(FullRead, aThousandFilesLoadOverFramesAndSwitchInOne) {
@@ -186,13 +197,7 @@ TEST(FullRead, theListInUseStaysUntilTheSwitch) {
 
 TEST(FullRead, aSaveDuringTheReadFinishesItFirst) {
     support::WorkingFolder folder;
-    writePortals(0, 3);
-    startWithClockStep(0);
-    writePortals(3, 203);
-    emu::host().pluginClock.stepMicros = stepOf40FilesAFrame;
-    pressReload();
-    emu::runFrame();
-    ASSERT_TRUE(isFullReadUnderWay(pluginState()));
+    ASSERT_NO_FATAL_FAILURE(beginReloadOf200MoreFiles());
 
     // The wizard's start finishes the read in its frame: the list it keeps in sight and the
     // save's reload are the folder's whole.
@@ -217,13 +222,7 @@ TEST(FullRead, aSaveDuringTheReadFinishesItFirst) {
 
 TEST(FullRead, aSecondReloadKeyBeginsTheReadAnew) {
     support::WorkingFolder folder;
-    writePortals(0, 3);
-    startWithClockStep(0);
-    writePortals(3, 203);
-    emu::host().pluginClock.stepMicros = stepOf40FilesAFrame;
-    pressReload();
-    emu::runFrame();
-    ASSERT_TRUE(isFullReadUnderWay(pluginState()));
+    ASSERT_NO_FATAL_FAILURE(beginReloadOf200MoreFiles());
     // A file the first read has taken changes before the second press: the new read sees it.
     support::writePortalFile(
         fileNameOf(0), support::PortalFields{firstEndOf(0), secondEndOf(0), "Changed", "Second 0"});

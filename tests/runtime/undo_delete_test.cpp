@@ -58,6 +58,15 @@ std::string restoredText(const std::string& file) {
     return messages::with(messages::restored, file);
 }
 
+// The undo chord in a frame of its own, after which camp.ini is back as it was deleted.
+void undoBringsCampBack() {
+    emu::clearRecords();
+    undo();
+    emu::runFrame();
+    EXPECT_EQ(emu::objectiveTexts(), std::vector<std::string>{restoredText("camp.ini")});
+    EXPECT_EQ(support::readFile("Portals/camp.ini"), camp.bytes);
+}
+
 std::string inPortals(const std::string& file) {
     return "Portals/" + file;
 }
@@ -152,11 +161,7 @@ TEST(UndoDelete, aNameTakenMeanwhileMovesNothing) {
         EXPECT_EQ(support::readFile("Portals/deleted/camp.ini"), camp.bytes);
 
         std::filesystem::remove(row.newFile);
-        emu::clearRecords();
-        undo();
-        emu::runFrame();
-        EXPECT_EQ(emu::objectiveTexts(), std::vector<std::string>{restoredText("camp.ini")});
-        EXPECT_EQ(support::readFile("Portals/camp.ini"), camp.bytes);
+        undoBringsCampBack();
         support::stopPlugin();
     }
 }
@@ -218,11 +223,7 @@ TEST(UndoDelete, aFileGoneFromDeletedIsSkippedWithItsOwnMessage) {
     emu::runFrame();
     EXPECT_EQ(emu::objectiveTexts(), std::vector<std::string>{messages::notRestoredBecause(
                                          "fort.ini", messages::goneFromDeleted)});
-    emu::clearRecords();
-    undo();
-    emu::runFrame();
-    EXPECT_EQ(emu::objectiveTexts(), std::vector<std::string>{restoredText("camp.ini")});
-    EXPECT_EQ(support::readFile("Portals/camp.ini"), camp.bytes);
+    undoBringsCampBack();
     support::stopPlugin();
 }
 
@@ -285,10 +286,6 @@ TEST(UndoDelete, deletedThatIsNotARealFolderRefusesBothWays) {
     // Put right, the same delete comes back.
     std::filesystem::remove("Portals/deleted");
     std::filesystem::rename("Kept", "Portals/deleted");
-    emu::clearRecords();
-    undo();
-    emu::runFrame();
-    EXPECT_EQ(emu::objectiveTexts(), std::vector<std::string>{restoredText("camp.ini")});
-    EXPECT_EQ(support::readFile("Portals/camp.ini"), camp.bytes);
+    undoBringsCampBack();
     support::stopPlugin();
 }

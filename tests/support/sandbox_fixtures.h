@@ -18,6 +18,13 @@ inline void writeCreekPortal() {
     writePortalFile("creek.ini", creekPortal);
 }
 
+// A second portal from the creek's first end, whose far end is named as the creek's, so that
+// texts where the two meet do not hang on the folder's order.
+inline void writeFordPortal() {
+    writePortalFile("ford.ini",
+                    PortalFields{{-5.0f, 3.25f, -1.0f}, {20.0f, 0.0f, -1.0f}, "Ford", "Pond"});
+}
+
 // A sandbox session over the working folder, its world started and its first frame run.
 inline sandbox::Session startedSession() {
     sandbox::Session session;

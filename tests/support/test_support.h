@@ -59,6 +59,18 @@ inline std::string readFile(const std::filesystem::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// What a player or a modder reads of the project under `root`, as paths from it: the README,
+// the docs, the shipped settings, the Portals folder's notes and the players' guide.
+inline std::vector<std::string> readerTextFiles(const std::filesystem::path& root) {
+    std::vector<std::string> files = {"README.md", "release/README-players.txt.in",
+                                      "release/Portals.ini",
+                                      "release/Portals/about-portal-files.txt.in"};
+    for (const auto& entry : std::filesystem::directory_iterator(root / "docs")) {
+        files.push_back("docs/" + entry.path().filename().string());
+    }
+    return files;
+}
+
 // Portals.log's lines with the time of day at their start masked as "hh:mm:ss".
 inline std::vector<std::string> logLines() {
     const std::string text = readFile("Portals.log");

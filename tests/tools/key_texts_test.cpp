@@ -175,14 +175,7 @@ TEST(KeyTexts, namesOtherThanTheTablesAreFound) {
 
 TEST(KeyTexts, everyTextNamesEachKeyAsTheTableDoes) {
     const TableNames names = tableNames();
-    std::vector<std::string> files = {"README.md", "release/README-players.txt.in",
-                                      "release/Portals.ini",
-                                      "release/Portals/about-portal-files.txt.in"};
-    for (const auto& entry :
-         std::filesystem::directory_iterator(std::filesystem::path(PORTALS_SOURCE_DIR) / "docs")) {
-        files.push_back("docs/" + entry.path().filename().string());
-    }
-    for (const std::string& file : files) {
+    for (const std::string& file : support::readerTextFiles(PORTALS_SOURCE_DIR)) {
         SCOPED_TRACE(file);
         EXPECT_EQ(misnamedKeys(sourceFile(file), names), std::vector<std::string>{});
     }

@@ -203,14 +203,7 @@ TEST(PathTexts, theCheckerAndTheSandboxNameEachPathWithOneSeparator) {
 TEST(PathTexts, noTextMixesTheSeparatorsInAPath) {
     EXPECT_EQ(mixedPaths("in .\\Portals/ or C:\\Games/RDR2, not .\\Portals\\ nor ./Portals/"),
               (std::vector<std::string>{".\\Portals/", "C:\\Games/RDR2"}));
-    std::vector<std::string> files = {"README.md", "release/README-players.txt.in",
-                                      "release/Portals.ini",
-                                      "release/Portals/about-portal-files.txt.in"};
-    for (const auto& entry :
-         std::filesystem::directory_iterator(std::filesystem::path(PORTALS_SOURCE_DIR) / "docs")) {
-        files.push_back("docs/" + entry.path().filename().string());
-    }
-    for (const std::string& file : files) {
+    for (const std::string& file : support::readerTextFiles(PORTALS_SOURCE_DIR)) {
         SCOPED_TRACE(file);
         EXPECT_EQ(mixedPaths(support::readFile(std::filesystem::path(PORTALS_SOURCE_DIR) / file)),
                   std::vector<std::string>{});

@@ -193,11 +193,7 @@ TEST(SandboxScript, whereTwoPortalsMeetQChoosesTheDestination) {
     support::freshHost();
     support::WorkingFolder folder;
     support::writeCreekPortal();
-    // A second portal from the creek's first end; its far end is named as the creek's, so the
-    // texts do not hang on the folder's order.
-    support::writePortalFile(
-        "ford.ini",
-        support::PortalFields{{-5.0f, 3.25f, -1.0f}, {20.0f, 0.0f, -1.0f}, "Ford", "Pond"});
+    support::writeFordPortal();
     std::istringstream script("walk -5 3\nkey q\nnext\nwalk 0 0\nwait 1\n");
     std::ostringstream out;
     std::ostringstream errors;
@@ -243,9 +239,7 @@ TEST(SandboxScript, reloadGameStartsThePluginAgainWherePortalsMeet) {
     support::freshHost();
     support::WorkingFolder folder;
     support::writeCreekPortal();
-    support::writePortalFile(
-        "ford.ini",
-        support::PortalFields{{-5.0f, 3.25f, -1.0f}, {20.0f, 0.0f, -1.0f}, "Ford", "Pond"});
+    support::writeFordPortal();
     support::writeFile("Portals.ini", "[teleport]\r\nfade = off\r\n");
     std::istringstream script("walk -5 3\nkey q\nreload game\nwait 1\nblips\nkey q\nkey e\n");
     std::ostringstream out;
