@@ -7,16 +7,21 @@
 #include "runtime/travel_rules.h"
 
 #include <cstring>
+#include <string>
 #include <string_view>
 
 namespace {
-// Sets the teleport prompt's text unless it already shows it.
-void showText(PluginState& state, const std::string& text) {
+// Sets the teleport prompt's text, `text` and then the fare's `fare`, unless it already shows
+// it: compared in its two parts, so that a frame standing at an end builds no text.
+void showText(PluginState& state, std::string_view text, std::string_view fare) {
     DestinationPrompt& prompt = state.destinations;
-    if (prompt.text != text) {
-        prompt.text = text;
-        setPromptText(state.prompt.handle, prompt.text.c_str());
+    const std::string_view shown = prompt.text;
+    if (shown.size() == text.size() + fare.size() && shown.starts_with(text) &&
+        shown.ends_with(fare)) {
+        return;
     }
+    prompt.text.assign(text).append(fare);
+    setPromptText(state.prompt.handle, prompt.text.c_str());
 }
 
 // Names the destination (with its place in a hub's list when `count` is 2 or more) unless
@@ -36,8 +41,8 @@ void nameDestination(PluginState& state, const Destination& destination, std::si
     prompt.namedPlace = place;
     prompt.namedCount = count;
     prompt.namedFare = fare;
-    showText(state, (count >= 2 ? hubTeleportText(title, place, count) : teleportText(title)) +
-                        farePromptText(state.settings));
+    showText(state, count >= 2 ? hubTeleportText(title, place, count) : teleportText(title),
+             farePromptText(state.settings));
 }
 
 void showNextPrompt(PluginState& state) {
@@ -107,6 +112,6 @@ void offerDestinations(PluginState& state) {
         nameDestination(state, choice.destinations[0], 0, 1);
     } else {
         prompt.namedCount = 0; // named nothing: the next end is named afresh
-        showText(state, teleportPromptLabel + farePromptText(state.settings));
+        showText(state, teleportPromptLabel, farePromptText(state.settings));
     }
 }
