@@ -423,13 +423,11 @@ bool isChordPressed(const PortalAction& action, const PadFrame& pad, KeyStateTab
 
 // ==== public ================================================================================
 bool runPortalActions(PluginState& state, bool modifierHeld) {
-    // A copy: an action may read the settings anew.
-    const Settings settings = state.settings;
     const PortalAction* pressed = nullptr;
-    // Every latch is tested, so that each stays in step with its key. While the list is open
-    // only its own chord acts.
+    // Every latch is tested, so that each stays in step with its key, before any action runs
+    // (and may read the settings anew). While the list is open only its own chord acts.
     for (const PortalAction& action : portalActions) {
-        if (isChordPressed(action, state.pad, state.keys, settings, modifierHeld) &&
+        if (isChordPressed(action, state.pad, state.keys, state.settings, modifierHeld) &&
             pressed == nullptr && (!state.list.open || action.action == Action::list)) {
             pressed = &action;
         }
