@@ -131,13 +131,11 @@ EditOutcome deleteAtPlayer(PluginState& state) {
                           pending.secondEnd == end.secondEnd && pending.fileName == fileName &&
                           isWithinConfirmTime(pending.askedAt, now);
     if (!confirms) {
-        const PortalRecord& record = portalAt(state.portals, end.position);
         state.pendingDelete = PendingDelete{true, end.position, end.secondEnd, fileName, now};
         const std::string message =
             messageConfirmDeleteBefore +
             actionChordText(state.settings, Action::remove, state.pad.active) +
-            messageConfirmDeleteAfter + displayTitle(record.first.title) + " - " +
-            displayTitle(record.second.title);
+            messageConfirmDeleteAfter + portalPairText(portalAt(state.portals, end.position));
         showObjective(message.c_str());
         return EditOutcome::nothingWritten;
     }
