@@ -81,6 +81,8 @@ bool comesBefore(const ListEntry& a, const ListEntry& b) {
 
 void makeEntries(ListView& view, const PortalList& portals) {
     const std::size_t count = portalCount(portals);
+    // The page's texts were of the entries before.
+    view.pageTexts.clear();
     view.entries.clear();
     view.entries.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
@@ -183,7 +185,7 @@ std::string listRowText(const ListEntry& entry, const PortalList& portals) {
     return text;
 }
 
-std::string listFooterText(bool pad, bool travel) {
+const char* listFooterText(bool pad, bool travel) {
     if (pad) {
         return travel ? "A: route  X: favourite  Y: travel  B: close"
                       : "A: route  X: favourite  B: close";
@@ -232,27 +234,42 @@ ListCommand readListControls() {
     return pressed;
 }
 
-void drawListView(const ListView& view, const PortalList& portals, const Settings& settings,
-                  bool pad) {
+namespace {
+// The header, then a text for each row of the page from `start`, or for an empty list how to
+// make a portal with `pad` or the keys.
+void makePageTexts(ListView& view, const PortalList& portals, const Settings& settings,
+                   std::size_t start, bool pad) {
+    const std::size_t end = std::min(start + listRowsPerPage, view.entries.size());
+    view.pageTexts.clear();
+    view.pageTexts.push_back(listHeaderText(view));
+    if (view.entries.empty()) {
+        view.pageTexts.push_back(noPortalsHintText(settings, pad));
+    }
+    for (std::size_t i = start; i < end; ++i) {
+        view.pageTexts.push_back(listRowText(view.entries[i], portals));
+    }
+    view.pageTextsStart = start;
+    view.pageTextsPad = pad;
+}
+} // namespace
+
+void drawListView(ListView& view, const PortalList& portals, const Settings& settings, bool pad) {
     drawScreenRect(panelCentreX, panelTop + panelHeight / 2.0f, panelWidth, panelHeight,
                    panelColour);
     const std::size_t start = listPageStart(view);
-    const std::size_t end = std::min(start + listRowsPerPage, view.entries.size());
     if (view.selected < view.entries.size()) {
         const std::size_t line = 1 + view.selected - start;
         drawScreenRect(panelCentreX, lineTop(line) + lineStep / 2.0f, panelWidth - panelPadding,
                        lineStep, highlightColour);
     }
-    drawScreenText(listHeaderText(view).c_str(), textLeft, lineTop(0), false);
-    if (view.entries.empty()) {
-        drawScreenText(noPortalsHintText(settings, pad).c_str(), textLeft, lineTop(1), false);
+    if (view.pageTexts.empty() || view.pageTextsStart != start || view.pageTextsPad != pad) {
+        makePageTexts(view, portals, settings, start, pad);
     }
-    for (std::size_t i = start; i < end; ++i) {
-        drawScreenText(listRowText(view.entries[i], portals).c_str(), textLeft,
-                       lineTop(1 + i - start), false);
+    for (std::size_t line = 0; line < view.pageTexts.size(); ++line) {
+        drawScreenText(view.pageTexts[line].c_str(), textLeft, lineTop(line), false);
     }
-    drawScreenText(listFooterText(pad, settings.listTravel).c_str(), textLeft,
-                   lineTop(panelLines - 1), false);
+    drawScreenText(listFooterText(pad, settings.listTravel), textLeft, lineTop(panelLines - 1),
+                   false);
 }
 
 void playListSound(const Settings& settings, const char* sound) {

@@ -41,6 +41,12 @@ struct ListView {
     WorldPosition origin; // where the player stood when it opened
     std::vector<ListEntry> entries;
     std::size_t selected = 0; // index into entries
+    // The header and the rows of the page drawn last (for an empty list, how to make a portal),
+    // made by drawListView when the page, the entries or the device change: a frame on the same
+    // page builds no text. Empty until then.
+    std::vector<std::string> pageTexts;
+    std::size_t pageTextsStart = 0; // the first row of the page they are of
+    bool pageTextsPad = false;      // the device they name the chords of
 };
 
 // The GPS route the list set: kept until the player reaches its end, another route is set, or
@@ -74,7 +80,7 @@ std::string listHeaderText(const ListView& view);
 // "* Camp - Town   350 m": a star for a favourite, both titles as shown, the distance.
 std::string listRowText(const ListEntry& entry, const PortalList& portals);
 // "Enter: route  Space: favourite  Backspace: close", or the pad's, naming travel when on.
-std::string listFooterText(bool pad, bool travel);
+const char* listFooterText(bool pad, bool travel);
 // "Camp - Town", the titles cleaned for the screen.
 std::string portalPairText(const PortalRecord& record);
 
@@ -86,9 +92,8 @@ void disableListControls();
 // in this frame, closing before anything else.
 ListCommand readListControls();
 // The panel, its header, the page's rows with the selected one highlighted, and the footer for
-// the device in use.
-void drawListView(const ListView& view, const PortalList& portals, const Settings& settings,
-                  bool pad);
+// the device in use. Makes the page's texts again only when its page or entries changed.
+void drawListView(ListView& view, const PortalList& portals, const Settings& settings, bool pad);
 // Plays a menu sound unless [list] sounds is off.
 void playListSound(const Settings& settings, const char* sound);
 
