@@ -116,12 +116,10 @@ bool travelFromPrompt(PluginState& state) {
 }
 
 // The list's travel: to the selected portal's nearer end, with a portal's arrival and rules. A
-// refused trip leaves the list open. True when the player moved.
+// refused trip leaves the list open. True when the player moved. Call only with a portal in the
+// list.
 bool travelFromList(PluginState& state) {
     const ListView& view = state.list;
-    if (view.entries.empty()) {
-        return false;
-    }
     const PortalEndpoint* destination = selectedEnd(view, state.portals);
     if (destination == nullptr || !mayTravelNow(state)) {
         return false;
@@ -149,43 +147,41 @@ bool runListFrame(PluginState& state, bool wasOpen) {
         closeListView(view);
         return false;
     }
-    const ListCommand command = readListControls();
-    const bool any = !view.entries.empty();
+    ListCommand command = readListControls();
+    // Every command but closing acts on the selected row: with no row it does nothing.
+    if (view.entries.empty() && command != ListCommand::close) {
+        command = ListCommand::none;
+    }
     switch (command) {
     case ListCommand::close:
         playListSound(state.settings, soundBack);
         closeListView(view);
         return false;
     case ListCommand::route:
-        if (any) {
-            playListSound(state.settings, soundSelect);
-            if (routeToSelected(state.route, view, state.portals)) {
-                closeListView(view);
-                return false;
-            }
+        playListSound(state.settings, soundSelect);
+        if (routeToSelected(state.route, view, state.portals)) {
+            closeListView(view);
+            return false;
         }
         break;
     case ListCommand::favourite:
-        if (any) {
-            endEdit(state, toggleSelectedFavourite(view, state.portals, state.log));
-            reorderListView(view, state.portals);
-        }
+        endEdit(state, toggleSelectedFavourite(view, state.portals, state.log));
+        reorderListView(view, state.portals);
         break;
     case ListCommand::travel:
-        if (any && state.settings.listTravel && travelFromList(state)) {
+        if (state.settings.listTravel && travelFromList(state)) {
             return true;
         }
         break;
     case ListCommand::up:
     case ListCommand::pageBack:
     case ListCommand::down:
-    case ListCommand::pageOn:
-        if (any) {
-            moveListSelection(view, command);
-            const bool back = command == ListCommand::up || command == ListCommand::pageBack;
-            playListSound(state.settings, back ? soundNavigateUp : soundNavigateDown);
-        }
+    case ListCommand::pageOn: {
+        moveListSelection(view, command);
+        const bool back = command == ListCommand::up || command == ListCommand::pageBack;
+        playListSound(state.settings, back ? soundNavigateUp : soundNavigateDown);
         break;
+    }
     case ListCommand::none:
         break;
     }
