@@ -25,6 +25,17 @@ std::string waitText(const TeleportWait& wait, const char* done, const char* not
            (wait.limitReached ? " after " : " in ") + std::to_string(wait.millis) + " ms";
 }
 
+// " from "Camp" (...) to "Town" (...) through camp.ini", as every teleport line names its trip;
+// `fileName` empty leaves out the file.
+std::string tripText(const PortalEndpoint& from, const PortalEndpoint& to,
+                     std::string_view fileName) {
+    std::string text = " from " + endText(from) + " to " + endText(to);
+    if (!fileName.empty()) {
+        text.append(" through ").append(fileName);
+    }
+    return text;
+}
+
 std::string companionsText(const CompanionsTaken& companions) {
     if (companions.vehicle && companions.mount) {
         return "the wagon and the horse came along";
@@ -41,10 +52,7 @@ std::string companionsText(const CompanionsTaken& companions) {
 
 std::string teleportLogText(const PortalEndpoint& from, const PortalEndpoint& to,
                             std::string_view fileName, const TeleportReport& report) {
-    std::string text = "Teleported from " + endText(from) + " to " + endText(to);
-    if (!fileName.empty()) {
-        text.append(" through ").append(fileName);
-    }
+    std::string text = "Teleported" + tripText(from, to, fileName);
     if (report.faded) {
         text.append("; fade on: ")
             .append(waitText(report.fadeOut, "screen dark", "screen not dark"))
@@ -69,11 +77,7 @@ std::string teleportLogText(const PortalEndpoint& from, const PortalEndpoint& to
 
 std::string teleportRefusedLogText(const PortalEndpoint& from, const PortalEndpoint& to,
                                    std::string_view fileName, const std::string& reason) {
-    std::string text = "Teleport from " + endText(from) + " to " + endText(to);
-    if (!fileName.empty()) {
-        text.append(" through ").append(fileName);
-    }
-    return text.append(" refused: ").append(reason);
+    return "Teleport" + tripText(from, to, fileName) + " refused: " + reason;
 }
 
 void logTeleport(Log& log, const PortalEndpoint& from, const PortalEndpoint& to,
