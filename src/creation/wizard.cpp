@@ -165,20 +165,23 @@ std::string readSpotTitle(const PortalList& portals, const WorldPosition& spot) 
     return readTextInput(title);
 }
 
+// A spot the wizard marked: where the character stood and faced, and the title typed for it.
+struct MarkedSpot {
+    WorldPosition position;
+    std::optional<float> heading;
+    std::string title;
+};
+
 // Either way the outcome is posted.
-EditOutcome savePortals(Log& log, const std::string& fileName, const PortalEndpoint& first,
-                        const PortalEndpoint& second, const std::string& firstTitle,
-                        const std::string& secondTitle) {
+EditOutcome savePortals(Log& log, const std::string& fileName, const MarkedSpot& first,
+                        const MarkedSpot& second) {
     const std::string shown = shownPortalPath(fileName + std::string(fileSuffix));
     makePortalsFolderIfMissing();
     // A file replaced keeps its name whatever letter case the player typed, as on Windows.
     const std::string path = pathOfFile(fileName);
-    const auto headingOfEnd = [](const PortalEndpoint& end) {
-        return end.hasHeading ? std::optional<float>(end.heading) : std::nullopt;
-    };
     const bool saved = writePortalFile(
-        path.c_str(), first.position, second.position, titleValue(firstTitle).c_str(),
-        titleValue(secondTitle).c_str(), headingOfEnd(first), headingOfEnd(second));
+        path.c_str(), first.position, second.position, titleValue(first.title).c_str(),
+        titleValue(second.title).c_str(), first.heading, second.heading);
     if (!saved) {
         logLine(log, failureText("Could not save", shown, lastSystemError()));
         // The save is all or nothing: a refused save leaves no half-written file behind.
@@ -275,25 +278,24 @@ EditOutcome createPortals(const Settings& settings, const PadFrame& startFrame,
     // The spot is where the player stood when T was pressed, and faced, not where the player
     // has ridden to by the time the title is typed.
     const EntityHandle character = getPlayerCharacter();
-    const WorldPosition first = spotOf(character);
-    const std::optional<float> firstHeading = headingOf(character);
+    MarkedSpot first{spotOf(character), headingOf(character), {}};
     showAndPause(messageFirstTitle);
-    const std::string firstTitle = readSpotTitle(portals, first);
-    if (firstTitle.empty()) {
+    first.title = readSpotTitle(portals, first.position);
+    if (first.title.empty()) {
         showObjective(messageInvalid);
         return EditOutcome::nothingWritten;
     }
     showAndPause(messageFirstSaved);
 
-    if (awaitWizardSpot(run, true, &first, readPadFrame(settings)) == SpotCapture::cancelled) {
+    if (awaitWizardSpot(run, true, &first.position, readPadFrame(settings)) ==
+        SpotCapture::cancelled) {
         return EditOutcome::nothingWritten;
     }
     // The same character as the first spot's: no second lookup.
-    const WorldPosition second = spotOf(character);
-    const std::optional<float> secondHeading = headingOf(character);
+    MarkedSpot second{spotOf(character), headingOf(character), {}};
     showAndPause(messageSecondTitle);
-    const std::string secondTitle = readSpotTitle(portals, second);
-    if (secondTitle.empty()) {
+    second.title = readSpotTitle(portals, second.position);
+    if (second.title.empty()) {
         showObjective(messageInvalid);
         return EditOutcome::nothingWritten;
     }
@@ -304,9 +306,5 @@ EditOutcome createPortals(const Settings& settings, const PadFrame& startFrame,
     if (fileName.empty()) {
         return EditOutcome::nothingWritten;
     }
-    return savePortals(
-        log, fileName,
-        PortalEndpoint{first, nullptr, firstHeading.has_value(), firstHeading.value_or(0.0f)},
-        PortalEndpoint{second, nullptr, secondHeading.has_value(), secondHeading.value_or(0.0f)},
-        firstTitle, secondTitle);
+    return savePortals(log, fileName, first, second);
 }
