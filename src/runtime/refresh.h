@@ -36,8 +36,10 @@ constexpr std::int64_t fullReadSliceMicros = 4000;
 // A full read under way: what it has read, and what it will log and post when it is done.
 struct FullRead {
     RefreshCause cause = RefreshCause::start;
-    PortalLoad load;                     // under way while its listing is open
-    std::size_t entries = 0;             // folder entries met, "." and ".." aside
+    PortalLoad load; // under way while its listing is open
+    // The entries the log counts as the folder's files: not ".", "..", the deleted folder, nor
+    // one gone before its turn.
+    std::size_t entries = 0;
     std::vector<std::string> entryLines; // the log's lines on them, logged after the count
     std::string settingsProblem;         // posted last
     // The start took this frame's share before the first tick: the tick leaves the read be
