@@ -246,10 +246,6 @@ std::string_view trimRight(std::string_view text) {
     return text;
 }
 
-std::string_view trim(std::string_view text) {
-    return trimRight(trimLeft(text));
-}
-
 // Windows keeps names and values as C strings: a NUL ends them.
 std::string cutAtNul(std::string_view text) {
     return std::string(text.substr(0, text.find('\0')));
@@ -296,7 +292,7 @@ IniDocument parseIniDocument(std::string_view fileBytes) {
         while (lineEnd < text.size() && text[lineEnd] != '\r' && text[lineEnd] != '\n') {
             ++lineEnd;
         }
-        std::string_view line = trim(text.substr(pos, lineEnd - pos));
+        std::string_view line = trimIni(text.substr(pos, lineEnd - pos));
         pos = lineEnd;
         while (pos < text.size() && (text[pos] == '\r' || text[pos] == '\n')) {
             ++pos;
@@ -308,7 +304,7 @@ IniDocument parseIniDocument(std::string_view fileBytes) {
             std::size_t close = line.rfind(']');
             if (close != std::string_view::npos && close > 0) {
                 document.sections.push_back(
-                    IniSection{cutAtNul(trim(line.substr(1, close - 1))), {}});
+                    IniSection{cutAtNul(trimIni(line.substr(1, close - 1))), {}});
                 hasPrevious = false;
                 continue;
             }
@@ -402,8 +398,8 @@ std::string toAnsiText(IniEncoding encoding, std::string_view documentText) {
 
 const IniEntry* findIniEntry(const IniDocument& document, std::string_view section,
                              std::string_view key) {
-    section = trim(section);
-    key = trim(key);
+    section = trimIni(section);
+    key = trimIni(key);
     for (const IniSection& candidate : document.sections) {
         if (!equalsIgnoreCase(candidate.name, section)) {
             continue;
@@ -481,11 +477,11 @@ bool setIniValue(IniDocument& document, std::string_view section, std::string_vi
     // Windows; lookups trim both ends.
     value = trimLeft(value);
     for (IniSection& candidate : document.sections) {
-        if (!equalsIgnoreCase(candidate.name, trim(section))) {
+        if (!equalsIgnoreCase(candidate.name, trimIni(section))) {
             continue;
         }
         for (IniEntry& entry : candidate.entries) {
-            if (equalsIgnoreCase(entry.name, trim(key))) {
+            if (equalsIgnoreCase(entry.name, trimIni(key))) {
                 if (entry.hasValue && entry.value == value) {
                     return false;
                 }
