@@ -718,7 +718,6 @@ void noteNamesNotRead(const FileLayout& layout, std::vector<PlacedProblem>& prob
         read.ignored.push_back(problem("the sections past the first " +
                                        std::to_string(listSize / 1024) +
                                        " KB of section names were not checked"));
-        read.notAllChecked = true;
     }
     for (const KnownSection& section : layout.known) {
         for (const CountedName& key : countedNames(section.keys.names)) {
@@ -736,7 +735,6 @@ void noteNamesNotRead(const FileLayout& layout, std::vector<PlacedProblem>& prob
             read.ignored.push_back(problem("the keys past the first " +
                                            std::to_string(listSize / 1024) + " KB of [" +
                                            section.name + "] were not checked"));
-            read.notAllChecked = true;
         }
     }
 }
@@ -833,7 +831,7 @@ std::string settingsMessage(const SettingsRead& read, std::size_t logLinesWritte
         std::min(others, logLinesWritten > 2 ? logLinesWritten - 2 : std::size_t{0});
     // Only what the log holds is counted. When it holds fewer (full, or not started) or names
     // were left unchecked, the count is a floor: there are more than it.
-    if (othersLogged < others || read.notAllChecked) {
+    if (othersLogged < others || !read.ignored.empty()) {
         message += " (more than " + std::to_string(othersLogged) + "; see Portals.log)";
     } else if (others > 0) {
         message += " (" + std::to_string(others) + " more in Portals.log)";
