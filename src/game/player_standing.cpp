@@ -10,10 +10,6 @@ namespace {
 // Fixed slots: no wanted level at all, and a fight with any target.
 constexpr std::int32_t noWantedLevel = 0;
 constexpr std::int32_t anyTarget = 0;
-
-std::uint32_t playerIdNow() {
-    return readInt(invokeNative(native::playerId));
-}
 } // namespace
 
 std::int32_t getCashCents() {
@@ -25,11 +21,11 @@ void takeCashCents(std::int32_t cents) {
 }
 
 bool isPlayerWanted() {
-    return readBool(invokeNative(native::isPlayerWantedLevelGreater, playerIdNow(), noWantedLevel));
+    return readBool(invokeNative(native::isPlayerWantedLevelGreater, getPlayerId(), noWantedLevel));
 }
 
 bool isLawIncidentAboutPlayer() {
-    return readBool(invokeNative(native::isLawIncidentActive, playerIdNow()));
+    return readBool(invokeNative(native::isLawIncidentActive, getPlayerId()));
 }
 
 bool isPlayerInCombat() {

@@ -34,9 +34,12 @@ EntityHandle getPlayerPed() {
     return readInt(invokeNative(native::playerPed));
 }
 
+std::uint32_t getPlayerId() {
+    return readInt(invokeNative(native::playerId));
+}
+
 EntityHandle getPlayerCharacter() {
-    const std::uint32_t player = readInt(invokeNative(native::playerId));
-    return readInt(invokeNative(native::playerPedOfId, player));
+    return readInt(invokeNative(native::playerPedOfId, getPlayerId()));
 }
 
 WorldPosition getEntityPosition(EntityHandle entity) {

@@ -18,6 +18,8 @@ struct ScreenPoint {
 constexpr float companionRadius = 15.5f;
 
 EntityHandle getPlayerPed();
+// The player's id, which the natives about the player (not the character) take.
+std::uint32_t getPlayerId();
 // The player's character found through the player's id (two natives), as the wizard finds it.
 EntityHandle getPlayerCharacter();
 WorldPosition getEntityPosition(EntityHandle entity);

@@ -7,7 +7,10 @@
 #include <algorithm>
 #include <cstring>
 
-namespace {
+bool isIniSpace(char c) {
+    return isAsciiSpace(c) || c == '\x1A';
+}
+
 std::string_view trimIni(std::string_view text) {
     while (!text.empty() && isIniSpace(text.front())) {
         text.remove_prefix(1);
@@ -16,11 +19,6 @@ std::string_view trimIni(std::string_view text) {
         text.remove_suffix(1);
     }
     return text;
-}
-} // namespace
-
-bool isIniSpace(char c) {
-    return isAsciiSpace(c) || c == '\x1A';
 }
 
 std::string_view stripIniQuotes(std::string_view text) {

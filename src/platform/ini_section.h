@@ -20,6 +20,8 @@ constexpr std::uint32_t iniSectionLimit = 32767;
 
 // The whitespace of names and values: the C isspace set and ^Z (0x1A, an old end of file).
 bool isIniSpace(char c);
+// `text` without the whitespace at both ends, as lookups compare names and take values.
+std::string_view trimIni(std::string_view text);
 // `text` without one pair of matching quotes around it, if it has them.
 std::string_view stripIniQuotes(std::string_view text);
 

@@ -6,7 +6,7 @@
 // Names are ASCII case-insensitive; the caller's text is Windows-1252 (what the A API takes).
 #pragma once
 
-#include "platform/ini_section.h" // isIniSpace, stripIniQuotes: the rules lookups share
+#include "platform/ini_section.h" // isIniSpace, trimIni, stripIniQuotes: the rules lookups share
 
 #include <cstddef>
 #include <string>

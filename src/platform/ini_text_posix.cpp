@@ -246,10 +246,6 @@ std::string_view trimRight(std::string_view text) {
     return text;
 }
 
-std::string_view trim(std::string_view text) {
-    return trimRight(trimLeft(text));
-}
-
 // Windows keeps names and values as C strings: a NUL ends them.
 std::string cutAtNul(std::string_view text) {
     return std::string(text.substr(0, text.find('\0')));
@@ -296,7 +292,7 @@ IniDocument parseIniDocument(std::string_view fileBytes) {
         while (lineEnd < text.size() && text[lineEnd] != '\r' && text[lineEnd] != '\n') {
             ++lineEnd;
         }
-        std::string_view line = trim(text.substr(pos, lineEnd - pos));
+        std::string_view line = trimIni(text.substr(pos, lineEnd - pos));
         pos = lineEnd;
         while (pos < text.size() && (text[pos] == '\r' || text[pos] == '\n')) {
             ++pos;
@@ -308,7 +304,7 @@ IniDocument parseIniDocument(std::string_view fileBytes) {
             std::size_t close = line.rfind(']');
             if (close != std::string_view::npos && close > 0) {
                 document.sections.push_back(
-                    IniSection{cutAtNul(trim(line.substr(1, close - 1))), {}});
+                    IniSection{cutAtNul(trimIni(line.substr(1, close - 1))), {}});
                 hasPrevious = false;
                 continue;
             }
@@ -400,22 +396,35 @@ std::string toAnsiText(IniEncoding encoding, std::string_view documentText) {
 // LOOKUPS
 // =====================================================================================
 
+namespace {
+// The first section called `name` (compared as given): the only one of its name lookups read.
+const IniSection* firstSectionNamed(const IniDocument& document, std::string_view name) {
+    for (const IniSection& candidate : document.sections) {
+        if (equalsIgnoreCase(candidate.name, name)) {
+            return &candidate;
+        }
+    }
+    return nullptr;
+}
+
+// A line whose name starts with ';': the lists leave it out.
+bool isCommentLine(const IniEntry& entry) {
+    return !entry.name.empty() && entry.name.front() == ';';
+}
+} // namespace
+
 const IniEntry* findIniEntry(const IniDocument& document, std::string_view section,
                              std::string_view key) {
-    section = trim(section);
-    key = trim(key);
-    for (const IniSection& candidate : document.sections) {
-        if (!equalsIgnoreCase(candidate.name, section)) {
-            continue;
-        }
-        // Only the first section of a name counts, and a line without '=' still hides
-        // later lines of its name.
-        for (const IniEntry& entry : candidate.entries) {
-            if (equalsIgnoreCase(entry.name, key)) {
-                return &entry;
-            }
-        }
+    const IniSection* found = firstSectionNamed(document, trimIni(section));
+    if (found == nullptr) {
         return nullptr;
+    }
+    key = trimIni(key);
+    // A line without '=' still hides later lines of its name.
+    for (const IniEntry& entry : found->entries) {
+        if (equalsIgnoreCase(entry.name, key)) {
+            return &entry;
+        }
     }
     return nullptr;
 }
@@ -432,41 +441,37 @@ std::string listIniSections(const IniDocument& document) {
 }
 
 bool listIniKeys(const IniDocument& document, std::string_view section, std::string& out) {
-    for (const IniSection& candidate : document.sections) {
-        if (!equalsIgnoreCase(candidate.name, section)) {
-            continue;
-        }
-        out.clear();
-        // Lines without '=' and lines starting with ';' are left out.
-        for (const IniEntry& entry : candidate.entries) {
-            if (entry.hasValue && (entry.name.empty() || entry.name.front() != ';')) {
-                out += entry.name;
-                out += '\0';
-            }
-        }
-        return true;
+    const IniSection* found = firstSectionNamed(document, section);
+    if (found == nullptr) {
+        return false;
     }
-    return false;
+    out.clear();
+    // Lines without '=' are left out too.
+    for (const IniEntry& entry : found->entries) {
+        if (entry.hasValue && !isCommentLine(entry)) {
+            out += entry.name;
+            out += '\0';
+        }
+    }
+    return true;
 }
 
 std::string listIniSectionLines(const IniDocument& document, std::string_view section) {
     std::string lines;
-    for (const IniSection& candidate : document.sections) {
-        if (!equalsIgnoreCase(candidate.name, section)) {
+    const IniSection* found = firstSectionNamed(document, section);
+    if (found == nullptr) {
+        return lines;
+    }
+    for (const IniEntry& entry : found->entries) {
+        if (isCommentLine(entry)) {
             continue;
         }
-        for (const IniEntry& entry : candidate.entries) {
-            if (!entry.name.empty() && entry.name.front() == ';') {
-                continue;
-            }
-            lines += entry.name;
-            if (entry.hasValue) {
-                lines += '=';
-                lines += entry.value;
-            }
-            lines += '\0';
+        lines += entry.name;
+        if (entry.hasValue) {
+            lines += '=';
+            lines += entry.value;
         }
-        break;
+        lines += '\0';
     }
     return lines;
 }
@@ -481,11 +486,11 @@ bool setIniValue(IniDocument& document, std::string_view section, std::string_vi
     // Windows; lookups trim both ends.
     value = trimLeft(value);
     for (IniSection& candidate : document.sections) {
-        if (!equalsIgnoreCase(candidate.name, trim(section))) {
+        if (!equalsIgnoreCase(candidate.name, trimIni(section))) {
             continue;
         }
         for (IniEntry& entry : candidate.entries) {
-            if (equalsIgnoreCase(entry.name, trim(key))) {
+            if (equalsIgnoreCase(entry.name, trimIni(key))) {
                 if (entry.hasValue && entry.value == value) {
                     return false;
                 }

@@ -87,9 +87,10 @@ void flushIniCache(const char* path);
 // A link at `path` is replaced by a plain file; the copy starts as `link` says.
 bool editFileInOneStep(const char* path, const std::function<bool(const char* tempPath)>& edit,
                        LinkAtTarget link = LinkAtTarget::startEmpty);
-// One key of the "portal" section written in one step, as editFileInOneStep does. Every
-// other section and key stays, also those of a file a link at `path` leads to (the INI
-// service reads through the link); a link to nothing fails with nothing written.
+// One key of the "portal" section written in one step, as editFileInOneStep does; a null
+// `value` removes the key. Every other section and key stays, also those of a file a link at
+// `path` leads to (the INI service reads through the link); a link to nothing fails with
+// nothing written.
 bool writePortalValue(const char* path, const char* key, const char* value);
 
 // True for a favourite key's value that pins the portal: "1", "on" or "yes", in any letter

@@ -7,12 +7,6 @@
 #include "platform/log_services.h"
 #include "portals/file_format.h"
 
-#if defined(_WIN32)
-#include "platform/windows_api.h"
-#else
-#include "platform/ini_service.h"
-#endif
-
 namespace {
 constexpr int lastFreeNumber = 9999;
 
@@ -158,11 +152,5 @@ bool writePortalFavourite(std::string_view fileName, bool favourite) {
         return false;
     }
     // A null value removes the key, and answers success also when there was none.
-    const char* value = favourite ? favouriteOnValue : nullptr;
-    return editFileInOneStep(
-        path.c_str(),
-        [&](const char* tempPath) {
-            return WritePrivateProfileStringA(portalSection, favouriteKey, value, tempPath) != 0;
-        },
-        LinkAtTarget::readThrough);
+    return writePortalValue(path.c_str(), favouriteKey, favourite ? favouriteOnValue : nullptr);
 }

@@ -26,6 +26,21 @@ int orderOf(ValueFindingKind kind) {
     }
     return 3;
 }
+
+// A number text with something after its number, white space aside.
+void notePartlyNumber(ValueFindings& findings, const char* key, const char* text,
+                      const NumberText& number, float value) {
+    std::size_t end = std::strlen(text);
+    while (end > 0 && isAsciiSpace(text[end - 1])) {
+        --end;
+    }
+    if (number.consumed < end) {
+        findings.items.push_back(ValueFinding{ValueFindingKind::partlyNumber, key,
+                                              std::string(key) + " = " + quotedText(text) +
+                                                  " is only partly a number: the plug-in reads " +
+                                                  sixDecimals(static_cast<double>(value))});
+    }
+}
 } // namespace
 
 std::string notAFileText(bool isFolder) {
@@ -55,19 +70,12 @@ void noteMissingKey(ValueFindings& findings, const char* key, bool isTitle) {
 
 void noteNumberText(ValueFindings& findings, const char* key, const char* text,
                     const NumberText& number, float value) {
-    std::size_t end = std::strlen(text);
-    while (end > 0 && isAsciiSpace(text[end - 1])) {
-        --end;
-    }
     if (number.consumed == 0) {
         findings.items.push_back(ValueFinding{ValueFindingKind::notNumber, key,
                                               std::string(key) + " = " + quotedText(text) +
                                                   " is not a number: the plug-in reads 0"});
-    } else if (number.consumed < end) {
-        findings.items.push_back(ValueFinding{ValueFindingKind::partlyNumber, key,
-                                              std::string(key) + " = " + quotedText(text) +
-                                                  " is only partly a number: the plug-in reads " +
-                                                  sixDecimals(static_cast<double>(value))});
+    } else {
+        notePartlyNumber(findings, key, text, number, value);
     }
     if (!std::isfinite(value)) {
         findings.items.push_back(
@@ -95,16 +103,7 @@ void noteHeadingText(ValueFindings& findings, const char* key, const char* text,
                              ": the plug-in turns no one arriving at this end"});
         return;
     }
-    std::size_t end = std::strlen(text);
-    while (end > 0 && isAsciiSpace(text[end - 1])) {
-        --end;
-    }
-    if (number.consumed < end) {
-        findings.items.push_back(ValueFinding{ValueFindingKind::partlyNumber, key,
-                                              said +
-                                                  " is only partly a number: the plug-in reads " +
-                                                  sixDecimals(static_cast<double>(value))});
-    }
+    notePartlyNumber(findings, key, text, number, value);
 }
 
 void noteCompanionsText(ValueFindings& findings, const char* text) {

@@ -618,24 +618,26 @@ std::size_t lettersApart(std::string_view a, std::string_view b) {
     return last[b.size()];
 }
 
-// A misspelling of `known`: one or two letters off, and only one off a name of three letters
-// (every three-letter word is two from "map").
-bool isNear(const std::string& name, std::string_view known) {
+// How far `name` is from `known` as a misspelling of it: its letters apart when one or two
+// letters off, and only one off a name of three letters (every three-letter word is two from
+// "map"); notNear when it is no misspelling of it.
+constexpr std::size_t notNear = std::numeric_limits<std::size_t>::max();
+std::size_t misspellingDistance(std::string_view name, std::string_view known) {
     const std::size_t apart = lettersApart(name, known);
-    return apart <= std::min<std::size_t>(2, known.size() / 2);
+    return apart <= std::min<std::size_t>(2, known.size() / 2) ? apart : notNear;
 }
 
 // The known key an unknown one in `section` was probably meant to be: the nearest of that
 // section's keys, else the same or a near key of another section; null for none.
 const SettingRow* suggestedRow(const std::string& section, const std::string& key) {
-    const SettingRow* best = nullptr;
-    std::size_t bestApart = 3;
     for (const bool ownSection : {true, false}) {
+        const SettingRow* best = nullptr;
+        std::size_t bestApart = notNear;
         for (const SettingRow& row : settingRows) {
-            if (equalsIgnoreCase(section, row.section) != ownSection || !isNear(key, row.key)) {
+            if (equalsIgnoreCase(section, row.section) != ownSection) {
                 continue;
             }
-            const std::size_t apart = lettersApart(key, row.key);
+            const std::size_t apart = misspellingDistance(key, row.key);
             if (apart < bestApart) {
                 best = &row;
                 bestApart = apart;
@@ -651,10 +653,10 @@ const SettingRow* suggestedRow(const std::string& section, const std::string& ke
 // The known section an unknown one was probably meant to be; null for none.
 const char* suggestedSection(const std::string& section) {
     const char* best = nullptr;
-    std::size_t bestApart = 3;
+    std::size_t bestApart = notNear;
     for (const SettingRow& row : settingRows) {
-        const std::size_t apart = lettersApart(section, row.section);
-        if (isNear(section, row.section) && apart < bestApart) {
+        const std::size_t apart = misspellingDistance(section, row.section);
+        if (apart < bestApart) {
             best = row.section;
             bestApart = apart;
         }
@@ -716,7 +718,6 @@ void noteNamesNotRead(const FileLayout& layout, std::vector<PlacedProblem>& prob
         read.ignored.push_back(problem("the sections past the first " +
                                        std::to_string(listSize / 1024) +
                                        " KB of section names were not checked"));
-        read.notAllChecked = true;
     }
     for (const KnownSection& section : layout.known) {
         for (const CountedName& key : countedNames(section.keys.names)) {
@@ -734,7 +735,6 @@ void noteNamesNotRead(const FileLayout& layout, std::vector<PlacedProblem>& prob
             read.ignored.push_back(problem("the keys past the first " +
                                            std::to_string(listSize / 1024) + " KB of [" +
                                            section.name + "] were not checked"));
-            read.notAllChecked = true;
         }
     }
 }
@@ -831,7 +831,7 @@ std::string settingsMessage(const SettingsRead& read, std::size_t logLinesWritte
         std::min(others, logLinesWritten > 2 ? logLinesWritten - 2 : std::size_t{0});
     // Only what the log holds is counted. When it holds fewer (full, or not started) or names
     // were left unchecked, the count is a floor: there are more than it.
-    if (othersLogged < others || read.notAllChecked) {
+    if (othersLogged < others || !read.ignored.empty()) {
         message += " (more than " + std::to_string(othersLogged) + "; see Portals.log)";
     } else if (others > 0) {
         message += " (" + std::to_string(others) + " more in Portals.log)";

@@ -101,9 +101,8 @@ struct SettingsRead {
     bool folder = false;               // and it is a folder
     std::vector<std::string> problems; // messages, in the order of the lines of the file they
                                        // stand at (a clash of two keys at the later one)
-    std::vector<std::string> ignored;  // notes for the log only: a list cut short
-    bool notAllChecked = false;        // a list of names was cut short: the file may have
-                                       // more problems than `problems`
+    std::vector<std::string> ignored;  // notes for the log only: a list of names cut short,
+                                       // so the file may have more problems than `problems`
 };
 
 // Reads the settings file at the platform path `path`. Never fails: a missing or unreadable
